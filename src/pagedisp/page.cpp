@@ -1,0 +1,4 @@
+#include "pagedisp/pagedisp.h"
+namespace kemi::pagedisp {
+void SetTextColours(int fore, int back) { CurrentFore = fore; CurrentBack = back; }
+}

@@ -1,0 +1,112 @@
+#include "support/scripted_console.h"
+
+#include "screen/cp437.h"
+
+namespace kemi::test {
+
+ScriptedConsole& ScriptedConsole::Key(std::uint8_t code) {
+    script_.push_back({{false, code}, std::nullopt});
+    return *this;
+}
+
+ScriptedConsole& ScriptedConsole::Keys(std::string_view text) {
+    for (unsigned char c : text) Key(c);
+    return *this;
+}
+
+ScriptedConsole& ScriptedConsole::Mouse(std::uint8_t code) {
+    script_.push_back({{true, code}, std::nullopt});
+    return *this;
+}
+
+ScriptedConsole& ScriptedConsole::KeyAt(std::int64_t atMs, std::uint8_t code) {
+    script_.push_back({{false, code}, atMs});
+    return *this;
+}
+
+ScriptedConsole& ScriptedConsole::MouseAt(std::int64_t atMs, std::uint8_t code) {
+    script_.push_back({{true, code}, atMs});
+    return *this;
+}
+
+void ScriptedConsole::Show(const screen::VideoBuffer& screen, const screen::CursorState& cursor) {
+    shown_ = screen;
+    shownCursor_ = cursor;
+    ++shows_;
+}
+
+void ScriptedConsole::Advance(std::int64_t ms) {
+    if (ms > 0) now_ += ms;
+}
+
+void ScriptedConsole::Idle(std::int64_t ms) {
+    Advance(ms);
+    if (script_.empty() && now_ - idleSince_ > idleLimit_)
+        throw ScriptExhausted("the script ran out while the program kept waiting for input");
+}
+
+std::optional<screen::InputEvent> ScriptedConsole::Poll(int timeoutMs) {
+    if (!script_.empty()) {
+        const Scripted next = script_.front();
+        const bool arrived = next.atMs ? *next.atMs <= now_ : timeoutMs != 0;
+        if (arrived) {
+            script_.pop_front();
+            idleSince_ = now_;
+            return next.event;
+        }
+        if (next.atMs && (timeoutMs < 0 || *next.atMs <= now_ + timeoutMs)) {
+            now_ = *next.atMs;
+            script_.pop_front();
+            idleSince_ = now_;
+            return next.event;
+        }
+        Advance(timeoutMs);
+        return std::nullopt;
+    }
+    if (timeoutMs < 0) throw ScriptExhausted("the script ran out while the program waits for a key");
+    Idle(timeoutMs);
+    return std::nullopt;
+}
+
+void ScriptedConsole::Sleep(int ms) {
+    if (script_.empty()) {
+        Idle(ms);
+    } else {
+        Advance(ms);
+    }
+}
+
+void ScriptedConsole::Tone(int hertz) { tones_.push_back({hertz, now_, 0}); }
+
+std::vector<ToneEntry> ScriptedConsole::Tones() const {
+    std::vector<ToneEntry> out = tones_;
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i].lengthMs = (i + 1 < out.size() ? out[i + 1].startMs : now_) - out[i].startMs;
+    return out;
+}
+
+std::string RowText(const screen::VideoBuffer& screen, int row) { return TextAt(screen, 1, row, 80); }
+
+std::string TextAt(const screen::VideoBuffer& screen, int col, int row, int len) {
+    return screen::Cp437ToUtf8(BytesAt(screen, col, row, len));
+}
+
+std::string BytesAt(const screen::VideoBuffer& screen, int col, int row, int len) {
+    std::string out;
+    for (int c = col; c < col + len && c <= screen::ScreenCols; ++c)
+        out += static_cast<char>(screen.At(c, row).ch);
+    return out;
+}
+
+int ForeAt(const screen::VideoBuffer& screen, int col, int row) { return screen.At(col, row).attr & 0x0F; }
+int BackAt(const screen::VideoBuffer& screen, int col, int row) { return screen.At(col, row).attr >> 4; }
+
+std::string ScreenDump(const screen::VideoBuffer& screen) {
+    std::string out;
+    for (int row = 1; row <= screen::ScreenRows; ++row) {
+        out += (row < 10 ? " " : "") + std::to_string(row) + "|" + RowText(screen, row) + "|\n";
+    }
+    return out;
+}
+
+}  // namespace kemi::test

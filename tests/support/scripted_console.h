@@ -1,0 +1,94 @@
+// A console for tests: input comes from a script, time is virtual, tones are
+// logged, and the screen last shown is kept for assertions.
+//
+// Script timing: an event without a time is "typed when the program waits
+// for input", i.e. it arrives at the first Poll that is allowed to wait
+// (timeout not 0). An event with a time arrives once the virtual clock has
+// reached it, whatever the program does (so keys can be typed during a
+// delay). When the script has run out and the program waits for input
+// without end, or keeps waiting for more than a minute of virtual time,
+// ScriptExhausted is thrown.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "screen/console.h"
+
+namespace kemi::test {
+
+struct ScriptExhausted : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct ToneEntry {
+    int hertz;            // 0 = silence
+    std::int64_t startMs;
+    std::int64_t lengthMs;  // until the next tone call (or now, for the last)
+};
+
+class ScriptedConsole : public screen::Console {
+public:
+    // ---- The script ----
+    ScriptedConsole& Key(std::uint8_t code);
+    ScriptedConsole& Keys(std::string_view text);  // each byte a key
+    ScriptedConsole& Mouse(std::uint8_t code);     // 128..133
+    ScriptedConsole& KeyAt(std::int64_t atMs, std::uint8_t code);
+    ScriptedConsole& MouseAt(std::int64_t atMs, std::uint8_t code);
+    std::size_t Remaining() const { return script_.size(); }
+
+    // ---- Console ----
+    void Show(const screen::VideoBuffer& screen, const screen::CursorState& cursor) override;
+    std::optional<screen::InputEvent> Poll(int timeoutMs) override;
+    void Sleep(int ms) override;
+    void Tone(int hertz) override;
+    std::int64_t NowMs() override { return now_; }
+
+    // ---- What the program did ----
+    const screen::VideoBuffer& Shown() const { return shown_; }
+    const screen::CursorState& ShownCursor() const { return shownCursor_; }
+    int ShowCount() const { return shows_; }
+    // Every tone call with its length; the last one lasts until now.
+    std::vector<ToneEntry> Tones() const;
+    void ClearTones() { tones_.clear(); }
+    // How long the program may wait with nothing left in the script before
+    // ScriptExhausted is thrown (virtual ms).
+    void SetIdleLimit(std::int64_t ms) { idleLimit_ = ms; }
+
+private:
+    struct Scripted {
+        screen::InputEvent event;
+        std::optional<std::int64_t> atMs;
+    };
+    void Advance(std::int64_t ms);
+    void Idle(std::int64_t ms);
+
+    std::deque<Scripted> script_;
+    std::int64_t now_ = 0;
+    std::int64_t idleSince_ = 0;
+    std::int64_t idleLimit_ = 60'000;
+    screen::VideoBuffer shown_;
+    screen::CursorState shownCursor_;
+    int shows_ = 0;
+    std::vector<ToneEntry> tones_;
+};
+
+// ---- Reading a screen ----
+
+// The text of a row (1..25) as UTF-8, all 80 columns.
+std::string RowText(const screen::VideoBuffer& screen, int row);
+// len cells from (col, row) as UTF-8.
+std::string TextAt(const screen::VideoBuffer& screen, int col, int row, int len);
+// The CP437 bytes of len cells from (col, row).
+std::string BytesAt(const screen::VideoBuffer& screen, int col, int row, int len);
+int ForeAt(const screen::VideoBuffer& screen, int col, int row);
+int BackAt(const screen::VideoBuffer& screen, int col, int row);
+// The whole screen as 25 lines of UTF-8 text, for failure messages.
+std::string ScreenDump(const screen::VideoBuffer& screen);
+
+}  // namespace kemi::test
