@@ -1,16 +1,13 @@
 #include "support/program.h"
 
-#include "msgbox/msgbox.h"
-#include "pagedisp/pagedisp.h"
 #include "screen/screen.h"
+#include "shell/shell.h"
 
 namespace kemi::test {
 
 void FreshProgram(ScriptedConsole& console) {
     screen::UseConsole(console);
-    screen::InitScreen();
-    pagedisp::InitPageDisp();
-    msgbox::InitMsgBox();
+    shell::InitUnits();
 }
 
 }  // namespace kemi::test
