@@ -1,6 +1,9 @@
 #include "screen/cp437.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace kemi::screen {
 
@@ -57,6 +60,14 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& i) {
 }  // namespace
 
 std::string Cp437(std::string_view utf8) {
+    // The bytes above 127 and the control-code glyphs, by code point, sorted.
+    static const std::vector<std::pair<char32_t, char>> reverse = [] {
+        std::vector<std::pair<char32_t, char>> table;
+        for (int b = 1; b < 256; ++b)
+            if (Cp437Glyphs[b] >= 0x80) table.emplace_back(Cp437Glyphs[b], static_cast<char>(b));
+        std::sort(table.begin(), table.end());
+        return table;
+    }();
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
@@ -65,9 +76,9 @@ std::string Cp437(std::string_view utf8) {
         if (cp < 0x80) {
             byte = static_cast<char>(cp);  // ASCII stands for itself
         } else {
-            for (int b = 128; b < 256; ++b) {
-                if (Cp437Glyphs[b] == cp) { byte = static_cast<char>(b); break; }
-            }
+            const auto it = std::lower_bound(reverse.begin(), reverse.end(), cp,
+                                             [](const auto& entry, char32_t key) { return entry.first < key; });
+            if (it != reverse.end() && it->first == cp) byte = it->second;
         }
         out += byte;
     }

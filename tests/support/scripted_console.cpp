@@ -33,6 +33,7 @@ void ScriptedConsole::Show(const screen::VideoBuffer& screen, const screen::Curs
     shown_ = screen;
     shownCursor_ = cursor;
     ++shows_;
+    if (recordFrames_) frames_.push_back({now_, screen, cursor});
 }
 
 void ScriptedConsole::Advance(std::int64_t ms) {

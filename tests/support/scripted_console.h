@@ -56,6 +56,14 @@ public:
     // Every tone call with its length; the last one lasts until now.
     std::vector<ToneEntry> Tones() const;
     void ClearTones() { tones_.clear(); }
+    // Keeps every frame shown, with the virtual time it was shown at.
+    struct Frame {
+        std::int64_t atMs;
+        screen::VideoBuffer screen;
+        screen::CursorState cursor;
+    };
+    void RecordFrames(bool on) { recordFrames_ = on; }
+    const std::vector<Frame>& Frames() const { return frames_; }
     // How long the program may wait with nothing left in the script before
     // ScriptExhausted is thrown (virtual ms).
     void SetIdleLimit(std::int64_t ms) { idleLimit_ = ms; }
@@ -76,6 +84,8 @@ private:
     screen::CursorState shownCursor_;
     int shows_ = 0;
     std::vector<ToneEntry> tones_;
+    bool recordFrames_ = false;
+    std::vector<Frame> frames_;
 };
 
 // ---- Reading a screen ----
