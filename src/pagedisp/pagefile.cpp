@@ -1,10 +1,218 @@
-// Placeholder until the page file reader and viewer land.
+// The page file reader: finds the file, reads its text section into
+// PageText and counts its return-address lines, and stops the program when
+// the file breaks one of its limits.
 #include "pagedisp/pagefile.h"
 
+#include <fstream>
+#include <streambuf>
+#include <system_error>
+
 #include "pagedisp/pagedisp.h"
+#include "screen/screen.h"
 
 namespace kemi::pagedisp {
 
-void ShowPageFile(std::string_view, bool askBeforeQuit) { AskBeforeQuit = askBeforeQuit; }
+std::vector<std::string> PageText;
+int ReturnAddressLines = 0;
+int TextPosition = 1;
+bool ViewerDone = false;
+
+void InitPageFile() {
+    PageText.clear();
+    ReturnAddressLines = 0;
+    TextPosition = 1;
+    ViewerDone = false;
+}
+
+// ---- Finding the file ----------------------------------------------------------
+
+namespace {
+
+// A name that stays inside the directory it is looked up in.
+bool IsBareFileName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+}
+
+std::optional<std::filesystem::path> ExecutableDirectory() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) return std::nullopt;
+    return exe.parent_path();
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> LocatePageFile(std::string_view name) {
+    if (!IsBareFileName(name)) return std::nullopt;
+    const std::filesystem::path file{std::string(name)};
+    std::vector<std::filesystem::path> places{file};
+    if (const auto exeDir = ExecutableDirectory()) places.push_back(*exeDir / file);
+#ifdef KEMI_DATADIR
+    places.push_back(std::filesystem::path(KEMI_DATADIR) / file);
+#endif
+    for (const std::filesystem::path& place : places)
+        if (screen::FileExists(place.string())) return place;
+    return std::nullopt;
+}
+
+// ---- Reading lines ---------------------------------------------------------------
+
+namespace {
+
+constexpr int EndOfFileMark = 26;  // Ctrl-Z
+
+// Splits a file into lines: CR, CRLF and LF each end a line, Ctrl-Z or the
+// physical end ends the file, and only the first 83 characters of a line are
+// kept. A last line without a line end still counts; a line end at the very
+// end of the file does not begin another line.
+class LineReader {
+public:
+    explicit LineReader(std::streambuf& in) : in_(in) {}
+
+    bool Next(std::string& line) {
+        line.clear();
+        if (ended_) return false;
+        int c = in_.sgetc();
+        if (c == std::char_traits<char>::eof() || c == EndOfFileMark) {
+            ended_ = true;
+            return false;
+        }
+        for (;;) {
+            c = in_.sbumpc();
+            if (c == std::char_traits<char>::eof() || c == EndOfFileMark) {
+                ended_ = true;
+                return true;
+            }
+            if (c == '\r') {
+                if (in_.sgetc() == '\n') in_.sbumpc();
+                return true;
+            }
+            if (c == '\n') return true;
+            if (line.size() < PageFileLineLength) line.push_back(static_cast<char>(c));
+        }
+    }
+
+private:
+    std::streambuf& in_;
+    bool ended_ = false;
+};
+
+// The number conversion of a command's parameter: leading blanks, an
+// optional sign, then decimal digits or "$" and hexadecimal digits, and
+// nothing after them. Gives the magnitude; nothing when the text is not
+// such a number.
+std::optional<long> Magnitude(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    int base = 10;
+    if (i < text.size() && text[i] == '$') {
+        base = 16;
+        ++i;
+    }
+    if (i == text.size()) return std::nullopt;
+    long value = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        int digit = -1;
+        if (c >= '0' && c <= '9') digit = c - '0';
+        else if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        else if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+        if (digit < 0) return std::nullopt;
+        value = value * base + digit;
+        if (value > 0xFFFF) value = 0x10000;  // too large for any count; no overflow
+    }
+    return value;
+}
+
+void ShowFileProblemPage(std::string_view name) {
+    StartPage(" PageDisp file problem ", SchemeLightGray, SchemeRed);
+    AddTwoBlankLines();
+    AddColouredLine("The file " + std::string(name) + " can not be found or is unusable.",
+                    SchemeLightGreen, SchemeBlack);
+    ShowPageAndWait();
+}
+
+void CountReturnAddressLine(std::string_view name) {
+    ++ReturnAddressLines;
+    if (ReturnAddressLines <= MaxReturnAddressLines) return;
+    screen::ClrScr();
+    screen::WriteLn("Error in " + std::string(name));
+    screen::WriteLn();
+    FatalPause("Maximum of " + screen::IntToStr(MaxReturnAddressLines) +
+               " return address lines exceeded.");
+}
+
+void ReadPageFile(std::streambuf& in, std::string_view name) {
+    LineReader reader(in);
+    bool returnAddresses = false;
+    std::string line;
+    while (reader.Next(line)) {
+        if (!line.empty() && line[0] == ';') continue;
+        if (CommandLetter(line) == '/') {
+            returnAddresses = true;
+        } else if (returnAddresses) {
+            CountReturnAddressLine(name);
+        } else {
+            StorePageLine(line);
+            if (CommandLetter(line) == 'A') {
+                const int answerLines = NumericParameter(line, 1, MaxAnswerLines);
+                for (int i = 0; i < answerLines; ++i) StorePageLine("");
+            }
+        }
+    }
+}
+
+}  // namespace
+
+// ---- The reader ------------------------------------------------------------------
+
+char CommandLetter(std::string_view line) {
+    if (line.size() < 2 || line[0] != '/') return ' ';
+    const char c = line[1];
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+void StripCommand(std::string& line) {
+    line.erase(0, 2);
+    if (!line.empty() && line[0] == ' ') line.erase(0, 1);
+}
+
+int NumericParameter(std::string_view line, int defaultValue, int maximum) {
+    const std::string command(line.substr(0, PageFileLineLength));
+    if (command.size() == 2) return defaultValue;
+    if (command.size() > 2 && command.size() <= 6) {
+        std::string rest = command;
+        StripCommand(rest);
+        if (const auto value = Magnitude(rest); value && *value <= maximum)
+            return static_cast<int>(*value);
+    }
+    screen::WriteLn();
+    screen::WriteLn("Invalid numeric parameter for command:");
+    FatalPause(command);
+}
+
+void StorePageLine(std::string_view line) {
+    if (PageText.size() >= MaxPageTextLines)
+        FatalPause("Maximum of " + screen::IntToStr(static_cast<int>(MaxPageTextLines)) +
+                   " questionnaire lines exceeded.");
+    PageText.emplace_back(line.substr(0, PageFileLineLength));
+}
+
+void LoadPageFile(std::string_view name) {
+    TextPosition = 1;
+    PageText.clear();
+    ReturnAddressLines = 0;
+    screen::ClrScr();
+    ViewerDone = false;
+    EscapePressed = false;
+    if (const auto place = LocatePageFile(name)) {
+        std::ifstream file(*place, std::ios::binary);
+        // A read error ends the file like its physical end: what was read is used.
+        if (file.is_open()) ReadPageFile(*file.rdbuf(), name);
+    }
+    if (PageText.empty()) ShowFileProblemPage(name);
+}
 
 }  // namespace kemi::pagedisp

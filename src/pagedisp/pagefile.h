@@ -1,12 +1,80 @@
 // Page files (the help text) and the viewer that pages through them.
+//
+// A page file is a text file of plain lines, command lines ("/" and a
+// letter: /T /H /E /B coloured lines, /P page break, /Q last page, /A n an
+// answer block of n lines), comments (";") and, after a "//" separator line,
+// return-address lines. The reader loads the text section into PageText; the
+// viewer builds pages from it up to each page-ending command.
 #pragma once
 
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace kemi::pagedisp {
 
 // Shows the page file page by page; sets AskBeforeQuit from its argument
 // for the rest of the run. A file that does not exist shows nothing.
 void ShowPageFile(std::string_view name, bool askBeforeQuit);
+
+// ---- Limits ------------------------------------------------------------------
+
+constexpr std::size_t PageFileLineLength = 83;  // characters read of each line
+constexpr std::size_t MaxPageTextLines = 512;
+constexpr int MaxReturnAddressLines = 10;
+constexpr int MaxAnswerLines = 25;  // the largest /A count
+
+// ---- Unit state ----------------------------------------------------------------
+
+// The text section in file order (comments left out), with the empty answer
+// lines inserted after each /A line; line i of the file's text is PageText[i - 1].
+extern std::vector<std::string> PageText;
+extern int ReturnAddressLines;
+// The 1-based index in PageText of the next line the viewer takes.
+extern int TextPosition;
+// The page being built is the last one.
+extern bool ViewerDone;
+
+// Start values: nothing loaded.
+void InitPageFile();
+
+// ---- Finding the file ----------------------------------------------------------
+
+// Where a page file of this name is read from: the current directory, then
+// the directory of the running executable, then the installed data
+// directory. Only a bare file name is looked up (no directory part), so a
+// name can never lead anywhere else. Nothing when no readable file is found.
+std::optional<std::filesystem::path> LocatePageFile(std::string_view name);
+
+// ---- The reader ------------------------------------------------------------------
+
+// Reads the whole file into PageText (see the top of this file). Shows the
+// file-problem page when no text line could be read; ends the program
+// through FatalPause on a broken limit or a bad /A parameter. Lines may end
+// with CR, CRLF or LF; character 26 ends the file.
+void LoadPageFile(std::string_view name);
+// The upper-cased second character of a line that begins with "/" and is at
+// least two characters long; otherwise a blank.
+char CommandLetter(std::string_view line);
+// Removes the first two characters, then one more when it is a blank.
+void StripCommand(std::string& line);
+// The count of a command line: `defaultValue` for a bare two-character
+// command, otherwise the magnitude of the one whole number after it (decimal
+// or "$" hexadecimal, with an optional sign), at most `maximum`. Anything
+// else ends the program with "Invalid numeric parameter for command:".
+int NumericParameter(std::string_view line, int defaultValue, int maximum);
+// Appends a line (cut to 83 characters) to PageText; a 513th line ends the
+// program.
+void StorePageLine(std::string_view line);
+
+// ---- The viewer ----------------------------------------------------------------
+
+// Builds and shows pages from TextPosition on until the viewer ends.
+void ShowPages();
+// Adds one line of PageText that does not end a page to the page being built.
+void InterpretPageLine(std::string_view line);
 
 }  // namespace kemi::pagedisp

@@ -1,4 +1,5 @@
 #include "pagedisp/pagedisp.h"
+#include "pagedisp/pagefile.h"
 #include "screen/screen.h"
 
 namespace kemi::pagedisp {
@@ -27,6 +28,7 @@ void InitPageDisp() {
     UpperCaseAnswer = false;
     UseMonoScheme();
     SetTextColours(7, 0);
+    InitPageFile();
 }
 
 }  // namespace kemi::pagedisp

@@ -29,6 +29,12 @@ ScriptedConsole& ScriptedConsole::MouseAt(std::int64_t atMs, std::uint8_t code) 
     return *this;
 }
 
+ScriptedConsole& ScriptedConsole::RepeatKeys(std::string_view cycle) {
+    repeatKeys_ = cycle;
+    nextRepeatKey_ = 0;
+    return *this;
+}
+
 void ScriptedConsole::Show(const screen::VideoBuffer& screen, const screen::CursorState& cursor) {
     shown_ = screen;
     shownCursor_ = cursor;
@@ -63,6 +69,11 @@ std::optional<screen::InputEvent> ScriptedConsole::Poll(int timeoutMs) {
         }
         Advance(timeoutMs);
         return std::nullopt;
+    }
+    if (!repeatKeys_.empty() && timeoutMs != 0) {
+        const char key = repeatKeys_[nextRepeatKey_++ % repeatKeys_.size()];
+        idleSince_ = now_;
+        return screen::InputEvent{false, static_cast<std::uint8_t>(key)};
     }
     if (timeoutMs < 0) throw ScriptExhausted("the script ran out while the program waits for a key");
     Idle(timeoutMs);

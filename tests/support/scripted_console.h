@@ -40,6 +40,10 @@ public:
     ScriptedConsole& Mouse(std::uint8_t code);     // 128..133
     ScriptedConsole& KeyAt(std::int64_t atMs, std::uint8_t code);
     ScriptedConsole& MouseAt(std::int64_t atMs, std::uint8_t code);
+    // Keys typed one after another, over and over, at every wait for input
+    // once the script has run out, so that no wait is left unanswered (for
+    // fuzzing). Without them the script's end throws ScriptExhausted.
+    ScriptedConsole& RepeatKeys(std::string_view cycle);
     std::size_t Remaining() const { return script_.size(); }
 
     // ---- Console ----
@@ -77,6 +81,8 @@ private:
     void Idle(std::int64_t ms);
 
     std::deque<Scripted> script_;
+    std::string repeatKeys_;
+    std::size_t nextRepeatKey_ = 0;
     std::int64_t now_ = 0;
     std::int64_t idleSince_ = 0;
     std::int64_t idleLimit_ = 60'000;
