@@ -4,6 +4,7 @@
 
 #include "msgbox/msgbox.h"
 #include "pagedisp/pagedisp.h"
+#include "movement/schedule.h"
 #include "screen/screen.h"
 
 namespace kemi::shell {
@@ -12,6 +13,7 @@ void InitUnits() {
     screen::InitScreen();
     pagedisp::InitPageDisp();
     msgbox::InitMsgBox();
+    movement::InitMovement();
 }
 
 void Run(const Options& options) {

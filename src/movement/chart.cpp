@@ -1,0 +1,138 @@
+// The main screen: the legend box of the command keys, the chart of the 32
+// impulses (the current impulse, the listed speeds, the speeds that move
+// now) and the list of this impulse's movers with the number of each move.
+#include "movement/chart.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "movement/schedule.h"
+#include "movement/speeds.h"
+#include "pagedisp/colour_scheme.h"
+#include "screen/cp437.h"
+#include "screen/screen.h"
+
+namespace kemi::movement {
+
+namespace {
+
+using namespace pagedisp;
+
+// A fixed text of the main screen, in scheme colours (the entries are read
+// when the screen is drawn, so the table serves colour and monochrome alike).
+struct ScreenText {
+    int col;
+    int row;
+    std::string_view text;  // UTF-8 as written here; drawn in code page 437
+    const int* fore;
+    const int* back;
+};
+
+constexpr std::string_view DigitRow =
+    " 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2";
+constexpr std::string_view MiddleRule =
+    " ├─┼─┼─┼─┼─┼─┼─┼─┤ ├─┼─┼─┼─┼─┼─┼─┼─┼─┤ ├─┼─┼─┼─┼─┼─┼─┼─┼─┤ ├─┼─┤";
+
+constexpr std::array<ScreenText, 14> MainScreenTexts = {{
+    {1, 1, "┌───────────────────┬───────────────────────┬─────────────────┬────────────────┐",
+     &SchemeLightBlue, &SchemeCyan},
+    {1, 2, "│   ← →   Impulse   │  Ins = Add speeds     │  D = Dice       │  W  = Weapons  │",
+     &SchemeLightBlue, &SchemeCyan},
+    {1, 3, "│  Space  Movement  │  Del = Remove speeds  │  I = Internals  │  F1 = Help     │",
+     &SchemeLightBlue, &SchemeCyan},
+    {1, 4, "└───────────────────┴───────────────────────┴─────────────────┴────────────────┘",
+     &SchemeLightBlue, &SchemeCyan},
+    {14, 7, DigitRow, &SchemeYellow, &SchemeBlue},
+    {14, 8, " ┌─┬─┬─┬─┬─┬─┬─┬─┐ ┌─┬─┬─┬─┬─┬─┬─┬─┬─┐ ┌─┬─┬─┬─┬─┬─┬─┬─┬─┐ ┌─┬─┐",
+     &SchemeYellow, &SchemeBlue},
+    {14, 10, MiddleRule, &SchemeYellow, &SchemeBlue},
+    {2, 11, "SPEEDS", &SchemeYellow, &SchemeBlue},
+    {14, 12, MiddleRule, &SchemeYellow, &SchemeBlue},
+    {2, 13, "MOVING", &SchemeYellow, &SchemeBlue},
+    {14, 14, " └─┴─┴─┴─┴─┴─┴─┴─┘ └─┴─┴─┴─┴─┴─┴─┴─┴─┘ └─┴─┴─┴─┴─┴─┴─┴─┴─┘ └─┴─┘",
+     &SchemeYellow, &SchemeBlue},
+    {14, 15, DigitRow, &SchemeYellow, &SchemeBlue},
+    {2, 19, "MOVING", &SchemeYellow, &SchemeBlue},
+    {2, 22, "# MOVES", &SchemeYellow, &SchemeBlue},
+}};
+
+constexpr int Speeds = 32;
+constexpr int CellColumn = 14;      // a cell row starts here; cell k ends on 13 + 2k
+constexpr int ImpulseRow = 9;
+constexpr int SpeedRow = 11;
+constexpr int MovingRow = 13;
+constexpr int MoversRow = 19;       // speeds; their move numbers 3 rows lower
+constexpr int MoversColumn = 15;
+constexpr int MoversPerRow = 13;
+constexpr int MoverWidth = 5;
+constexpr int MoveNumberOffset = 3;
+
+bool AlternateSet = false;
+
+// 32 cells of two characters: the right half block and the full block when
+// on, a blank and the grid's vertical line when off.
+template <typename IsOn>
+std::string CellRow(IsOn isOn) {
+    static const std::string on = screen::Cp437("▐█");
+    static const std::string off = screen::Cp437(" │");
+    std::string row;
+    row.reserve(2 * Speeds);
+    for (int k = 1; k <= Speeds; ++k) row += isOn(k) ? on : off;
+    return row;
+}
+
+// SpeedMoves for the latest move of s: listed and moving on this impulse.
+bool MovesNow(int s) { return SpeedMoves(s, MovesMade[s]); }
+
+void DrawMovers() {
+    screen::ClearArea(MoversColumn, MoversRow, 80, MoversRow + 2 + MoveNumberOffset, SchemeBlack,
+                      SchemeBlue);
+    if (MoverCount == 0) {
+        screen::WriteAt(MoversColumn, MoversRow, SchemeLightGray, SchemeBlue, "Nobody moves");
+        return;
+    }
+    int row = MoversRow;
+    int counter = 0;
+    for (int s = 1; s <= Speeds; ++s) {
+        if (!MovesNow(s)) continue;
+        const int col = MoversColumn + MoverWidth * counter;
+        screen::WriteAt(col, row, AlternateColour(), SchemeBlue, screen::IntToStr(s));
+        screen::WriteAt(col, row + MoveNumberOffset, SchemeLightGray, SchemeBlue,
+                        screen::IntToStr(MovesMade[s]));
+        if (++counter == MoversPerRow) {
+            counter = 0;
+            ++row;
+        }
+    }
+}
+
+}  // namespace
+
+int AlternateColour() {
+    AlternateSet = !AlternateSet;
+    return AlternateSet ? SchemeLightCyan : SchemeWhite;
+}
+
+void ClearAlternateColour() { AlternateSet = false; }
+
+void DrawMainScreen() {
+    screen::ClearArea(1, 4, 80, 25, SchemeBlack, SchemeBlue);
+    for (const ScreenText& t : MainScreenTexts)
+        screen::WriteAt(t.col, t.row, *t.fore, *t.back, screen::Cp437(t.text));
+}
+
+void DrawChart() {
+    StepForward();
+    screen::WriteAt(2, ImpulseRow, SchemeYellow, SchemeBlue,
+                    "IMPULSE " + screen::RightJustify(screen::IntToStr(CurrentImpulse), 2, ' '));
+    screen::WriteAt(CellColumn, ImpulseRow, SchemeYellow, SchemeBlue,
+                    CellRow([](int k) { return k == CurrentImpulse; }));
+    screen::WriteAt(CellColumn, SpeedRow, SchemeYellow, SchemeBlue,
+                    CellRow([](int k) { return SpeedList[k]; }));
+    screen::WriteAt(CellColumn, MovingRow, SchemeYellow, SchemeBlue, CellRow(MovesNow));
+    ClearAlternateColour();
+    DrawMovers();
+}
+
+}  // namespace kemi::movement

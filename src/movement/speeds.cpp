@@ -1,0 +1,131 @@
+// The speed list and its two pages: the speed entry (at the start of every
+// turn and from the add-speeds command) and the page that removes speeds.
+// Each bad token of an answer gets its own notice; the good ones are applied.
+#include "movement/speeds.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "movement/chart.h"
+#include "movement/schedule.h"
+#include "msgbox/msgbox.h"
+#include "pagedisp/pagedisp.h"
+#include "screen/screen.h"
+
+namespace kemi::movement {
+
+std::array<bool, 33> SpeedList{};
+
+namespace {
+
+using namespace pagedisp;
+
+constexpr int MaxSpeed = 32;
+constexpr std::size_t TokenLength = 3;
+constexpr int AnswerFieldWidth = 64;
+constexpr char SpeedCharacters[] = "1234567890 ";
+constexpr char InvalidNumber[] = "Invalid number in speed list ignored:  ";
+
+// Takes the next token off the front of text: the text before the first
+// space (the whole text when there is none), cut to its first 3 characters.
+std::string NextToken(std::string& text) {
+    const std::size_t space = text.find(' ');
+    std::string token;
+    if (space == std::string::npos) {
+        token = std::move(text);
+        text.clear();
+    } else {
+        token = text.substr(0, space);
+        text.erase(0, space + 1);
+    }
+    if (token.size() > TokenLength) token.resize(TokenLength);
+    return token;
+}
+
+// The value of a token of digits; nothing for an empty token or one with
+// anything but digits in it.
+std::optional<int> TokenValue(std::string_view token) {
+    if (token.empty()) return std::nullopt;
+    int value = 0;
+    for (char c : token) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+template <typename Apply>
+void ForEachToken(Apply apply) {
+    std::string text = AnswerText;
+    while (!text.empty()) {
+        const std::string token = NextToken(text);
+        apply(token, TokenValue(token));
+    }
+}
+
+void AddToken(const std::string& token, std::optional<int> value) {
+    if (!value) {
+        msgbox::ShowNotice(InvalidNumber + token);
+    } else if (*value > MaxSpeed) {
+        msgbox::ShowNotice("Given speed (" + token + ") exceeds 32 -- ignored.");
+    } else if (*value == 0) {
+        msgbox::ShowNotice("Speed 0 need not be entered into the list of speeds");
+    } else {
+        SpeedList[*value] = true;
+    }
+}
+
+void RemoveToken(const std::string& token, std::optional<int> value) {
+    if (value && *value >= 1 && *value <= MaxSpeed) {
+        SpeedList[*value] = false;
+    } else {
+        msgbox::ShowNotice(InvalidNumber + token);
+    }
+}
+
+void BeginSpeedPage(std::string_view prompt, int back, int frameFore) {
+    EscapePressed = false;
+    AnswerText.clear();
+    StartPage(prompt, SchemeLightCyan, back);
+    SetPageBackground(back);
+    SetPageFrame(frameFore, back);
+}
+
+}  // namespace
+
+void AskSpeedLine() {
+    AddBlankLine();
+    SetAnswerWidth(AnswerFieldWidth);
+    screen::CursorOn();
+    AnswerCharSet = SpeedCharacters;
+    ShowInputPage();
+    screen::CursorOff();
+}
+
+void EnterSpeeds() {
+    BeginSpeedPage("Enter new speeds, separated by spaces.", SchemeBlue, SchemeLightGreen);
+    AskSpeedLine();
+    if (EscapePressed) ConfirmQuit();
+    if (CurrentImpulse == 0) {
+        // Escape at the start of a turn ends the program; what was typed
+        // still counts, notices and all.
+        if (EscapePressed) QuitRequested = true;
+    } else if (EscapePressed) {
+        CurrentImpulse = 0;  // the turn is abandoned; the next pass starts a new one
+        return;
+    }
+    ForEachToken(AddToken);
+    if (!QuitRequested) DrawMainScreen();
+}
+
+void RemoveSpeeds() {
+    BeginSpeedPage("Enter the speeds you want to remove, separated by spaces.", SchemeRed,
+                   SchemeLightRed);
+    AskSpeedLine();
+    ForEachToken(RemoveToken);
+    DrawMainScreen();
+    StepBack();
+}
+
+}  // namespace kemi::movement

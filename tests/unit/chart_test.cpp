@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "movement/chart.h"
+#include "movement/schedule.h"
+#include "movement/speeds.h"
+#include "pagedisp/colour_scheme.h"
+#include "screen/screen.h"
+#include "support/main_screen.h"
+#include "support/program.h"
+
+namespace kemi::test {
+namespace {
+
+using namespace movement;
+
+constexpr int LightCyan = 11, White = 15;
+
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& line : lines) out += line + "\n";
+    return out;
+}
+
+class ChartTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FreshProgram(console);
+        pagedisp::UseColourScheme();
+    }
+    void List(const std::vector<int>& speeds) {
+        for (int s : speeds) SpeedList[s] = true;
+    }
+    void ShowImpulse(int i) {
+        DrawMainScreen();
+        while (CurrentImpulse < i) DrawChart();
+    }
+    void ExpectScreen(const ChartState& chart, bool mono = false) {
+        const auto differences = ScreenDifferences(screen::Video(), MainScreen(chart, mono));
+        EXPECT_TRUE(differences.empty()) << Lines(differences) << ScreenDump(screen::Video());
+    }
+
+    ScriptedConsole console;
+};
+
+TEST_F(ChartTest, ImpulseOneWithThreeSpeedsListed) {
+    for (bool mono : {false, true}) {
+        SetUp();
+        if (mono) pagedisp::UseMonoScheme();
+        List({1, 16, 32});
+        ShowImpulse(1);
+        ExpectScreen({1, {1, 16, 32}, {{32, 1}}}, mono);
+    }
+}
+
+TEST_F(ChartTest, NobodyMovesWhenNoListedSpeedMoves) {
+    List({1, 2});
+    ShowImpulse(5);
+    ExpectScreen({5, {1, 2}, {}});
+}
+
+TEST_F(ChartTest, TwoDigitSpeedsKeepFiveColumnSpacing) {
+    List({10, 16, 32});
+    ShowImpulse(16);
+    ExpectScreen({16, {10, 16, 32}, {{10, 5}, {16, 8}, {32, 16}}});
+}
+
+TEST_F(ChartTest, AllSpeedsAtImpulse32FillThreeRowsAndStepBackClearsTheThird) {
+    std::vector<int> all;
+    std::vector<std::pair<int, int>> movers;
+    for (int s = 1; s <= 32; ++s) {
+        all.push_back(s);
+        movers.push_back({s, s});
+    }
+    List(all);
+    ShowImpulse(32);
+    ExpectScreen({32, all, movers});
+
+    StepBack();
+    StepBack();
+    DrawChart();
+    ASSERT_EQ(CurrentImpulse, 31);
+    // By impulse i speed s has made floor(i s / 32) moves.
+    movers.clear();
+    for (int s = 1; s <= 32; ++s)
+        if (31 * s / 32 > 30 * s / 32) movers.push_back({s, 31 * s / 32});
+    ASSERT_EQ(movers.size(), 16u);  // speeds 17 to 32
+    ExpectScreen({31, all, movers});
+    EXPECT_EQ(RowText(screen::Video(), 21).substr(14), std::string(66, ' '));
+    EXPECT_EQ(RowText(screen::Video(), 24).substr(14), std::string(66, ' '));
+}
+
+TEST_F(ChartTest, MainScreenClearsEverythingBelowTheLegend) {
+    screen::ClearArea(1, 1, 80, 25, 7, 4);
+    screen::WriteAt(3, 20, 14, 4, "left over from a page");
+    DrawMainScreen();
+    DrawChart();
+    ExpectScreen({1, {}, {}});
+}
+
+TEST_F(ChartTest, AlternateColourStartsLightCyanAfterClearing) {
+    EXPECT_EQ(AlternateColour(), LightCyan);
+    EXPECT_EQ(AlternateColour(), White);
+    EXPECT_EQ(AlternateColour(), LightCyan);
+    ClearAlternateColour();
+    EXPECT_EQ(AlternateColour(), LightCyan);
+}
+
+}  // namespace
+}  // namespace kemi::test

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "movement/schedule.h"
+#include "movement/speeds.h"
+#include "pagedisp/colour_scheme.h"
+#include "pagedisp/pagedisp.h"
+#include "screen/screen.h"
+#include "support/notice_frames.h"
+#include "support/program.h"
+
+namespace kemi::test {
+namespace {
+
+using namespace movement;
+
+const std::string Invalid = "Invalid number in speed list ignored:  ";
+
+std::set<int> Listed() {
+    std::set<int> listed;
+    for (int s = 0; s <= 32; ++s)
+        if (SpeedList[s]) listed.insert(s);
+    return listed;
+}
+
+class SpeedsTest : public ::testing::Test {
+protected:
+    void SetUp() override { Fresh(); }
+    // A new program on a new console (each case of a table starts here).
+    void Fresh() {
+        console = ScriptedConsole{};
+        FreshProgram(console);
+        pagedisp::UseColourScheme();
+        console.RecordFrames(true);
+    }
+    // Types the keys into the page; each notice takes one more key.
+    void Type(const std::string& keys, std::size_t noticeKeys = 0) {
+        console.Keys(keys);
+        for (std::size_t i = 0; i < noticeKeys; ++i) console.Key(' ');
+    }
+    bool MainScreenDrawn() { return TextAt(screen::Video(), 2, 11, 6) == "SPEEDS"; }
+
+    ScriptedConsole console;
+};
+
+struct AddCase {
+    std::string typed;
+    std::set<int> listed;
+    std::vector<std::string> notices;
+};
+
+TEST_F(SpeedsTest, SpeedEntryTokensAndNotices) {
+    const std::vector<AddCase> cases = {
+        {"5 7 12", {5, 7, 12}, {}},
+        {"12 5 5", {5, 12}, {}},
+        {"5  7", {5, 7}, {Invalid}},
+        {" 5", {5}, {Invalid}},
+        {"5 ", {5}, {}},
+        {"33", {}, {"Given speed (33) exceeds 32 -- ignored."}},
+        {"033", {}, {"Given speed (033) exceeds 32 -- ignored."}},
+        {"1234 32", {32}, {"Given speed (123) exceeds 32 -- ignored."}},
+        {"0 000", {}, {"Speed 0 need not be entered into the list of speeds",
+                       "Speed 0 need not be entered into the list of speeds"}},
+        {"00012", {}, {"Speed 0 need not be entered into the list of speeds"}},
+        {"007 40 1", {1, 7}, {"Given speed (40) exceeds 32 -- ignored."}},
+        {"", {}, {}},
+        {"3x4", {}, {"Given speed (34) exceeds 32 -- ignored."}},  // the letter is not taken
+    };
+    for (const AddCase& c : cases) {
+        Fresh();
+        CurrentImpulse = 0;
+        Type(c.typed + "\r", c.notices.size());
+        EnterSpeeds();
+        EXPECT_EQ(Listed(), c.listed) << "typed \"" << c.typed << "\"";
+        EXPECT_EQ(NoticesShown(console), c.notices) << "typed \"" << c.typed << "\"";
+        EXPECT_FALSE(QuitRequested);
+        EXPECT_TRUE(MainScreenDrawn());
+        EXPECT_EQ(console.Remaining(), 0u);
+    }
+}
+
+struct RemoveCase {
+    std::string typed;
+    std::set<int> listed;
+    std::vector<std::string> notices;
+};
+
+TEST_F(SpeedsTest, RemovingSpeedsAndItsNotices) {
+    const std::vector<RemoveCase> cases = {
+        {"5 9", {3, 7}, {}},                    // 9 was not listed: nothing happens
+        {"0", {3, 5, 7}, {Invalid + "0"}},
+        {"40 033", {3, 5, 7}, {Invalid + "40", Invalid + "033"}},
+        {"1234", {3, 5, 7}, {Invalid + "123"}},
+        {"3  7", {5}, {Invalid}},
+        {"", {3, 5, 7}, {}},
+        {"3\x1b", {5, 7}, {}},  // Escape ends the page like Enter
+    };
+    for (const RemoveCase& c : cases) {
+        Fresh();
+        for (int s : {3, 5, 7}) SpeedList[s] = true;
+        for (int i = 0; i < 6; ++i) StepForward();
+        const auto made = MovesMade;
+        Type(c.typed + (c.typed.ends_with('\x1b') ? "" : "\r"), c.notices.size());
+        RemoveSpeeds();
+        EXPECT_EQ(Listed(), c.listed) << "typed \"" << c.typed << "\"";
+        EXPECT_EQ(NoticesShown(console), c.notices) << "typed \"" << c.typed << "\"";
+        EXPECT_TRUE(MainScreenDrawn());
+        // One StepBack, so that the next chart shows impulse 6 again.
+        EXPECT_EQ(CurrentImpulse, 5);
+        EXPECT_TRUE(SkipTurnCheck);
+        StepForward();
+        EXPECT_EQ(MovesMade, made);
+    }
+}
+
+TEST_F(SpeedsTest, EscapeAtTheStartOfATurn) {
+    struct Case {
+        std::string keys;
+        bool askBeforeQuit;
+        bool quits;
+    };
+    for (const Case& c : std::vector<Case>{{"5\x1bY", true, true},
+                                           {"5\x1bN", true, false},
+                                           {"5\x1b", false, true}}) {
+        Fresh();
+        pagedisp::AskBeforeQuit = c.askBeforeQuit;
+        CurrentImpulse = 0;
+        Type(c.keys);
+        EnterSpeeds();
+        EXPECT_EQ(QuitRequested, c.quits) << c.keys;
+        EXPECT_EQ(Listed(), std::set<int>{5}) << "what was typed still counts";
+        EXPECT_EQ(MainScreenDrawn(), !c.quits);
+        EXPECT_EQ(console.Remaining(), 0u);
+    }
+}
+
+TEST_F(SpeedsTest, QuitQuestionAfterEscape) {
+    CurrentImpulse = 0;
+    Type("\x1bY");
+    EnterSpeeds();
+    bool asked = false;
+    for (const auto& frame : console.Frames())
+        asked = asked || TextAt(frame.screen, 23, 12, 36) == "Do you really want to quit?  (Y/N)  ";
+    EXPECT_TRUE(asked);
+}
+
+TEST_F(SpeedsTest, EscapeDuringATurnAbandonsIt) {
+    struct Case {
+        std::string keys;
+        bool askBeforeQuit;
+        bool abandons;
+    };
+    for (const Case& c : std::vector<Case>{{"9\x1bY", true, true},
+                                           {"9\x1bN", true, false},
+                                           {"9\x1b", false, true}}) {
+        Fresh();
+        pagedisp::AskBeforeQuit = c.askBeforeQuit;
+        SpeedList[4] = true;
+        for (int i = 0; i < 10; ++i) StepForward();
+        Type(c.keys);
+        EnterSpeeds();
+        EXPECT_FALSE(QuitRequested);
+        if (c.abandons) {
+            EXPECT_EQ(CurrentImpulse, 0) << c.keys;
+            EXPECT_EQ(Listed(), std::set<int>{4}) << "nothing parsed";
+            EXPECT_FALSE(MainScreenDrawn());
+        } else {
+            EXPECT_EQ(CurrentImpulse, 10) << c.keys;
+            EXPECT_EQ(Listed(), (std::set<int>{4, 9}));
+            EXPECT_TRUE(MainScreenDrawn());
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kemi::test
