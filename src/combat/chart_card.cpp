@@ -1,13 +1,91 @@
-// Placeholder until the weapon charts land.
+// The reference card: every weapon chart as a plain-text table, read from the
+// same WeaponTable that the fire resolution rolls against.
 #include "combat/chart_card.h"
 
 #include <ostream>
+#include <string>
+
+#include "combat/weapons.h"
+#include "screen/screen.h"
 
 namespace kemi::combat {
 
-int PrintChartCard(std::ostream&, std::ostream& err, const std::string*) {
-    err << "kemi: the weapon charts are not built yet\n";
-    return 2;
+namespace {
+
+using screen::IntToStr;
+using screen::LeftJustify;
+using screen::RightJustify;
+
+constexpr int SpanWidth = 10;
+
+// The ranges a used bracket covers: "9-15", "9" for a single range, and up
+// to the largest range for the last one ("76-100").
+std::string RangeSpan(int weapon, int bracket) {
+    const auto& brackets = Weapon(weapon).brackets;
+    const int from = brackets[static_cast<std::size_t>(bracket - 1)].minRange;
+    const int to = bracket < UsedBrackets(weapon) ? brackets[static_cast<std::size_t>(bracket)].minRange - 1
+                                                  : MaxRange;
+    return from == to ? IntToStr(from) : IntToStr(from) + "-" + IntToStr(to);
+}
+
+std::string RuleOf(std::string_view code) {
+    if (IsHellbore(code)) return "two dice against a number";
+    if (IsAntiDrone(code)) return "one die, 99 = hit";
+    return "one die, damage per roll";
+}
+
+void PrintChart(std::ostream& out, int weapon) {
+    const WeaponChart& chart = Weapon(weapon);
+    const bool hellbore = IsHellbore(chart.code);
+    out << LeftJustify(chart.code, 5, ' ') << chart.name << ": " << RuleOf(chart.code) << '\n';
+    if (hellbore) {
+        out << "     " << LeftJustify("range", SpanWidth, ' ') << "damage\n";
+    } else {
+        out << "     " << LeftJustify("range", SpanWidth, ' ');
+        for (int face = 1; face <= FaceCount; ++face) out << RightJustify(IntToStr(face), 4, ' ');
+        out << '\n';
+    }
+    for (int bracket = 1; bracket <= UsedBrackets(weapon); ++bracket) {
+        out << "     " << LeftJustify(RangeSpan(weapon, bracket), SpanWidth, ' ');
+        if (hellbore) {
+            const int hitsOn = Result(weapon, bracket, 2);
+            out << RightJustify(IntToStr(Result(weapon, bracket, 1)), 6, ' ') << "  "
+                << (hitsOn >= 2 ? "hits on " + IntToStr(hitsOn) + " or less" : std::string("never hits"));
+        } else {
+            for (int face = 1; face <= FaceCount; ++face)
+                out << RightJustify(IntToStr(Result(weapon, bracket, face)), 4, ' ');
+        }
+        out << '\n';
+    }
+}
+
+// The code as given, with anything that is not printable ASCII as '?'.
+std::string Printable(const std::string& text) {
+    std::string out;
+    for (char c : text) out += (c >= ' ' && c <= '~') ? c : '?';
+    return out;
+}
+
+}  // namespace
+
+int PrintChartCard(std::ostream& out, std::ostream& err, const std::string* code) {
+    if (code) {
+        const auto weapon = FindWeapon(screen::UpperCase(*code));
+        if (!weapon) {
+            err << "kemi: no weapon chart has the code \"" << Printable(*code) << "\"; the codes are";
+            for (const WeaponChart& chart : WeaponTable) err << ' ' << chart.code;
+            err << '\n';
+            return 2;
+        }
+        PrintChart(out, *weapon);
+        return 0;
+    }
+    out << "Weapon charts: the result of each shot by range (hexes) and die roll.\n";
+    for (int weapon = 1; weapon <= WeaponCount; ++weapon) {
+        out << '\n';
+        PrintChart(out, weapon);
+    }
+    return 0;
 }
 
 }  // namespace kemi::combat

@@ -4,6 +4,7 @@
 
 #include "msgbox/msgbox.h"
 #include "pagedisp/pagedisp.h"
+#include "combat/combat.h"
 #include "movement/schedule.h"
 #include "screen/screen.h"
 
@@ -14,6 +15,7 @@ void InitUnits() {
     pagedisp::InitPageDisp();
     msgbox::InitMsgBox();
     movement::InitMovement();
+    combat::InitCombat();
 }
 
 void Run(const Options& options) {

@@ -1,0 +1,104 @@
+#include "combat/fire_order.h"
+
+#include <limits>
+
+#include "combat/weapons.h"
+#include "screen/screen.h"
+
+namespace kemi::combat {
+
+namespace {
+
+std::string StripBlanks(std::string_view text) { return screen::StripChar(text, 'B', ' '); }
+
+std::size_t LeadingDigits(std::string_view text) {
+    std::size_t n = 0;
+    while (n < text.size() && IsDigit(text[n])) ++n;
+    return n;
+}
+
+// The value of a run of digits, held at limit when it is larger.
+std::uint64_t DigitsValue(std::string_view digits, std::uint64_t limit) {
+    std::uint64_t value = 0;
+    for (char c : digits) {
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+        if (value >= limit) return limit;
+    }
+    return value;
+}
+
+}  // namespace
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string NextWord(std::string& line) {
+    line = StripBlanks(line);
+    const std::size_t blank = line.find(' ');
+    std::string word;
+    if (blank == std::string::npos) {
+        word = std::move(line);
+        line.clear();
+    } else {
+        word = line.substr(0, blank);
+        line.erase(0, blank + 1);
+    }
+    return word;
+}
+
+std::uint32_t LeadingNumber(std::string& line, std::uint32_t defaultValue) {
+    line = StripBlanks(line);
+    const std::size_t digits = LeadingDigits(line);
+    if (digits == 0) return defaultValue;
+    const auto value = DigitsValue(std::string_view(line).substr(0, digits),
+                                   std::numeric_limits<std::uint32_t>::max());
+    line.erase(0, digits);
+    return static_cast<std::uint32_t>(value);
+}
+
+std::optional<std::int32_t> WholeNumber(std::string_view text) {
+    bool negative = false;
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+        negative = text[0] == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty() || LeadingDigits(text) != text.size()) return std::nullopt;
+    constexpr auto limit = static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
+    const auto value = static_cast<std::int32_t>(DigitsValue(text, limit));
+    return negative ? -value : value;
+}
+
+RangeReading ReadRange(std::string& line) {
+    const std::string word = NextWord(line).substr(0, RangeWordLength);
+    const auto range = WholeNumber(word);
+    // A negative range lies below every chart's first bracket: refused as a
+    // range that does not read.
+    if (!range || *range < 0) return {std::nullopt, "Invalid range value:  " + word};
+    if (*range > MaxRange) return {std::nullopt, "This program has a maximum range of 100 hexes"};
+    return {*range, {}};
+}
+
+EntryReading ReadEntry(std::string& line) {
+    line = StripBlanks(line);
+    const std::string countText = line.substr(0, LeadingDigits(line));
+    const std::uint32_t count = LeadingNumber(line, 1);
+    const std::string gap = line.substr(0, line.find_first_not_of(' '));
+    const std::string code = NextWord(line).substr(0, CodeLength);
+
+    EntryReading reading;
+    reading.entry.code = code;
+    const auto weapon = FindWeapon(code);
+    if (!weapon) {
+        reading.kind = EntryReading::Kind::UnknownCode;
+        return reading;
+    }
+    reading.entry.weapon = *weapon;
+    if (count > MaxCount) {
+        reading.kind = EntryReading::Kind::CountTooLarge;
+        reading.asTyped = countText + gap + code;
+        return reading;
+    }
+    reading.entry.count = static_cast<std::uint16_t>(count);
+    return reading;
+}
+
+}  // namespace kemi::combat

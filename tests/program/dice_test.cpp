@@ -1,0 +1,207 @@
+// The dice roller and the internal damage roller, with given rolls.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "combat/combat.h"
+#include "combat/dice.h"
+#include "movement/schedule.h"
+#include "pagedisp/pagedisp.h"
+#include "screen/screen.h"
+#include "support/program.h"
+#include "support/scripted_console.h"
+
+namespace kemi::test {
+namespace {
+
+// A page line as text and colours.
+struct Line {
+    std::string text;
+    int fore, back;
+    bool operator==(const Line&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Line& line) {
+    return out << '"' << line.text << "\" " << line.fore << " on " << line.back;
+}
+using Lines = std::vector<Line>;
+
+class RollerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FreshProgram(console);
+        pagedisp::UseColourScheme();
+        movement::CurrentImpulse = 5;
+        screen::WriteAt(1, 1, 14, 1, "the chart");
+        Cycle({1, 2, 3, 4, 5, 6});
+    }
+
+    // The die gives these faces over and over; rolls counts them.
+    void Cycle(std::vector<int> faces) {
+        combat::SetDieSource([this, faces] { return faces[static_cast<std::size_t>(rolls++) % faces.size()]; });
+    }
+
+    // Each answer is typed and ended with Enter; one more key for the result page.
+    void Answer(const std::vector<std::string>& answers, bool resultPage = true) {
+        for (const std::string& answer : answers) console.Keys(answer).Key(screen::keys::Enter);
+        if (resultPage) console.Key(' ');
+    }
+
+    Lines Page() const {
+        Lines lines;
+        for (int i = 1; i <= pagedisp::PageBuffer.LineCount; ++i) {
+            const auto& line = pagedisp::PageBuffer.line[static_cast<std::size_t>(i)];
+            lines.push_back({line.text, line.fore, line.back});
+        }
+        return lines;
+    }
+
+    // Whatever happened, the command ends on the chart as it was, one impulse back.
+    void ExpectChartRestored() {
+        EXPECT_EQ(console.Remaining(), 0u) << "keys left over";
+        EXPECT_EQ(TextAt(screen::Video(), 1, 1, 9), "the chart");
+        EXPECT_EQ(screen::SavedScreenCount(), 0);
+        EXPECT_FALSE(pagedisp::EscapePressed);
+        EXPECT_EQ(movement::CurrentImpulse, 4);
+    }
+
+    ScriptedConsole console;
+    int rolls = 0;
+};
+
+constexpr int Yellow = 14, Red = 4, LightGreen = 10, LightCyan = 11, White = 15, LightMagenta = 13;
+
+TEST_F(RollerTest, OneDieGivesOnePaddedRollsLineAndNoFaceCounts) {
+    Cycle({4});
+    Answer({"1"});
+    combat::RollDice();
+    EXPECT_EQ(Page(), (Lines{
+                          {"One die", Yellow, Red},
+                          {"", Yellow, Red},
+                          {"", Yellow, Red},
+                          {"4" + std::string(39, ' '), LightCyan, Red},
+                          {"", LightCyan, Red},
+                          {"", LightCyan, Red},
+                          {"Press any key to continue...", LightMagenta, Red},
+                      }));
+    EXPECT_EQ(TextAt(console.Shown(), 21, 13, 1), "4");  // the page as shown
+    EXPECT_EQ(ForeAt(console.Shown(), 21, 13), LightCyan);
+    EXPECT_EQ(TextAt(console.Shown(), 2, 1, 1), "┌");
+    EXPECT_EQ(ForeAt(console.Shown(), 2, 1), LightMagenta);
+    EXPECT_EQ(combat::DieTally[4], 1);
+    ExpectChartRestored();
+}
+
+TEST_F(RollerTest, TenDiceFillOneLineElevenStartASecond) {
+    Answer({"10"});
+    combat::RollDice();
+    Lines page = Page();
+    ASSERT_EQ(page.size(), 12u);
+    EXPECT_EQ(page[0].text, "10 Die Rolls");
+    EXPECT_EQ(page[3], (Line{"1   2   3   4   5   6   1   2   3   4", LightCyan, Red}));
+    EXPECT_EQ(page[6], (Line{"2 x 1        2 x 2        2 x 3        ", LightGreen, Red}));
+    EXPECT_EQ(page[8], (Line{"2 x 4        1 x 5        1 x 6        ", LightGreen, Red}));
+    ExpectChartRestored();
+
+    movement::CurrentImpulse = 5;
+    rolls = 0;
+    Answer({"11"});
+    combat::RollDice();
+    page = Page();
+    ASSERT_EQ(page.size(), 14u);
+    EXPECT_EQ(page[0].text, "11 Die Rolls");
+    EXPECT_EQ(page[5], (Line{"5" + std::string(39, ' '), White, Red}));
+    EXPECT_EQ(page[8].text, "2 x 1        2 x 2        2 x 3        ");
+    EXPECT_EQ(page[10].text, "2 x 4        2 x 5        1 x 6        ");
+}
+
+TEST_F(RollerTest, FiftyToNinetyNineRollFiftyDice) {
+    for (const char* answer : {"50", "51", "99"}) {
+        SCOPED_TRACE(answer);
+        movement::CurrentImpulse = 5;
+        rolls = 0;
+        Answer({answer});
+        combat::RollDice();
+        EXPECT_EQ(rolls, 50);
+        const Lines page = Page();
+        ASSERT_EQ(page.size(), 20u);
+        EXPECT_EQ(page[0].text, "50 Die Rolls");
+        const int colours[] = {LightCyan, White, LightCyan, White, LightCyan};
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(page[static_cast<std::size_t>(2 * i + 3)].text.size(), 37u);
+            EXPECT_EQ(page[static_cast<std::size_t>(2 * i + 3)].fore, colours[i]);
+        }
+        ExpectChartRestored();
+    }
+}
+
+TEST_F(RollerTest, UnusableAnswersAskAgainWithoutAMessage) {
+    Cycle({4});
+    // Each refused answer is asked again without a message: anything else
+    // would roll other dice or take one of the keys.
+    Answer({"0", "00", "", "7 ", " 2"});  // a blank in front is allowed
+    combat::RollDice();
+    EXPECT_EQ(rolls, 2);
+    EXPECT_EQ(Page()[6].text, "0 x 1        0 x 2        0 x 3        ");
+    EXPECT_EQ(Page()[8].text, "2 x 4        0 x 5        0 x 6        ");
+    ExpectChartRestored();
+}
+
+TEST_F(RollerTest, TheQuestionTakesTwoDigitsAndEscLeaves) {
+    console.Keys("123").Key(screen::keys::Esc);
+    combat::RollDice();
+    const auto& shown = console.Shown();
+    EXPECT_EQ(TextAt(shown, 31, 11, 19), "Roll how many dice?");
+    EXPECT_EQ(ForeAt(shown, 31, 11), LightGreen);
+    EXPECT_EQ(BackAt(shown, 31, 11), Red);
+    EXPECT_EQ(TextAt(shown, 31, 15, 3), "12 ");  // a field 3 wide takes two characters
+    EXPECT_EQ(rolls, 0);
+    ExpectChartRestored();
+}
+
+TEST_F(RollerTest, OnePointOfInternalDamageShowsOneCount) {
+    Cycle({3, 4});
+    Answer({"1"});
+    combat::RollInternalDamage();
+    EXPECT_EQ(Page(), (Lines{
+                          {"   Die Rolls for Internal Damage", Yellow, Red},
+                          {"", Yellow, Red},
+                          {"", Yellow, Red},
+                          {"    2    3    4    5    6    7    8    9   10   11   12", LightCyan, Red},
+                          {"", LightCyan, Red},
+                          {"    -    -    -    -    -    1    -    -    -    -    -", White, Red},
+                          {"", White, Red},
+                          {"", White, Red},
+                          {"   Press any key to continue...", LightGreen, Red},
+                      }));
+    // Each count stands under its total.
+    EXPECT_EQ(TextAt(console.Shown(), 42, 12, 1), "7");
+    EXPECT_EQ(TextAt(console.Shown(), 42, 14, 1), "1");
+    ExpectChartRestored();
+}
+
+TEST_F(RollerTest, NineThousandNineHundredNinetyNinePointsKeepABlankInEveryCell) {
+    Answer({"9999"});  // the die cycles 1..6: totals 3, 7 and 11, 3333 times each
+    combat::RollInternalDamage();
+    EXPECT_EQ(rolls, 2 * 9999);
+    EXPECT_EQ(Page()[5].text, "    - 3333    -    -    - 3333    -    -    - 3333    -");
+    ExpectChartRestored();
+}
+
+TEST_F(RollerTest, InternalDamageAsksAgainForUnusableAnswers) {
+    Answer({"0", "", "1 2", " 12"});
+    combat::RollInternalDamage();
+    EXPECT_EQ(rolls, 24);
+    ExpectChartRestored();
+
+    movement::CurrentImpulse = 5;
+    rolls = 0;
+    console.Key(screen::keys::Esc);
+    combat::RollInternalDamage();
+    EXPECT_EQ(rolls, 0);
+    ExpectChartRestored();
+}
+
+}  // namespace
+}  // namespace kemi::test

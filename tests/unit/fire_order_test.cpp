@@ -1,0 +1,161 @@
+// Reading fire orders: words, leading numbers, the range and the entries.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "combat/fire_order.h"
+
+namespace kemi::test {
+namespace {
+
+using namespace combat;
+
+TEST(FireOrderWords, NextWordTakesTheFirstWordAndOneBlankAfterIt) {
+    struct Case {
+        std::string line, word, rest;
+    };
+    const Case cases[] = {
+        {"10 2P1 P2", "10", "2P1 P2"},
+        {"  10   P1  ", "10", "  P1"},  // the later blanks stay for the next call
+        {"P1", "P1", ""},
+        {"  P1  ", "P1", ""},
+        {"", "", ""},
+        {"     ", "", ""},
+    };
+    for (const Case& c : cases) {
+        std::string line = c.line;
+        EXPECT_EQ(NextWord(line), c.word) << '"' << c.line << '"';
+        EXPECT_EQ(line, c.rest) << '"' << c.line << '"';
+    }
+}
+
+TEST(FireOrderWords, LeadingNumberTakesTheDigitsAtTheFront) {
+    constexpr auto max32 = std::numeric_limits<std::uint32_t>::max();
+    struct Case {
+        std::string line;
+        std::uint32_t defaultValue, number;
+        std::string rest;
+    };
+    const Case cases[] = {
+        {"2P1 P2", 1, 2, "P1 P2"},
+        {"  4 DI  ", 1, 4, " DI"},
+        {"007P1", 1, 7, "P1"},
+        {"P1", 1, 1, "P1"},
+        {"  P1  ", 9, 9, "P1"},  // no digits: the default, the line trimmed
+        {"", 5, 5, ""},
+        {"4294967295", 1, max32, ""},
+        {"4294967296X", 1, max32, "X"},  // held at the 32-bit limit, never wrapped
+        {std::string(40, '9'), 1, max32, ""},
+    };
+    for (const Case& c : cases) {
+        std::string line = c.line;
+        EXPECT_EQ(LeadingNumber(line, c.defaultValue), c.number) << '"' << c.line << '"';
+        EXPECT_EQ(line, c.rest) << '"' << c.line << '"';
+    }
+}
+
+TEST(FireOrderWords, WholeNumberReadsSignAndDigitsInFull) {
+    const std::pair<std::string, std::optional<std::int32_t>> cases[] = {
+        {"10", 10}, {"+10", 10}, {"-5", -5}, {"007", 7}, {"0", 0},
+        {"99999999999", std::numeric_limits<std::int32_t>::max()},
+        {"", std::nullopt}, {"+", std::nullopt}, {"10P1", std::nullopt}, {"1 0", std::nullopt},
+        {" 7", std::nullopt}, {"7 ", std::nullopt}, {"+-1", std::nullopt},
+    };
+    for (const auto& [text, number] : cases) EXPECT_EQ(WholeNumber(text), number) << '"' << text << '"';
+}
+
+// The whole order read as the weapons screen reads it: the range, then each
+// entry as "count code" (fired), "?code" (unknown) or "!as typed" (count too
+// large); or the notice that refuses the range.
+struct Reading {
+    std::optional<int> range;
+    std::string notice;
+    std::vector<std::string> entries;
+};
+
+Reading Read(std::string line) {
+    Reading reading;
+    const RangeReading range = ReadRange(line);
+    reading.range = range.range;
+    reading.notice = range.notice;
+    if (!range.range) return reading;
+    while (!line.empty()) {
+        const std::size_t before = line.size();
+        const EntryReading entry = ReadEntry(line);
+        EXPECT_LT(line.size(), before) << "an entry that took nothing from the line";
+        switch (entry.kind) {
+            case EntryReading::Kind::Fire:
+                reading.entries.push_back(std::to_string(entry.entry.count) + " " + entry.entry.code);
+                break;
+            case EntryReading::Kind::UnknownCode:
+                reading.entries.push_back("?" + entry.entry.code);
+                break;
+            case EntryReading::Kind::CountTooLarge:
+                reading.entries.push_back("!" + entry.asTyped);
+                break;
+        }
+    }
+    return reading;
+}
+
+using Entries = std::vector<std::string>;
+
+TEST(FireOrderReading, EntriesAreReadOneByOne) {
+    struct Case {
+        std::string order;
+        int range;
+        Entries entries;
+    };
+    const Case cases[] = {
+        {"10 2P1 P2 4 DI", 10, {"2 P1", "1 P2", "4 DI"}},
+        {"   10    P1   ", 10, {"1 P1"}},
+        {"2 3 P1", 2, {"3 P1"}},
+        {"10 2 3 P1", 10, {"?3", "1 P1"}},  // count 2 with the code "3"
+        {"10 P1 3", 10, {"1 P1", "?"}},     // a trailing number leaves an empty code
+        {"10 PHASER DIOX P1P2", 10, {"?PHA", "1 DIO", "?P1P"}},
+        {"10 P1 P1", 10, {"1 P1", "1 P1"}},  // the same weapon twice is two entries
+        {"+10 P1", 10, {"1 P1"}},
+        {"0 007P1", 0, {"7 P1"}},
+        {"10 0P1 0 P1", 10, {"0 P1", "0 P1"}},
+        {"100 HB", 100, {"1 HB"}},
+        {"10", 10, {}},
+        {"10 9999P1", 10, {"9999 P1"}},
+        {"10 10000P1 P2", 10, {"!10000P1", "1 P2"}},  // the rest is still read
+        {"10 12345  HBOX", 10, {"!12345  HBO"}},      // shown as typed, the code cut to 3
+        {"10 0012345P1", 10, {"!0012345P1"}},
+        {"10 " + std::string(37, '9'), 10, {"?"}},    // no code: unknown before too large
+        {"10 " + std::string(35, '9') + "P1", 10, {"!" + std::string(35, '9') + "P1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE('"' + c.order + '"');
+        const Reading reading = Read(c.order);
+        EXPECT_EQ(reading.range, c.range);
+        EXPECT_EQ(reading.notice, "");
+        EXPECT_EQ(reading.entries, c.entries);
+    }
+}
+
+TEST(FireOrderReading, ABadRangeIsRefusedWithItsNotice) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"10P1 P2", "Invalid range value:  10P1"},
+        {"-5 P1", "Invalid range value:  -5"},
+        {"   ", "Invalid range value:  "},
+        {"+ P1", "Invalid range value:  +"},
+        {"1234567 P1", "This program has a maximum range of 100 hexes"},  // read as 123456
+        {"1000000 P1", "This program has a maximum range of 100 hexes"},
+        {"ABCDEFGH P1", "Invalid range value:  ABCDEF"},                 // the word cut to 6
+        {"101 P1", "This program has a maximum range of 100 hexes"},
+    };
+    for (const auto& [order, notice] : cases) {
+        const Reading reading = Read(order);
+        EXPECT_EQ(reading.range, std::nullopt) << order;
+        EXPECT_EQ(reading.notice, notice) << order;
+    }
+}
+
+}  // namespace
+}  // namespace kemi::test
