@@ -1,0 +1,22 @@
+// The title banner with its fanfare, and the farewell.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace kemi::shell {
+
+constexpr int BannerLines = 22;
+constexpr int BannerWidth = 67;
+// The banner as written (UTF-8); shown in code page 437.
+extern const std::array<std::string_view, BannerLines> Banner;
+
+// Shows the banner, plays the fanfare, holds it for holdMs and throws away
+// the keys typed meanwhile. Leaves the banner on the screen.
+void ShowTitle(int holdMs);
+
+// Clears the screen, writes the farewell line and ends the program with
+// status 0.
+[[noreturn]] void Farewell();
+
+}  // namespace kemi::shell
