@@ -1,1 +1,173 @@
-int main() { return 0; }
+// kemi: reads the options, takes over the terminal, runs the program and
+// gives back the terminal with the program's exit status.
+#include <charconv>
+#include <cstdint>
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "combat/chart_card.h"
+#include "screen/program_end.h"
+#include "screen/screen.h"
+#include "shell/shell.h"
+#include "terminal/terminal_console.h"
+
+namespace {
+
+using namespace kemi;
+
+constexpr int UsageStatus = 2;
+constexpr int InternalErrorStatus = 70;
+
+constexpr const char* UsageLine = "usage: kemi [C] [--seed N] [--quiet] [--charts [CODE]] [--help] [--version]";
+
+void PrintHelp() {
+    std::cout << UsageLine << "\n\n"
+              << "kemi is an aid for players of a starship-combat board game on an 80 x 25\n"
+                 "terminal: the movement chart of the 32-impulse turn, direct fire against the\n"
+                 "weapon charts, dice and internal damage rolls, and paged help.\n"
+                 "\n"
+                 "  C               use colours without asking (any argument with a C in it);\n"
+                 "                  otherwise kemi asks whether the monitor displays colour\n"
+                 "  --seed N        repeatable rolls from the seed N (0 to 18446744073709551615)\n"
+                 "  --quiet         no sounds\n"
+                 "  --charts [CODE] print the weapon charts (or the one for CODE) and exit\n"
+                 "  --help          print this help and exit\n"
+                 "  --version       print the version and exit\n"
+                 "\n"
+                 "On the main screen: Space or N next movement, X next impulse, L previous\n"
+                 "impulse, A add speeds, R remove speeds, W weapons, D dice, I internal damage,\n"
+                 "H or F1 help, Esc new turn (Esc then Y at the speed entry quits). Ctrl-C quits\n"
+                 "at once.\n"
+                 "\n"
+                 "The help file KEMIHELP.PDC is looked for in the current directory, then beside\n"
+                 "the kemi executable, then in "
+              << KEMI_DATADIR << ".\n";
+}
+
+// An argument as it may be shown in a message: printable ASCII only.
+std::string Printable(std::string_view text) {
+    std::string out;
+    for (char c : text) out += (c >= 32 && c < 127) ? c : '?';
+    return out;
+}
+
+void UsageError(const std::string& problem) {
+    std::cerr << "kemi: " << Printable(problem) << "; " << UsageLine << "\n";
+}
+
+std::optional<std::uint64_t> ParseSeed(std::string_view text) {
+    std::uint64_t value = 0;
+    if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+struct CommandLine {
+    shell::Options options;
+    bool colourArgumentSeen = false;
+    bool quiet = false;
+    bool help = false;
+    bool version = false;
+    bool charts = false;
+    std::optional<std::string> chartCode;
+};
+
+// Arguments that begin with "--" are options; the first other one is the
+// colour argument and the rest are ignored. Nothing on a usage error.
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLine line;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool nextIsValue = i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0;
+        if (arg.rfind("--", 0) != 0) {
+            if (!line.colourArgumentSeen) line.options.colourArgument = arg;
+            line.colourArgumentSeen = true;
+        } else if (arg == "--help") {
+            line.help = true;
+        } else if (arg == "--version") {
+            line.version = true;
+        } else if (arg == "--quiet") {
+            line.quiet = true;
+        } else if (arg == "--charts") {
+            line.charts = true;
+            if (nextIsValue) line.chartCode = args[++i];
+        } else if (arg == "--seed") {
+            if (i + 1 >= args.size()) {
+                UsageError("--seed needs a number");
+                return std::nullopt;
+            }
+            const std::optional<std::uint64_t> seed = ParseSeed(args[++i]);
+            if (!seed) {
+                UsageError("--seed needs a whole number from 0 to 18446744073709551615");
+                return std::nullopt;
+            }
+            line.options.seed = seed;
+        } else {
+            UsageError("unknown option " + arg);
+            return std::nullopt;
+        }
+    }
+    return line;
+}
+
+// Runs the program on the terminal until its end; gives the exit status.
+int RunOnTerminal(const CommandLine& line) {
+    if (const std::optional<std::string> problem = terminal::TerminalProblem()) {
+        std::cerr << "kemi: needs a terminal: " << *problem << "\n";
+        return UsageStatus;
+    }
+    std::unique_ptr<terminal::TerminalConsole> console;
+    try {
+        console = terminal::OpenTerminal(line.quiet);
+    } catch (const terminal::TerminalError& error) {
+        std::cerr << "kemi: needs a terminal: " << error.what() << "\n";
+        return UsageStatus;
+    }
+    screen::UseConsole(*console);
+    try {
+        shell::InitUnits();
+        shell::Run(line.options);
+    } catch (const screen::ProgramEnd& end) {
+        try {
+            screen::RunExitHandlers();
+        } catch (...) {
+            // The end is already decided; a handler that fails changes nothing.
+        }
+        console->Restore();
+        if (!end.farewell.empty()) console->WriteFarewell(end.farewell, end.farewellFore, end.farewellBack);
+        if (!end.errorMessage.empty()) std::cerr << console->ForTerminal(end.errorMessage) << "\n";
+        return end.status;
+    } catch (const std::exception& error) {
+        console->Restore();
+        std::cerr << "kemi: internal error: " << error.what() << "\n";
+        return InternalErrorStatus;
+    }
+    console->Restore();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const std::optional<CommandLine> line = ParseCommandLine(args);
+    if (!line) return UsageStatus;
+    if (line->help) {
+        PrintHelp();
+        return 0;
+    }
+    if (line->version) {
+        std::cout << "kemi " << KEMI_VERSION << "\n";
+        return 0;
+    }
+    if (line->charts) {
+        return combat::PrintChartCard(std::cout, std::cerr, line->chartCode ? &*line->chartCode : nullptr);
+    }
+    return RunOnTerminal(*line);
+}

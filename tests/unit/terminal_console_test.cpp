@@ -1,0 +1,332 @@
+// The terminal console on a pseudo-terminal: the bytes a terminal sends for
+// keys and the mouse become the program's key codes, the screen goes out as
+// glyphs in the terminal's colours with only the changed cells sent, and the
+// terminal is given back in its modes.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdint>
+#include <cwchar>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pty_harness.h"
+#include "screen/console.h"
+#include "screen/cp437.h"
+#include "screen/program_end.h"
+#include "terminal/cells.h"
+#include "terminal/terminal_console.h"
+
+namespace kemi::test {
+namespace {
+
+using bench::PtyHarness;
+using screen::CursorShape;
+using screen::CursorState;
+using screen::InputEvent;
+using screen::ProgramEnd;
+using screen::VideoBuffer;
+using terminal::ColourMode;
+using terminal::TerminalConsole;
+
+constexpr CursorState Hidden{1, 1, CursorShape::Hidden};
+
+// A console on its own pseudo-terminal, keeping what it writes.
+struct OnPty {
+    explicit OnPty(const char* termType = "xterm-256color", int rows = 25, int cols = 80,
+                   bool handleSignals = false)
+        : pty(rows, cols, true) {
+        TerminalConsole::Setup setup;
+        setup.in = pty.In();
+        setup.out = pty.Out();
+        setup.termType = termType;
+        setup.handleSignals = handleSignals;
+        console = std::make_unique<TerminalConsole>(std::move(setup));
+    }
+    // What the console wrote since the last call.
+    std::string Output() {
+        pty.Sync();
+        return pty.TakeOutput();
+    }
+    PtyHarness pty;
+    std::unique_ptr<TerminalConsole> console;
+};
+
+VideoBuffer Filled(std::uint8_t ch, std::uint8_t attr) {
+    VideoBuffer screen;
+    for (screen::Cell& cell : screen.cells) cell = screen::Cell{ch, attr};
+    return screen;
+}
+
+ProgramEnd EndOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const ProgramEnd& end) {
+        return end;
+    }
+    ADD_FAILURE() << "the program did not end";
+    return ProgramEnd{-1, {}, {}, 7, 0};
+}
+
+struct KeyCase {
+    const char* name;
+    std::string bytes;
+    InputEvent event;
+};
+
+InputEvent Key(std::uint8_t code) { return InputEvent{false, code}; }
+InputEvent Mouse(std::uint8_t code) { return InputEvent{true, code}; }
+
+TEST(TerminalConsoleTest, KeysAndMouseBecomeTheProgramsCodes) {
+    // As an xterm sends them with the keypad in application mode.
+    const std::vector<KeyCase> cases = {
+        {"letter", "a", Key('a')},         {"tilde", "~", Key('~')},
+        {"space", " ", Key(' ')},          {"CR", "\r", Key(13)},
+        {"LF", "\n", Key(13)},             {"DEL", "\x7f", Key(8)},
+        {"BS", "\b", Key(8)},              {"Tab", "\t", Key(9)},
+        {"Shift-Tab", "\x1b[Z", Key(143)}, {"F1", "\x1bOP", Key(187)},
+        {"F2", "\x1bOQ", Key(188)},        {"F4", "\x1bOS", Key(190)},
+        {"F5", "\x1b[15~", Key(191)},      {"F9", "\x1b[20~", Key(195)},
+        {"F10", "\x1b[21~", Key(196)},     {"Home", "\x1bOH", Key(199)},
+        {"Up", "\x1bOA", Key(200)},        {"PgUp", "\x1b[5~", Key(201)},
+        {"Left", "\x1bOD", Key(203)},      {"Right", "\x1bOC", Key(205)},
+        {"End", "\x1bOF", Key(207)},       {"Down", "\x1bOB", Key(208)},
+        {"PgDn", "\x1b[6~", Key(209)},     {"Ins", "\x1b[2~", Key(210)},
+        {"Del", "\x1b[3~", Key(211)},      {"keypad 7", "\x1bOw", Key(199)},
+        {"keypad 9", "\x1bOy", Key(201)},  {"keypad 1", "\x1bOq", Key(207)},
+        {"keypad 3", "\x1bOs", Key(209)},  {"keypad Enter", "\x1bOM", Key(13)},
+        {"left button", "\x1b[<0;40;13M", Mouse(133)},
+        {"right button", "\x1b[<2;40;13M", Mouse(132)},
+        {"wheel up", "\x1b[<64;40;13M", Mouse(128)},
+        {"wheel down", "\x1b[<65;40;13M", Mouse(129)},
+    };
+    OnPty t;
+    for (const KeyCase& c : cases) {
+        t.pty.Type(c.bytes);
+        EXPECT_EQ(t.console->Poll(2000), std::optional<InputEvent>(c.event)) << c.name;
+        EXPECT_EQ(t.console->Poll(0), std::nullopt) << c.name << ": more than one event";
+    }
+}
+
+TEST(TerminalConsoleTest, KeysWithoutAMeaningAreDropped) {
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"F11", "\x1b[23~"},          {"F12", "\x1b[24~"},
+        {"Alt-x", "\x1bx"},           {"Ctrl-A", "\x01"},
+        {"Ctrl-backslash", "\x1c"},   {"e acute", "\xc3\xa9"},
+        {"keypad 5", "\x1bOu"},       {"Ctrl-Up", "\x1b[1;5A"},
+        {"button release", "\x1b[<0;40;13m"}, {"unknown sequence", "\x1b[99;99~"},
+    };
+    OnPty t;
+    for (const auto& [name, bytes] : cases) {
+        t.pty.Type(bytes + "z");
+        EXPECT_EQ(t.console->Poll(2000), std::optional<InputEvent>(Key('z'))) << name;
+        EXPECT_EQ(t.console->Poll(0), std::nullopt) << name;
+    }
+}
+
+TEST(TerminalConsoleTest, EscAloneIsAKey) {
+    OnPty t;
+    t.pty.Type("\x1b");
+    EXPECT_EQ(t.console->Poll(2000), std::optional<InputEvent>(Key(27)));
+}
+
+TEST(TerminalConsoleTest, CtrlCEndsTheProgramWithStatus130) {
+    OnPty t;
+    t.pty.Type("ab\x03");
+    EXPECT_EQ(EndOf([&] { t.console->Poll(2000); }).status, 130) << "keys before Ctrl-C do not hold it up";
+}
+
+TEST(TerminalConsoleTest, TimeoutsAreKeptAndKeysTypedDuringASleepWait) {
+    OnPty t;
+    std::int64_t start = t.console->NowMs();
+    EXPECT_EQ(t.console->Poll(60), std::nullopt);
+    EXPECT_GE(t.console->NowMs() - start, 60);
+
+    t.pty.Type("q");
+    start = t.console->NowMs();
+    t.console->Sleep(60);
+    EXPECT_GE(t.console->NowMs() - start, 60) << "a key does not cut a sleep short";
+    EXPECT_EQ(t.console->Poll(0), std::optional<InputEvent>(Key('q')));
+}
+
+TEST(TerminalConsoleTest, AClosedTerminalEndsTheWaitWithStatus129) {
+    OnPty t;
+    t.pty.HangUp();
+    EXPECT_EQ(EndOf([&] { t.console->Poll(-1); }).status, 129);
+}
+
+// Decodes UTF-8; false on a malformed sequence.
+bool DecodeUtf8(const std::string& bytes, std::vector<char32_t>& out) {
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
+        if (extra < 0 || i + extra >= bytes.size()) return false;
+        char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(bytes[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        out.push_back(cp);
+        i += extra + 1;
+    }
+    return true;
+}
+
+TEST(TerminalConsoleTest, EveryCp437ByteGoesOutAsItsGlyphNeverAsAControlCode) {
+    OnPty t;
+    ASSERT_TRUE(t.console->Utf8());
+    VideoBuffer screen = Filled(' ', 0x07);
+    for (int b = 0; b < 256; ++b) screen.At(1 + b % 64, 1 + b / 64).ch = static_cast<std::uint8_t>(b);
+    t.Output();
+    t.console->Show(screen, Hidden);
+    const std::string out = t.Output();
+
+    std::vector<char32_t> text;
+    ASSERT_TRUE(DecodeUtf8(out, text)) << "the output is not UTF-8";
+    for (char32_t c : text) {
+        const bool terminalControl = c == 0x1B || c == '\r' || c == '\n' || c == '\b' || c == '\t';
+        EXPECT_FALSE((c < 0x20 && !terminalControl) || c == 0x7F || (c >= 0x80 && c < 0xA0))
+            << "control code " << static_cast<unsigned>(c) << " sent";
+    }
+    for (const char* glyph : {"☺", "♪", "▼", "⌂", "Ç", "░", "╬", "█", "α", "■"})
+        EXPECT_NE(out.find(glyph), std::string::npos) << glyph;
+}
+
+TEST(TerminalConsoleTest, GlyphsAreOneCellWideAndLookAlikesPrintable) {
+    OnPty t;  // sets a UTF-8 locale
+    for (int b = 0; b < 256; ++b) {
+        EXPECT_EQ(wcwidth(static_cast<wchar_t>(screen::Cp437Glyphs[b])), 1) << "byte " << b;
+        const char alike = terminal::AsciiLookAlikes[b];
+        EXPECT_TRUE(alike >= 32 && alike < 127) << "byte " << b;
+    }
+}
+
+TEST(TerminalConsoleTest, OnlyChangedCellsAreSent) {
+    OnPty t;
+    VideoBuffer screen = Filled('x', 0x1E);
+    t.console->Show(screen, Hidden);
+    const std::string full = t.Output();
+    ASSERT_GT(full.size(), 2000u);
+
+    t.console->Show(screen, Hidden);
+    EXPECT_EQ(t.Output(), "") << "nothing changed, nothing sent";
+
+    screen.At(40, 13).ch = 'Q';
+    t.console->Show(screen, Hidden);
+    const std::string one = t.Output();
+    EXPECT_NE(one.find('Q'), std::string::npos);
+    EXPECT_LT(one.size(), 40u) << one;
+}
+
+TEST(TerminalConsoleTest, CursorIsPlacedAndShaped) {
+    OnPty t;
+    VideoBuffer screen = Filled(' ', 0x07);
+    t.console->Show(screen, CursorState{10, 5, CursorShape::Normal});
+    const std::string normal = t.Output();
+    EXPECT_NE(normal.find("\x1b[5;10H"), std::string::npos) << "cursor at column 10, row 5";
+    EXPECT_NE(normal.find("\x1b[?25h"), std::string::npos) << "cursor shown";
+    t.console->Show(screen, CursorState{10, 5, CursorShape::Hidden});
+    EXPECT_NE(t.Output().find("\x1b[?25l"), std::string::npos) << "cursor hidden";
+    t.console->Show(screen, CursorState{10, 5, CursorShape::Block});
+    EXPECT_NE(t.Output().find("\x1b[?12;25h"), std::string::npos) << "block cursor";
+}
+
+struct ColourCase {
+    const char* term;
+    ColourMode mode;
+    std::uint8_t attr;
+    std::vector<std::string> sequences;
+};
+
+TEST(TerminalConsoleTest, PcColoursBecomeTheTerminalsColours) {
+    const std::vector<ColourCase> cases = {
+        // Yellow on blue: PC 14 on 1, curses 11 on 4.
+        {"xterm-256color", ColourMode::Colour16, 0x1E, {"\x1b[93m", "\x1b[44m"}},
+        // Red on light grey: PC 4 on 7, curses 1 on 7.
+        {"xterm-256color", ColourMode::Colour16, 0x74, {"\x1b[31m", "\x1b[47m"}},
+        // Eight colours: a bright foreground bold, a bright background dark.
+        {"xterm", ColourMode::Colour8, 0x1E, {"\x1b[0;1m", "\x1b[33m", "\x1b[44m"}},
+        {"xterm", ColourMode::Colour8, 0xE1, {"\x1b[34m", "\x1b[43m"}},
+        // No colours: a light background in reverse video.
+        {"xterm-mono", ColourMode::Mono, 0x70, {"\x1b[7m"}},
+    };
+    for (const ColourCase& c : cases) {
+        OnPty t(c.term);
+        EXPECT_EQ(t.console->Colours(), c.mode) << c.term;
+        t.Output();
+        t.console->Show(Filled('x', c.attr), Hidden);
+        const std::string out = t.Output();
+        for (const std::string& sequence : c.sequences)
+            EXPECT_NE(out.find(sequence), std::string::npos)
+                << c.term << " attr " << int{c.attr} << ": no " << sequence.substr(1);
+    }
+}
+
+TEST(TerminalConsoleTest, ASmallTerminalAsksForALargerWindowUntilItIsLargeEnough) {
+    OnPty t("xterm-256color", 20, 60, true);
+    t.console->Show(Filled('k', 0x07), Hidden);
+    const std::string small = t.Output();
+    EXPECT_NE(small.find("kemi needs a window of at least 80 x 25 (now 60 x 20)"), std::string::npos);
+    EXPECT_EQ(small.find("kkkk"), std::string::npos) << "the screen is not drawn into a small window";
+
+    t.pty.Resize(25, 80);
+    std::raise(SIGWINCH);
+    EXPECT_EQ(t.console->Poll(0), std::nullopt);
+    EXPECT_NE(t.Output().find("kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk"),
+              std::string::npos)
+        << "the whole screen again once the window is large enough";
+}
+
+TEST(TerminalConsoleTest, EndSignalsEndWaitsAndSleeps) {
+    const std::vector<std::pair<int, int>> cases = {{SIGTERM, 143}, {SIGHUP, 129}, {SIGINT, 130}};
+    for (const auto& [sig, status] : cases) {
+        OnPty t("xterm-256color", 25, 80, true);
+        std::raise(sig);
+        EXPECT_EQ(EndOf([&] { t.console->Poll(-1); }).status, status) << "signal " << sig;
+    }
+    OnPty t("xterm-256color", 25, 80, true);
+    std::raise(SIGTERM);
+    const std::int64_t start = t.console->NowMs();
+    EXPECT_EQ(EndOf([&] { t.console->Sleep(10000); }).status, 143);
+    EXPECT_LT(t.console->NowMs() - start, 5000) << "the sleep does not run to its end";
+}
+
+TEST(TerminalConsoleTest, RestoreGivesBackTheTerminalsModesAndScreen) {
+    OnPty t;
+    t.console->Show(Filled(' ', 0x07), Hidden);
+    t.Output();
+    EXPECT_EQ(t.pty.Modes().c_lflag & (ECHO | ICANON), 0u) << "raw while running";
+
+    t.console->Restore();
+    t.console->Restore();
+    const termios modes = t.pty.Modes();
+    EXPECT_NE(modes.c_lflag & ECHO, 0u);
+    EXPECT_NE(modes.c_lflag & ICANON, 0u);
+    const std::string out = t.Output();
+    EXPECT_NE(out.find("\x1b[?1049l"), std::string::npos) << "the normal screen again";
+    EXPECT_NE(out.find("\x1b[?25h"), std::string::npos) << "the cursor shown";
+}
+
+TEST(TerminalConsoleTest, FarewellIsInItsColoursOnlyWhereAsked) {
+    {
+        OnPty t;
+        t.console->Restore();
+        t.Output();
+        t.console->WriteFarewell("Live long and prosper.", 15, 1);
+        EXPECT_EQ(t.Output(), "\x1b[97m\x1b[44mLive long and prosper.\x1b(B\x1b[m\r\n\r\n");
+    }
+    {
+        OnPty t;
+        t.console->Restore();
+        t.Output();
+        t.console->WriteFarewell("Live long and prosper.", 7, 0);
+        EXPECT_EQ(t.Output(), "Live long and prosper.\r\n\r\n");
+    }
+}
+
+}  // namespace
+}  // namespace kemi::test
