@@ -1,14 +1,296 @@
+// The sound device: a thread owns the PCM handle and renders the program's
+// tone calls with the square-wave synthesiser. The program's side only stamps
+// each call and queues it, so it never waits on the device; the thread opens
+// the device without blocking, keeps a few milliseconds queued while a tone
+// sounds, and sleeps when all is silent. On any device error it closes the
+// device and everything is silent from then on.
 #include "terminal/sound.h"
+
+#if defined(KEMI_HAVE_ALSA)
+#include <alsa/asoundlib.h>
+#include <pthread.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "terminal/synth.h"
+#endif
 
 namespace kemi::terminal {
 
 namespace {
-class SilentDevice : public SoundDevice {
+
+class SilentDevice final : public SoundDevice {
 public:
     void Tone(int) override {}
 };
+
+#if defined(KEMI_HAVE_ALSA)
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr unsigned SampleRate = 48000;
+constexpr unsigned BufferMicros = 40'000;  // what the device may hold at most
+constexpr auto Ahead = 10ms;               // what is kept queued while playing
+constexpr auto Latency = 20ms;             // from a tone call to its sound
+constexpr auto Tick = 4ms;                 // how often the queue is topped up while playing
+constexpr auto Stale = 250ms;              // calls older than this when playing starts are not played late
+constexpr std::size_t MaxQueued = 1024;    // calls waiting for the thread
+constexpr auto ShutdownWait = 200ms;       // for the thread to close the device at the end
+constexpr auto StallLimit = 1s;            // a device that takes nothing for this long is given up
+
+std::int64_t FramesOf(Clock::duration d) {
+    return std::chrono::duration_cast<std::chrono::microseconds>(d).count() * SampleRate / 1'000'000;
+}
+
+// Anything ALSA printed on stderr would garble the full-screen display.
+void QuietAlsaErrors(const char*, int, const char*, int, const char*, ...) {}
+
+struct Call {
+    Clock::time_point at;
+    int hertz;
+};
+
+// What the program's thread and the sound thread share. The sound thread
+// keeps it alive, so that a thread stuck in a slow device can be let go.
+struct Mailbox {
+    std::mutex mutex;
+    std::condition_variable wake;      // the sound thread waits on it
+    std::condition_variable finished;  // shutdown waits on it
+    std::deque<Call> calls;            // guarded by mutex
+    bool stop = false;                 // guarded by mutex
+    bool done = false;                 // guarded by mutex
+    std::atomic<bool> gone{false};     // the thread has ended: no more calls
+};
+
+// The sound thread's side: owns the PCM handle and the synthesiser.
+class Player {
+public:
+    explicit Player(Mailbox& mail) : mail_(mail) {}
+    void Run();
+
+private:
+    bool Open();
+    void Play();
+    bool TopUp(SquareSynth& synth, Clock::time_point now);
+    bool Stalled(Clock::time_point now);
+    void RestartPace(const SquareSynth& synth, Clock::time_point now);
+    bool Recover(long error, const SquareSynth& synth, Clock::time_point now);
+
+    Mailbox& mail_;
+    snd_pcm_t* pcm_ = nullptr;
+    std::int64_t bufferFrames_ = 0;
+    std::int64_t aheadFrames_ = 0;
+    std::vector<std::int16_t> unsent_;
+    // Where the device began playing: writing is paced by the clock from here
+    // too, so a device that takes samples faster than it plays them (a null
+    // sink) does not stretch the tones.
+    Clock::time_point paceTime_{};
+    std::int64_t paceSample_ = 0;
+    std::optional<Clock::time_point> stalledSince_;  // the device has taken nothing since
+};
+
+// The program's side: stamps each call and leaves it for the thread.
+class AlsaDevice final : public SoundDevice {
+public:
+    AlsaDevice() : mail_(std::make_shared<Mailbox>()) {
+        // The thread takes none of the signals sent to the program; a fault
+        // of its own still reaches the crash handler.
+        sigset_t all, old;
+        sigfillset(&all);
+        for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS}) sigdelset(&all, fault);
+        pthread_sigmask(SIG_SETMASK, &all, &old);
+        try {
+            thread_ = std::thread([mail = mail_] { Player(*mail).Run(); });
+        } catch (...) {
+            pthread_sigmask(SIG_SETMASK, &old, nullptr);
+            throw;
+        }
+        pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    }
+
+    ~AlsaDevice() override {
+        std::unique_lock lock(mail_->mutex);
+        mail_->stop = true;
+        mail_->wake.notify_one();
+        const bool done = mail_->finished.wait_for(lock, ShutdownWait, [this] { return mail_->done; });
+        lock.unlock();
+        if (done)
+            thread_.join();
+        else
+            thread_.detach();  // still inside the device library: the program does not wait for it
+    }
+
+    void Tone(int hertz) override {
+        if (mail_->gone.load(std::memory_order_relaxed)) return;
+        {
+            std::lock_guard lock(mail_->mutex);
+            if (mail_->calls.size() >= MaxQueued) mail_->calls.pop_front();
+            mail_->calls.push_back({Clock::now(), hertz});
+        }
+        mail_->wake.notify_one();
+    }
+
+private:
+    std::shared_ptr<Mailbox> mail_;
+    std::thread thread_;
+};
+
+void Player::Run() {
+    if (Open()) {
+        Play();
+        snd_pcm_drop(pcm_);
+        snd_pcm_close(pcm_);
+    }
+    snd_config_update_free_global();
+    mail_.gone = true;
+    {
+        std::lock_guard lock(mail_.mutex);
+        mail_.done = true;
+    }
+    mail_.finished.notify_all();
+}
+
+bool Player::Open() {
+    if (snd_pcm_open(&pcm_, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return false;
+    bool ok = snd_pcm_set_params(pcm_, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, SampleRate, 1,
+                                 BufferMicros) >= 0;
+    // Start playing with the first samples written, not when the buffer is full.
+    snd_pcm_sw_params_t* sw = nullptr;
+    ok = ok && snd_pcm_sw_params_malloc(&sw) >= 0;
+    ok = ok && snd_pcm_sw_params_current(pcm_, sw) >= 0 && snd_pcm_sw_params_set_start_threshold(pcm_, sw, 1) >= 0 &&
+         snd_pcm_sw_params(pcm_, sw) >= 0;
+    if (sw) snd_pcm_sw_params_free(sw);
+    snd_pcm_uframes_t buffer = 0, period = 0;
+    ok = ok && snd_pcm_get_params(pcm_, &buffer, &period) >= 0 && buffer > 0;
+    if (!ok) {
+        snd_pcm_close(pcm_);
+        return false;
+    }
+    bufferFrames_ = static_cast<std::int64_t>(buffer);
+    aheadFrames_ = std::min(FramesOf(Ahead), bufferFrames_);
+    return true;
+}
+
+// Asleep while silent; while a tone sounds (and until its last samples have
+// left the device), wakes every tick to place new calls and top the device up.
+void Player::Play() {
+    SquareSynth synth(SampleRate);
+    ToneTimeline timeline(SampleRate, Latency);
+    std::deque<Call> calls;
+    bool playing = false;
+    for (;;) {
+        {
+            std::unique_lock lock(mail_.mutex);
+            if (playing)
+                mail_.wake.wait_for(lock, Tick, [this] { return mail_.stop; });
+            else
+                mail_.wake.wait(lock, [this] { return mail_.stop || !mail_.calls.empty(); });
+            if (mail_.stop) return;
+            calls.swap(mail_.calls);
+        }
+        const auto now = Clock::now();
+        if (!playing) {
+            // Calls from long ago (the device was slow to open) are not played
+            // late; a tone they left on carries on from now.
+            int left = 0;
+            bool dropped = false;
+            while (!calls.empty() && now - calls.front().at > Stale) {
+                left = calls.front().hertz;
+                calls.pop_front();
+                dropped = true;
+            }
+            if (dropped && left != 0) calls.push_front({now, left});
+            if (calls.empty()) continue;
+            if (snd_pcm_prepare(pcm_) < 0) return;
+            timeline.Restart(now, synth.Position());
+            RestartPace(synth, now);
+            playing = true;
+        }
+        for (const Call& call : calls) synth.Schedule(timeline.SampleFor(call.at, synth.Position()), call.hertz);
+        calls.clear();
+        if (!TopUp(synth, now)) return;
+        if (synth.Idle() && unsent_.empty()) {
+            const snd_pcm_sframes_t avail = snd_pcm_avail(pcm_);
+            if (avail < 0 || bufferFrames_ - avail <= synth.SilentRun()) {
+                snd_pcm_drop(pcm_);  // only silence is left in the device
+                playing = false;
+            }
+        }
+    }
+}
+
+// Renders what the device lacks of the samples kept ahead and writes it.
+// False when the device fails, or takes nothing for a long while (stalled).
+bool Player::TopUp(SquareSynth& synth, Clock::time_point now) {
+    const snd_pcm_sframes_t avail = snd_pcm_avail(pcm_);
+    if (avail < 0) return Recover(avail, synth, now);
+    if (unsent_.empty()) {
+        const std::int64_t paced = paceSample_ + FramesOf(now - paceTime_) + aheadFrames_ - synth.Position();
+        const std::int64_t room = aheadFrames_ - (bufferFrames_ - avail);
+        if (room <= 0) return !Stalled(now);
+        const std::int64_t want = std::min(room, paced);
+        if (want <= 0) return true;
+        unsent_.resize(static_cast<std::size_t>(want));
+        synth.Render(unsent_);
+    }
+    const snd_pcm_sframes_t written = snd_pcm_writei(pcm_, unsent_.data(), unsent_.size());
+    if (written == -EAGAIN || written == 0) return !Stalled(now);
+    if (written < 0) return Recover(written, synth, now);
+    unsent_.erase(unsent_.begin(), unsent_.begin() + written);
+    stalledSince_.reset();
+    return true;
+}
+
+bool Player::Stalled(Clock::time_point now) {
+    if (!stalledSince_) stalledSince_ = now;
+    return now - *stalledSince_ > StallLimit;
+}
+
+void Player::RestartPace(const SquareSynth& synth, Clock::time_point now) {
+    paceTime_ = now;
+    paceSample_ = synth.Position() - static_cast<std::int64_t>(unsent_.size());
+    stalledSince_.reset();
+}
+
+// An underrun (the thread woke late) or a suspend is recovered from, and the
+// device plays on from the next sample written; any other error ends the sound.
+bool Player::Recover(long error, const SquareSynth& synth, Clock::time_point now) {
+    if (error != -EPIPE && error != -ESTRPIPE && error != -EINTR) return false;
+    RestartPace(synth, now);
+    return snd_pcm_recover(pcm_, static_cast<int>(error), 1) >= 0;
+}
+
+#endif
+
 }  // namespace
 
-std::unique_ptr<SoundDevice> OpenSoundDevice(bool) { return std::make_unique<SilentDevice>(); }
+std::unique_ptr<SoundDevice> OpenSoundDevice(bool quiet) {
+#if defined(KEMI_HAVE_ALSA)
+    if (!quiet) {
+        snd_lib_error_set_handler(QuietAlsaErrors);
+        try {
+            return std::make_unique<AlsaDevice>();
+        } catch (const std::system_error&) {
+            // No thread to be had: silent.
+        }
+    }
+#else
+    (void)quiet;
+#endif
+    return std::make_unique<SilentDevice>();
+}
 
 }  // namespace kemi::terminal
