@@ -33,16 +33,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string NextWord(std::string& line) {
     line = StripBlanks(line);
-    const std::size_t blank = line.find(' ');
-    std::string word;
-    if (blank == std::string::npos) {
-        word = std::move(line);
-        line.clear();
-    } else {
-        word = line.substr(0, blank);
-        line.erase(0, blank + 1);
-    }
-    return word;
+    return screen::TakeWord(line);
 }
 
 std::uint32_t LeadingNumber(std::string& line, std::uint32_t defaultValue) {

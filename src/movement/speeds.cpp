@@ -30,15 +30,7 @@ constexpr char InvalidNumber[] = "Invalid number in speed list ignored:  ";
 // Takes the next token off the front of text: the text before the first
 // space (the whole text when there is none), cut to its first 3 characters.
 std::string NextToken(std::string& text) {
-    const std::size_t space = text.find(' ');
-    std::string token;
-    if (space == std::string::npos) {
-        token = std::move(text);
-        text.clear();
-    } else {
-        token = text.substr(0, space);
-        text.erase(0, space + 1);
-    }
+    std::string token = screen::TakeWord(text);
     if (token.size() > TokenLength) token.resize(TokenLength);
     return token;
 }

@@ -90,6 +90,17 @@ void DropMouseEvents() {
     std::erase_if(state.input, [](const InputEvent& e) { return e.mouse; });
 }
 
+// Waits at most ms for the console to deliver what makes ready() true.
+bool WaitUntil(int ms, bool (*ready)()) {
+    const std::int64_t deadline = NowMs() + ms;
+    for (;;) {
+        if (ready()) return true;
+        const std::int64_t left = deadline - NowMs();
+        if (left <= 0) return false;
+        Pump(static_cast<int>(left));
+    }
+}
+
 std::uint64_t NextRandom() {
     // splitmix64: small, fast and the same on every machine.
     std::uint64_t z = (state.rng += 0x9E3779B97F4A7C15ULL);
@@ -331,30 +342,14 @@ std::uint8_t ReadKey() {
     return e.code;
 }
 
-bool WaitForKeyPress(int ms) {
-    const std::int64_t deadline = NowMs() + ms;
-    for (;;) {
-        if (KeyPressed()) return true;
-        const std::int64_t left = deadline - NowMs();
-        if (left <= 0) return false;
-        Pump(static_cast<int>(left));
-    }
-}
+bool WaitForKeyPress(int ms) { return WaitUntil(ms, KeyPressed); }
 
 bool InputWaiting() {
     if (state.pendingScan || !state.input.empty()) return true;
     return Pump(0);
 }
 
-bool WaitForInput(int ms) {
-    const std::int64_t deadline = NowMs() + ms;
-    for (;;) {
-        if (InputWaiting()) return true;
-        const std::int64_t left = deadline - NowMs();
-        if (left <= 0) return false;
-        Pump(static_cast<int>(left));
-    }
-}
+bool WaitForInput(int ms) { return WaitUntil(ms, InputWaiting); }
 
 KeyCode GetKey() {
     if (state.pendingScan) {
@@ -431,6 +426,19 @@ std::string StripChar(std::string_view text, char mode, char ch) {
 }
 
 std::string IntToStr(std::int32_t value) { return std::to_string(value); }
+
+std::string TakeWord(std::string& text) {
+    const std::size_t blank = text.find(' ');
+    std::string word;
+    if (blank == std::string::npos) {
+        word = std::move(text);
+        text.clear();
+    } else {
+        word = text.substr(0, blank);
+        text.erase(0, blank + 1);
+    }
+    return word;
+}
 
 std::string Replicate(int n, char ch) {
     if (n < 1 || n > 80) n = 1;

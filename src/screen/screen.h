@@ -152,6 +152,9 @@ std::string UpperCase(std::string_view text);
 // 'L' leading only, 'R' trailing only.
 std::string StripChar(std::string_view text, char mode, char ch);
 std::string IntToStr(std::int32_t value);
+// Takes the text before the first blank off the front of text, with that
+// blank; the whole text when it holds no blank.
+std::string TakeWord(std::string& text);
 // n copies of ch; one copy when n is outside 1..80.
 std::string Replicate(int n, char ch);
 
