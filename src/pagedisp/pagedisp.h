@@ -85,6 +85,9 @@ char AskKey(std::string_view allowed);
 void WriteCentredAtCursor(std::string_view text);
 void ConfirmQuit();
 [[noreturn]] void FatalPause(std::string_view message);
+// The same stop, with its own text for standard error: the lines written
+// before the message are gone with the screen, so that text says them again.
+[[noreturn]] void FatalPause(std::string_view message, std::string_view errorMessage);
 
 // ---- Line input editor -----------------------------------------------------
 

@@ -138,10 +138,12 @@ void CountReturnAddressLine(std::string_view name) {
     ++ReturnAddressLines;
     if (ReturnAddressLines <= MaxReturnAddressLines) return;
     screen::ClrScr();
-    screen::WriteLn("Error in " + std::string(name));
+    const std::string where = "Error in " + std::string(name);
+    const std::string limit =
+        "Maximum of " + screen::IntToStr(MaxReturnAddressLines) + " return address lines exceeded.";
+    screen::WriteLn(where);
     screen::WriteLn();
-    FatalPause("Maximum of " + screen::IntToStr(MaxReturnAddressLines) +
-               " return address lines exceeded.");
+    FatalPause(limit, where + ": " + limit);
 }
 
 void ReadPageFile(std::streambuf& in, std::string_view name) {
@@ -189,8 +191,9 @@ int NumericParameter(std::string_view line, int defaultValue, int maximum) {
             return static_cast<int>(*value);
     }
     screen::WriteLn();
-    screen::WriteLn("Invalid numeric parameter for command:");
-    FatalPause(command);
+    constexpr char Problem[] = "Invalid numeric parameter for command:";
+    screen::WriteLn(Problem);
+    FatalPause(command, std::string(Problem) + " " + command);
 }
 
 void StorePageLine(std::string_view line) {

@@ -57,7 +57,9 @@ void ConfirmQuit() {
     screen::CloseWindow();
 }
 
-void FatalPause(std::string_view message) {
+void FatalPause(std::string_view message) { FatalPause(message, message); }
+
+void FatalPause(std::string_view message, std::string_view errorMessage) {
     screen::WriteLn(message);
     screen::WriteLn();
     screen::Write("Press the spacebar to continue... ");
@@ -65,7 +67,7 @@ void FatalPause(std::string_view message) {
     screen::RestoreTextMode();
     // main writes the message again on standard error once the terminal is
     // restored, so the person still sees why the program stopped.
-    screen::EndProgram(screen::ProgramEnd{255, std::string(message), {}, 7, 0});
+    screen::EndProgram(screen::ProgramEnd{255, std::string(errorMessage), {}, 7, 0});
 }
 
 }  // namespace kemi::pagedisp

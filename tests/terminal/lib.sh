@@ -16,6 +16,10 @@
 #                                start_program env TERM=dumb "$KEMI"
 #   start_shell                  an interactive bash (job control; prompt "$ ")
 #                                for journeys like Ctrl-Z and fg
+#   start_kemi_logged [ARGS...]  as start_kemi, with kemi's standard error in
+#                                the file $STDERR_FILE
+#   start_turn SPEEDS [ARGS...]  kemi with ARGS, SPEEDS typed at the first
+#                                speed entry; returns on the chart of impulse 1
 #   The program runs in $WORK_DIR (empty; copy files there first) with TERM
 #   as tmux sets it. A wrapper waits for it to end, then writes its exit
 #   status and `stty -a` to files and keeps the window open for capture.
@@ -24,7 +28,13 @@
 #   send_keys KEY...             tmux key names: y, Enter, Escape, C-c, C-z,
 #                                F1, BTab, Up, NPage, ...  Send Escape on its
 #                                own: Escape and a key at once is an Alt chord.
+#   send_escape                  Escape alone, then a pause longer than the
+#                                program's escape delay, so that the next key
+#                                is a key of its own
 #   type_text TEXT               TEXT literally
+#   send_mouse EVENT             a mouse event as the terminal reports it:
+#                                wheel-up, wheel-down, left or right (a press
+#                                and its release)
 #   send_signal SIG              kill -SIG to the program (started by start_*)
 #   resize COLS ROWS             resizes the window
 #
@@ -33,10 +43,41 @@
 #   screen_colours               the same with SGR colour sequences (-e)
 #   row_text N                   row N (1..25) as text
 #   char_at ROW COL              the character in one cell (1-based)
-#   wait_for_text TEXT [SECS]    until TEXT is on the screen (default 10 s)
-#   wait_gone TEXT [SECS]        until TEXT is no longer on the screen
+#   cell_colours ROW COL         the colours of one cell as the SGR numbers of
+#                                its foreground and background, e.g. "96 43"
+#   sgr_codes                    every SGR parameter used on the screen, one a
+#                                line, e.g. 37 and 40 on a monochrome screen
+#   chart_marks ROW              the numbers 1 to 32 whose cell of the chart is
+#                                marked on ROW (9 impulse, 11 speeds, 13
+#                                moving), e.g. "3 16"
+#   screen_image                 the screen's text and colours, the blinking
+#                                cursor of an answer line masked: a screen to
+#                                compare with the same screen later
+#   stable_image                 screen_image once it has stayed the same for
+#                                250 ms (the screen has been drawn whole)
 #   pane_flag NAME               a tmux format value of the pane, e.g.
 #                                alternate_on, mouse_any_flag, cursor_flag
+#
+# Waiting (each fails after SECS, by default 20):
+#   wait_for_text TEXT [SECS]    until TEXT is on the screen
+#   wait_for_row N TEXT [SECS]   until TEXT is on row N
+#   wait_gone TEXT [SECS]        until TEXT is no longer on the screen
+#   wait_for_image IMAGE [SECS]  until screen_image gives IMAGE
+#   wait_for_chart IMPULSE SPEEDS MOVERS MOVES [SECS]
+#                                until the chart shows the impulse, the speeds
+#                                listed, the speeds that move and their move
+#                                numbers, e.g. 16 "3 8 16" "8 16" "4 8"; ""
+#                                for no movers
+#
+# Checking:
+#   assert_colours ROW COL PATTERN MESSAGE
+#                                the cell's "FG BG" (see cell_colours) matches
+#                                the shell pattern, e.g. "96 43" or "* 41"
+#   assert_monochrome MESSAGE    only black and light grey on the screen
+#   assert_size_request COLS ROWS
+#                                the window shows only the centred line that
+#                                asks for a larger window
+#   fail MESSAGE                 fails the test with the screen dump
 #
 # The end:
 #   wait_exit [SECS]             until the program has ended; sets STATUS
@@ -44,7 +85,6 @@
 #   assert_sane_terminal         after the end: stty shows echo and icanon, no
 #                                alternate screen, no mouse reporting, the
 #                                cursor shown, keypad and cursor keys normal
-#   fail MESSAGE                 fails the test with the screen dump
 #   pass                         prints the test's name and "ok"
 
 set -u
@@ -108,6 +148,22 @@ start_program() {
 
 start_kemi() { start_program "$KEMI" "$@"; }
 
+STDERR_FILE=$T_DIR/stderr
+start_kemi_logged() {
+    rm -f "$STDERR_FILE"
+    start_program bash -c 'exec "$@" 2>"$0"' "$STDERR_FILE" "$KEMI" "$@"
+}
+
+start_turn() {
+    local speeds=$1
+    shift
+    start_kemi "$@"
+    wait_for_text "Enter new speeds, separated by spaces."
+    type_text "$speeds"
+    send_keys Enter
+    wait_for_text "IMPULSE  1"
+}
+
 start_shell() {
     new_window "$(printf '%q ' env PS1='$ ' bash --norc --noprofile -i)"
     wait_for_text '$'
@@ -115,6 +171,22 @@ start_shell() {
 
 send_keys() { tm send-keys -t "$T_SESSION" "$@"; }
 type_text() { tm send-keys -t "$T_SESSION" -l "$1"; }
+send_escape() {
+    send_keys Escape
+    sleep 0.1
+}
+
+# X10 mouse reports (ESC [ M, then button, column and row, each + 32), the
+# form curses asks of this terminal.
+send_mouse() {
+    case "$1" in
+    wheel-up) type_text $'\e[M`!!' ;;
+    wheel-down) type_text $'\e[Ma!!' ;;
+    left) type_text $'\e[M !!\e[M#!!' ;;
+    right) type_text $'\e[M"!!\e[M#!!' ;;
+    *) fail "send_mouse: no such event: $1" ;;
+    esac
+}
 
 program_pid() { cat "$T_DIR/pid"; }
 send_signal() { kill -s "$1" "$(program_pid)"; }
@@ -129,6 +201,116 @@ char_at() {
     line=$(row_text "$1")
     printf '%s\n' "${line:$(($2 - 1)):1}"
 }
+
+# The cell of number s (1 to 32) is columns 13 + 2s and 14 + 2s; a marked
+# cell shows "▐█".
+marks_on_line() {
+    local LC_ALL=C.UTF-8 s marks=""
+    for s in $(seq 32); do
+        [ "${1:$((12 + 2 * s)):1}" = "█" ] && marks="$marks $s"
+    done
+    echo "${marks# }"
+}
+
+chart_marks() { marks_on_line "$(row_text "$1")"; }
+
+# A row of the list under the chart: the label, then the numbers in columns
+# five wide from column 15.
+list_row() {
+    local row=$1 n
+    shift
+    for n in "$@"; do row+=$(printf '%-5s' "$n"); done
+    row="${row%"${row##*[! ]}"}"
+    printf '%s\n' "$row"
+}
+
+# Whether the chart shows IMPULSE SPEEDS MOVERS MOVES (see wait_for_chart).
+chart_is() {
+    local -a rows
+    mapfile -t rows < <(screen_text)
+    # shellcheck disable=SC2086
+    [[ "${rows[8]}" == *"$(printf 'IMPULSE %2d' "$1")"* ]] &&
+        [ "$(marks_on_line "${rows[8]}")" = "$1" ] &&
+        [ "$(marks_on_line "${rows[10]}")" = "$2" ] &&
+        [ "$(marks_on_line "${rows[12]}")" = "$3" ] &&
+        if [ -z "$3" ]; then
+            [ "${rows[18]}" = " MOVING       Nobody moves" ] && [ "${rows[21]}" = " # MOVES" ]
+        else
+            [ "${rows[18]}" = "$(list_row " MOVING       " $3)" ] &&
+                [ "${rows[21]}" = "$(list_row " # MOVES      " ${4:-})" ]
+        fi
+}
+
+wait_for_chart() {
+    wait_until "${5:-20}" chart_is "$@" ||
+        fail "the chart does not show impulse $1, speeds \"$2\", movers \"$3\" and moves \"${4:-}\""
+}
+
+# The colours in force at ROW COL: the SGR sequences of rows 1 to ROW are
+# followed from the top, as the colours carry over from one row to the next.
+cell_colours() {
+    local LC_ALL=C.UTF-8 fore=39 back=49 row=0 col i line text params code
+    local -a pieces codes
+    while IFS= read -r line; do
+        row=$((row + 1))
+        col=0
+        # Piece 0 is the text before the first ESC; every other piece is
+        # "[" parameters "m" and the text after the sequence.
+        IFS=$'\e' read -r -d '' -a pieces <<<"$line" || true
+        for i in "${!pieces[@]}"; do
+            text=${pieces[i]%$'\n'}
+            if [ "$i" -gt 0 ]; then
+                params=${text#[}
+                params=${params%%m*}
+                text=${text#*m}
+                IFS=';' read -r -a codes <<<"$params"
+                for code in "${codes[@]:-0}"; do
+                    case "$code" in
+                    0) fore=39 back=49 ;;
+                    3[0-7] | 39 | 9[0-7]) fore=$code ;;
+                    4[0-7] | 49 | 10[0-7]) back=$code ;;
+                    esac
+                done
+            fi
+            if [ "$row" = "$1" ] && [ $((col + ${#text})) -ge "$2" ]; then
+                echo "$fore $back"
+                return 0
+            fi
+            col=$((col + ${#text}))
+        done
+        [ "$row" = "$1" ] && break
+    done < <(tm capture-pane -p -e -N -t "$T_SESSION")
+    echo "$fore $back"
+}
+
+sgr_codes() {
+    screen_colours | grep -o $'\e\\[[0-9;]*m' | tr -d $'\e[m' | tr ';' '\n' | sort -un
+}
+
+# The editor's cursor glyphs (CP437 8 and 10) blink; anything else that
+# changes is a change of the screen.
+screen_image() { tm capture-pane -p -e -N -t "$T_SESSION" | sed 's/[◘◙]/*/g'; }
+
+# The same image for 250 ms: longer than a blink of the answer line's
+# cursor, whose cell stays blank for up to 125 ms after each key.
+stable_image() {
+    local before now same=0 tries=200
+    before=$(screen_image)
+    while [ "$tries" -gt 0 ]; do
+        sleep 0.05
+        now=$(screen_image)
+        if [ "$now" = "$before" ]; then
+            same=$((same + 1))
+            [ "$same" -ge 5 ] && { printf '%s\n' "$now"; return 0; }
+        else
+            same=0
+        fi
+        before=$now
+        tries=$((tries - 1))
+    done
+    fail "the screen does not settle"
+}
+
 pane_flag() { tm display-message -p -t "$T_SESSION" "#{$1}"; }
 
 dump_screen() {
@@ -163,21 +345,61 @@ on_screen() { screen_text | grep -qF -- "$1"; }
 not_on_screen() { ! on_screen "$1"; }
 
 wait_for_text() {
-    wait_until "${2:-10}" on_screen "$1" || fail "timed out waiting for \"$1\" on the screen"
+    wait_until "${2:-20}" on_screen "$1" || fail "timed out waiting for \"$1\" on the screen"
+}
+
+row_has() { row_text "$1" | grep -qF -- "$2"; }
+
+wait_for_row() {
+    wait_until "${3:-20}" row_has "$1" "$2" || fail "timed out waiting for \"$2\" on row $1"
 }
 
 wait_gone() {
-    wait_until "${2:-10}" not_on_screen "$1" || fail "\"$1\" is still on the screen"
+    wait_until "${2:-20}" not_on_screen "$1" || fail "\"$1\" is still on the screen"
+}
+
+shows_image() { [ "$(screen_image)" = "$1" ]; }
+
+wait_for_image() {
+    wait_until "${2:-20}" shows_image "$1" || {
+        diff <(printf '%s\n' "$1") <(screen_image) | cat -v >&2
+        fail "the screen is not what it was (diff above: < expected, > shown)"
+    }
 }
 
 wait_exit() {
-    wait_until "${1:-10}" test -s "$T_DIR/status" || fail "the program did not end"
+    wait_until "${1:-20}" test -s "$T_DIR/status" || fail "the program did not end"
     STATUS=$(cat "$T_DIR/status")
 }
 
 assert_status() {
     [ -n "$STATUS" ] || wait_exit
     [ "$STATUS" = "$1" ] || fail "exit status $STATUS, expected $1"
+}
+
+assert_colours() {
+    local got
+    got=$(cell_colours "$1" "$2")
+    # shellcheck disable=SC2254
+    case "$got" in
+    $3) ;;
+    *) fail "$4: row $1 column $2 is in colours \"$got\", expected \"$3\"" ;;
+    esac
+}
+
+assert_monochrome() {
+    local others
+    others=$(sgr_codes | grep -vxE '0|30|37|39|40|47|49' | tr '\n' ' ')
+    [ -z "$others" ] || fail "$1: colours other than black and light grey: SGR $others"
+}
+
+assert_size_request() {
+    local message="kemi needs a window of at least 80 x 25 (now $1 x $2)"
+    local row=$(($2 / 2 + 1)) indent=$((($1 - ${#message}) / 2))
+    wait_for_text "$message"
+    [ "$(screen_text | grep -c .)" = 1 ] || fail "more than the request on the screen"
+    [ "$(row_text "$row")" = "$(printf '%*s' "$indent" '')$message" ] ||
+        fail "the request is not centred on row $row"
 }
 
 # Whether stty -a lists the mode word as on (not "-word").

@@ -1,5 +1,6 @@
 # The monitor question on a real terminal: its screen, glyphs and colours,
-# and the two ways out of it (Ctrl-C, and an answer).
+# and the ways out of it: Ctrl-C, Y (the colour screens follow) and N (the
+# monochrome ones, up to the farewell).
 source "$(dirname "$0")/lib.sh" "$@"
 
 start_kemi
@@ -37,17 +38,49 @@ send_keys C-c
 assert_status 130
 assert_sane_terminal
 
-# An answer settles the scheme and the program goes on (or ends with 0).
+# Y: the screens after it are in colour: the title light cyan on brown over
+# red, the speed entry on blue in a light green frame, the chart yellow.
 start_kemi
 wait_for_text "Can your monitor display color?"
 send_keys y
-wait_gone "Can your monitor display color?"
-if [ -s "$T_DIR/status" ]; then
-    assert_status 0
-else
-    send_keys C-c
-    assert_status 130
-fi
+wait_for_row 23 "░░░░░░░░"
+assert_colours 2 7 "96 43" "the title's frame"
+assert_colours 12 3 "* 41" "beside the title"
+wait_for_text "Enter new speeds, separated by spaces."
+assert_colours 11 9 "96 44" "the speed prompt"
+assert_colours 1 2 "92 44" "the frame of the speed entry"
+type_text "5"
+send_keys Enter
+wait_for_text "IMPULSE  1"
+assert_colours 9 2 "93 44" "the chart"
+send_keys C-c
+assert_status 130
 assert_sane_terminal
+
+# N: light grey on black (and black on light grey) from the title to the
+# farewell, which then comes without colours of its own.
+start_kemi
+wait_for_text "Can your monitor display color?"
+send_keys n
+wait_for_row 23 "░░░░░░░░"
+assert_monochrome "the title"
+assert_colours 2 7 "37 40" "the title's frame"
+wait_for_text "Enter new speeds, separated by spaces."
+type_text "5"
+assert_monochrome "the speed entry"
+send_keys Enter
+wait_for_text "IMPULSE  1"
+assert_monochrome "the chart"
+send_escape
+wait_for_text "Enter new speeds, separated by spaces."
+send_escape
+wait_for_text "Do you really want to quit?  (Y/N)"
+assert_monochrome "the quit question"
+send_keys y
+assert_status 0
+assert_sane_terminal
+wait_for_text "Live long and prosper."
+screen_colours | grep -F "Live long and prosper." | grep -q $'\e\\[' &&
+    fail "the monochrome farewell has colours of its own"
 
 pass

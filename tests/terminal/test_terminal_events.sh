@@ -35,6 +35,21 @@ for case_ in TERM:143 HUP:129 INT:130; do
     assert_sane_terminal
 done
 
+# And with the colour screens up: on the speed entry, its answer line
+# blinking, and on the chart.
+for case_ in TERM:143 HUP:129; do
+    start_kemi C
+    wait_for_text "Enter new speeds, separated by spaces."
+    if [ "${case_%:*}" = HUP ]; then
+        type_text "5"
+        send_keys Enter
+        wait_for_text "IMPULSE  1"
+    fi
+    send_signal "${case_%:*}"
+    assert_status "${case_#*:}"
+    assert_sane_terminal
+done
+
 # A crash gives the terminal back as far as it can and dies of its signal.
 start_kemi
 wait_for_text "$QUESTION"

@@ -181,6 +181,8 @@ TEST_P(BadParameterTest, EndsTheProgramWithTheCommandLine) {
     EXPECT_EQ(ShownRow(2), Row("Invalid numeric parameter for command:"));
     EXPECT_EQ(ShownRow(3), Row(command));
     EXPECT_EQ(ShownRow(5), Row("Press the spacebar to continue... "));
+    // Standard error gets the whole message: the screen is gone by then.
+    EXPECT_EQ(end.errorMessage, "Invalid numeric parameter for command: " + command);
 }
 
 INSTANTIATE_TEST_SUITE_P(PageFile, BadParameterTest,
@@ -234,6 +236,7 @@ TEST_F(PageFileTest, TenReturnAddressLinesLoadAndTheEleventhEndsTheProgram) {
     EXPECT_EQ(ShownRow(2), Row(""));
     EXPECT_EQ(ShownRow(3), Row("Maximum of 10 return address lines exceeded."));
     EXPECT_EQ(ShownRow(5), Row("Press the spacebar to continue... "));
+    EXPECT_EQ(end.errorMessage, "Error in TEST.PDC: Maximum of 10 return address lines exceeded.");
 }
 
 // ---- The file-problem page -----------------------------------------------------------

@@ -1,0 +1,40 @@
+# A volley on a real terminal: W on the chart, the weapon legend and the fire
+# order "10 2P1 P2 4 DI", the report of its rolls (repeatable with --seed),
+# and back to the chart on the same impulse, as it was.
+source "$(dirname "$0")/lib.sh" "$@"
+
+start_turn "3 16" C --seed 1
+send_keys Space
+wait_for_chart 2 "3 16" 16 1
+chart=$(stable_image)
+
+send_keys w
+wait_for_text "Enter the range, and the weapons being fired."
+row_text 2 | grep -qF "│  P1  Phaser 1  │  DI   Disruptor    │" || fail "no weapon legend on row 2"
+wait_for_text "Sample:  At range 10 firing 2 P1's, a P2 and 4 disruptors:  10 2P1 P2 4 DI"
+assert_colours 17 18 "96 41" "the fire order prompt"
+type_text "10 2P1 P2 4 DI"
+wait_for_row 20 "│               10 2P1 P2 4 DI "
+send_keys Enter
+
+wait_for_text "Press a key..."
+report=$(screen_text | sed -n '/WEAPONRY/,/TOTAL/p' | sed 's/^ *│ *//; s/ *│ *$//')
+expected="WEAPONRY  HITS    DAMAGE
+────────  ────  ────────
+2 P1         2         5
+1 P2         -         -
+4 DI         4        12
+────────  ────  ────────
+TOTAL                 17"
+[ "$report" = "$expected" ] || fail "the report of seed 1 is not as before:
+$report"
+row=$(screen_text | grep -n "4 DI  " | cut -d: -f1)
+assert_colours "$row" 29 "92 41" "a line of the report"
+
+send_keys k
+wait_for_image "$chart"
+
+send_keys C-c
+assert_status 130
+assert_sane_terminal
+pass
