@@ -5,8 +5,10 @@ FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 ARGS       ?=
+MONKEY_EVENTS ?= 1000000
+FUZZ_SECONDS  ?= 60
 
-.PHONY: all build run test bench sanitize fuzz install clean
+.PHONY: all build run test monkey bench sanitize fuzz fuzz-run install clean
 
 all: build
 
@@ -22,6 +24,11 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The monkey test with a million random keys and mouse events (make test
+# runs it with 20 000).
+monkey: build
+	KEMI_MONKEY_EVENTS=$(MONKEY_EVENTS) ./$(BUILD)/kemi_tests --gtest_filter='MonkeyTest.*'
+
 bench: build
 	./$(BUILD)/kemi_bench $(BENCH_ARGS)
 
@@ -36,6 +43,10 @@ sanitize:
 fuzz:
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEMI_FUZZ=ON -DKEMI_TESTS=OFF $(CMAKE_ARGS)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+# Each fuzz target: its regression inputs once, then FUZZ_SECONDS of fuzzing.
+fuzz-run: fuzz
+	bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 install: build
 	cmake --install $(BUILD)

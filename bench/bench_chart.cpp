@@ -1,22 +1,11 @@
 // The main screen through the terminal console into a pseudo-terminal: CPU
 // time and bytes for one impulse step (DrawChart and the screen shown),
-// against a full repaint of the same screen; and the CPU the real program
-// uses while it waits for a key at the main screen.
+// against a full repaint of the same screen; and the CPU time from a key
+// typed to the screen shown.
 #include <benchmark/benchmark.h>
 
-#include <pty.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
-#include <string>
-#include <thread>
 
 #include "movement/chart.h"
 #include "movement/schedule.h"
@@ -24,6 +13,7 @@
 #include "pagedisp/colour_scheme.h"
 #include "pty_harness.h"
 #include "screen/screen.h"
+#include "shell/commands.h"
 #include "shell/shell.h"
 #include "terminal/terminal_console.h"
 
@@ -97,94 +87,45 @@ void BM_ImpulseStep(benchmark::State& state) {
 }
 BENCHMARK(BM_ImpulseStep);
 
-// ---- Idle CPU of the real program ------------------------------------------------
-
-std::filesystem::path KemiBesideThisProgram() {
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "kemi";
-}
-
-// User and system CPU of a process so far, in clock ticks.
-long CpuTicks(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    // Fields after the command name, which stands in parentheses.
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string field;
-    long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-        if (i == 14) utime = std::stol(field);
-        if (i == 15) stime = std::stol(field);
-    }
-    return utime + stime;
-}
-
-// Reads what the program writes until the text has come or the time is up.
-bool ReadUntil(int master, const std::string& text, std::string& seen, std::chrono::seconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    char buffer[65536];
-    while (std::chrono::steady_clock::now() < deadline) {
-        pollfd fd{master, POLLIN, 0};
-        if (poll(&fd, 1, 50) > 0) {
-            const ssize_t n = read(master, buffer, sizeof buffer);
-            if (n > 0) seen.append(buffer, static_cast<std::size_t>(n));
-            if (n <= 0) return false;
-        }
-        if (seen.find(text) != std::string::npos) return true;
-    }
-    return false;
-}
-
-void Drain(int master, std::chrono::seconds duration) {
-    std::string ignored;
-    ReadUntil(master, "\x01never\x01", ignored, duration);
-}
-
-void BM_IdleAtMainScreen(benchmark::State& state) {
-    const std::filesystem::path kemi = KemiBesideThisProgram();
-    if (!std::filesystem::exists(kemi)) {
-        state.SkipWithError("no kemi beside the benchmark");
-        return;
-    }
+// From a key typed on the terminal to the screen shown: the key read
+// through the terminal console, its command run, the chart drawn and the
+// frame written, as one pass of the main loop. The figure is the CPU time
+// per key (this thread only, not the terminal's side, which drains the
+// pseudo-terminal while the clock is stopped):
+// - End ("1") on impulse 1: the chart drawn through to impulse 32, no sound;
+// - "x": the next impulse, after the movement noise (50 tones of 1 ms, so
+//   50 sleeps, which a silent console still waits out).
+void BM_KeyToScreen(benchmark::State& state, const char* key, bool fromImpulseOne) {
+    ProgramOnPty p;
+    for (int s : {1, 3, 5, 8, 10, 12, 16, 20, 24, 31, 32}) movement::SpeedList[s] = true;
+    movement::DrawMainScreen();
+    StepChart();
+    p.ShowAndCount();
+    const std::uint64_t before = p.pty.BytesOut();
+    std::uint64_t setUpBytes = 0;
     for (auto _ : state) {
-        winsize size{};
-        size.ws_row = 25;
-        size.ws_col = 80;
-        int master = -1;
-        const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
-        if (pid < 0) {
-            state.SkipWithError("forkpty failed");
-            return;
+        state.PauseTiming();
+        if (fromImpulseOne) {
+            movement::CurrentImpulse = 32;
+            StepChart();
+            setUpBytes += p.ShowAndCount();
         }
-        if (pid == 0) {
-            setenv("TERM", "xterm-256color", 1);
-            execl(kemi.c_str(), "kemi", "C", "--seed", "1", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        std::string seen;
-        bool ready = ReadUntil(master, "speeds", seen, std::chrono::seconds(15));
-        if (ready) {
-            const std::string speeds = "3 16\r";
-            ready = write(master, speeds.data(), speeds.size()) == static_cast<ssize_t>(speeds.size()) &&
-                    ReadUntil(master, "IMPULSE", seen, std::chrono::seconds(5));
-        }
-        if (ready) {
-            Drain(master, std::chrono::seconds(1));  // let the screen settle
-            const long before = CpuTicks(pid);
-            const auto start = std::chrono::steady_clock::now();
-            Drain(master, std::chrono::seconds(10));
-            const long ticks = CpuTicks(pid) - before;
-            const double seconds =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            state.counters["idle_cpu_percent"] =
-                100.0 * static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
-        }
-        kill(pid, SIGTERM);
-        Drain(master, std::chrono::seconds(1));
-        waitpid(pid, nullptr, 0);
-        close(master);
-        if (!ready) state.SkipWithError("kemi did not reach the main screen");
+        p.pty.Type(key);
+        state.ResumeTiming();
+        shell::DispatchKey();
+        StepChart();
+        screen::ShowScreen();
+        state.PauseTiming();
+        p.pty.Sync();
+        state.ResumeTiming();
     }
+    state.counters["bytes_per_key"] = static_cast<double>(p.pty.BytesOut() - before - setUpBytes) /
+                                      static_cast<double>(state.iterations());
+    state.counters["cpu_per_key"] =
+        benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    p.console->Restore();
 }
-BENCHMARK(BM_IdleAtMainScreen)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_KeyToScreen, last_impulse, "1", true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_KeyToScreen, next_impulse_with_noise, "x", false)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

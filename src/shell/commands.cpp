@@ -36,6 +36,8 @@ screen::KeyCode UpperCaseLetter(screen::KeyCode key) {
 
 }  // namespace
 
+std::function<void()> CommandAwaited;
+
 std::optional<Command> CommandFor(screen::KeyCode key) {
     key = UpperCaseLetter(key);
     const auto* found = std::find_if(KeyTable.begin(), KeyTable.end(),
@@ -52,6 +54,7 @@ void DispatchKey() {
         TurnEndWarble();
     }
     for (;;) {
+        if (CommandAwaited) CommandAwaited();
         if (const auto command = CommandFor(screen::GetKey())) {
             RunCommand(*command);
             return;

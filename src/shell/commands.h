@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 
 #include "screen/screen.h"
@@ -77,6 +78,11 @@ void RunCommand(Command command);
 // Plays the warble on the first showing of impulse 32 in a turn, then reads
 // keys until one is a command (the others chirp) and runs it.
 void DispatchKey();
+
+// Called each time the main screen waits for a command key (again after a
+// key without a command), so that a test can look at the program there.
+// Empty unless a test sets it.
+extern std::function<void()> CommandAwaited;
 
 // The commands of the table that are more than a call into another unit.
 void HelpCommand();

@@ -1,5 +1,7 @@
 #include "support/scripted_console.h"
 
+#include <utility>
+
 #include "screen/cp437.h"
 
 namespace kemi::test {
@@ -35,6 +37,11 @@ ScriptedConsole& ScriptedConsole::RepeatKeys(std::string_view cycle) {
     return *this;
 }
 
+ScriptedConsole& ScriptedConsole::OnPoll(std::function<void()> observer) {
+    pollObserver_ = std::move(observer);
+    return *this;
+}
+
 void ScriptedConsole::Show(const screen::VideoBuffer& screen, const screen::CursorState& cursor) {
     shown_ = screen;
     shownCursor_ = cursor;
@@ -53,6 +60,7 @@ void ScriptedConsole::Idle(std::int64_t ms) {
 }
 
 std::optional<screen::InputEvent> ScriptedConsole::Poll(int timeoutMs) {
+    if (pollObserver_) pollObserver_();
     if (!script_.empty()) {
         const Scripted next = script_.front();
         const bool arrived = next.atMs ? *next.atMs <= now_ : timeoutMs != 0;

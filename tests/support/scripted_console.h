@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -45,6 +46,10 @@ public:
     // fuzzing). Without them the script's end throws ScriptExhausted.
     ScriptedConsole& RepeatKeys(std::string_view cycle);
     std::size_t Remaining() const { return script_.size(); }
+    // Called at the start of every Poll, before the next event is delivered,
+    // so once the program has acted on every event delivered before. It may
+    // add to the script (the event it adds can be the one this Poll delivers).
+    ScriptedConsole& OnPoll(std::function<void()> observer);
 
     // ---- Console ----
     void Show(const screen::VideoBuffer& screen, const screen::CursorState& cursor) override;
@@ -81,6 +86,7 @@ private:
     void Idle(std::int64_t ms);
 
     std::deque<Scripted> script_;
+    std::function<void()> pollObserver_;
     std::string repeatKeys_;
     std::size_t nextRepeatKey_ = 0;
     std::int64_t now_ = 0;

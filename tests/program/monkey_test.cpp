@@ -1,0 +1,222 @@
+// A monkey at the keyboard: random keys (every code 0 to 255) and mouse
+// events (128 to 133) through the whole program, with the program's
+// invariants checked at every wait for input and at every wait for a command
+// on the main screen. A quit (Esc at the speed entry, then Y) is a normal end:
+// a fresh program starts and the monkey goes on until all its events are
+// through; then it types Esc and Y until the program quits.
+//
+// 20 000 events by default; KEMI_MONKEY_EVENTS sets another number (`make
+// monkey` runs a million).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <iostream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "movement/schedule.h"
+#include "movement/speeds.h"
+#include "pagedisp/colour_scheme.h"
+#include "screen/cp437.h"
+#include "screen/screen.h"
+#include "shell/commands.h"
+#include "shell/shell.h"
+#include "support/main_screen.h"
+#include "support/program.h"
+#include "support/scratch_directory.h"
+#include "support/scripted_console.h"
+
+namespace kemi::test {
+namespace {
+
+constexpr std::uint64_t MonkeySeed = 20240607;
+constexpr long DefaultEvents = 20'000;
+constexpr int KeyCodes = 256;
+constexpr int MouseCodes = 6;  // 128..133
+constexpr int QuitEventsAllowed = 200;
+constexpr std::size_t EventsRemembered = 40;
+
+long EventsToRun() {
+    const char* text = std::getenv("KEMI_MONKEY_EVENTS");
+    if (text == nullptr || *text == '\0') return DefaultEvents;
+    return std::stol(text);
+}
+
+// A broken invariant: stops the program where it is.
+struct Broken : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The main screen as the chart must show it now, from the speed list and the
+// integer rule alone: speed s has made floor(i * s / 32) moves by impulse i.
+screen::VideoBuffer ExpectedMainScreen() {
+    const int i = movement::CurrentImpulse;
+    ChartState chart;
+    chart.impulse = i;
+    for (int s = 1; s <= 32; ++s) {
+        if (!movement::SpeedList[s]) continue;
+        chart.listed.push_back(s);
+        if (i * s / 32 > (i - 1) * s / 32) chart.movers.emplace_back(s, i * s / 32);
+    }
+    const ExpectedScreen expected = MainScreen(chart, pagedisp::SchemeMono);
+    screen::VideoBuffer out;
+    for (int row = 1; row <= screen::ScreenRows; ++row) {
+        const std::string bytes = screen::Cp437(expected.text[row]);
+        for (int col = 1; col <= screen::ScreenCols; ++col) {
+            out.At(col, row).ch = static_cast<std::uint8_t>(bytes[col - 1]);
+            out.At(col, row).attr =
+                static_cast<std::uint8_t>(expected.back[row][col] * 16 + expected.fore[row][col]);
+        }
+    }
+    return out;
+}
+
+class Monkey {
+public:
+    explicit Monkey(long events) : events_(events), random_(MonkeySeed) {}
+
+    // Runs programs until every event is through and the last program has
+    // quit. Throws Broken on the first broken invariant.
+    void Run() {
+        while (delivered_ < events_) RunOneProgram();
+    }
+
+    long Programs() const { return programs_; }
+    long Delivered() const { return delivered_; }
+    long CommandWaits() const { return commandWaits_; }
+
+private:
+    void RunOneProgram() {
+        ScriptedConsole console;
+        FreshProgram(console);
+        console_ = &console;
+        pushed_ = 0;
+        quitEvents_ = 0;
+        console.OnPoll([this] { AtPoll(); });
+        shell::CommandAwaited = [this] { AtCommandWait(); };
+        struct StopWatching {
+            ~StopWatching() { shell::CommandAwaited = nullptr; }
+        } stopWatching;
+        ++programs_;
+        // Every other program asks the monitor question, so that monochrome
+        // screens get their share of keys.
+        const shell::Options options{programs_ % 2 == 0 ? "C" : "", static_cast<std::uint64_t>(programs_)};
+        try {
+            shell::Run(options);
+        } catch (const screen::ProgramEnd& end) {
+            delivered_ += pushed_ - static_cast<long>(console.Remaining());
+            if (end.status != 0 || end.farewell.empty())
+                Fail("the program stopped with status " + std::to_string(end.status) + ": " + end.errorMessage);
+        }
+    }
+
+    // At every Poll: the turn's state holds, and one more event is typed.
+    void AtPoll() {
+        CheckSchedule();
+        console_->ClearTones();
+        if (console_->Remaining() > 0) return;
+        if (delivered_ + pushed_ < events_) {
+            Type(RandomEvent());
+        } else if (quitEvents_++ < QuitEventsAllowed) {
+            Type({false, static_cast<std::uint8_t>(quitEvents_ % 2 == 1 ? screen::keys::Esc : 'Y')});
+        } else {
+            Fail("the program did not quit after " + std::to_string(QuitEventsAllowed) + " Esc and Y");
+        }
+    }
+
+    void CheckSchedule() {
+        const int i = movement::CurrentImpulse;
+        if (i < 0 || i > 32) Fail("CurrentImpulse is " + std::to_string(i));
+        bool asRule = true, turnCleared = true, turnDone = true;
+        for (int s = 1; s <= 32; ++s) {
+            asRule = asRule && movement::MovesMade[s] == i * s / 32;
+            turnCleared = turnCleared && movement::MovesMade[s] == 0;
+            turnDone = turnDone && movement::MovesMade[s] == s;
+        }
+        // Between turns (impulse 0) the counters still hold the finished
+        // turn until the next turn clears them.
+        if (asRule || (i == 0 && (turnCleared || turnDone))) return;
+        std::string counts;
+        for (int s = 1; s <= 32; ++s) counts += " " + std::to_string(movement::MovesMade[s]);
+        Fail("MovesMade at impulse " + std::to_string(i) + " is" + counts);
+    }
+
+    // The main screen waits for a command: nothing left open over it, and it
+    // shows the chart of this impulse.
+    void AtCommandWait() {
+        ++commandWaits_;
+        if (screen::OpenWindowCount() != 0)
+            Fail(std::to_string(screen::OpenWindowCount()) + " windows open at the main screen");
+        if (screen::SavedScreenCount() != 0)
+            Fail(std::to_string(screen::SavedScreenCount()) + " screen slots saved at the main screen");
+        if (movement::CurrentImpulse < 1) Fail("the main screen waits at impulse 0");
+        if (screen::Video() != ExpectedMainScreen()) Fail("the main screen is not the chart of this impulse");
+    }
+
+    screen::InputEvent RandomEvent() {
+        const int code = std::uniform_int_distribution<int>(0, KeyCodes + MouseCodes - 1)(random_);
+        if (code < KeyCodes) return {false, static_cast<std::uint8_t>(code)};
+        return {true, static_cast<std::uint8_t>(screen::keys::MouseUp + code - KeyCodes)};
+    }
+
+    void Type(screen::InputEvent event) {
+        if (event.mouse) {
+            console_->Mouse(event.code);
+        } else {
+            console_->Key(event.code);
+        }
+        ++pushed_;
+        recent_.push_back(event);
+        if (recent_.size() > EventsRemembered) recent_.pop_front();
+    }
+
+    [[noreturn]] void Fail(const std::string& what) const {
+        std::ostringstream out;
+        out << what << "\nprogram " << programs_ << ", event " << delivered_ + pushed_ << " of " << events_
+            << "; the last events (m = mouse):";
+        for (const screen::InputEvent& e : recent_) out << ' ' << (e.mouse ? "m" : "") << int{e.code};
+        out << "\nthe screen drawn:\n" << ScreenDump(screen::Video());
+        throw Broken(out.str());
+    }
+
+    long events_;
+    std::mt19937_64 random_;
+    ScriptedConsole* console_ = nullptr;
+    long programs_ = 0;
+    long delivered_ = 0;  // by the programs that have ended
+    long pushed_ = 0;     // typed into the running program's script
+    long commandWaits_ = 0;
+    int quitEvents_ = 0;
+    std::deque<screen::InputEvent> recent_;
+};
+
+TEST(MonkeyTest, RandomKeysAndMouseEventsKeepTheProgramSound) {
+    const std::filesystem::path help =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "KEMIHELP.PDC";
+    ASSERT_TRUE(std::filesystem::exists(help)) << help;
+    const ScratchDirectory cwd;  // the help file is found beside the executable
+
+    const long events = EventsToRun();
+    Monkey monkey(events);
+    try {
+        monkey.Run();
+    } catch (const Broken& broken) {
+        FAIL() << broken.what();
+    } catch (const ScriptExhausted& e) {
+        FAIL() << e.what();
+    }
+    EXPECT_GE(monkey.Delivered(), events);
+    // The monkey got about: through many programs and to the chart often.
+    EXPECT_GT(monkey.Programs(), 1 + events / 20'000);
+    EXPECT_GT(monkey.CommandWaits(), events / 50);
+    std::cout << "monkey: " << monkey.Delivered() << " events, " << monkey.Programs() << " programs, "
+              << monkey.CommandWaits() << " waits for a command checked\n";
+}
+
+}  // namespace
+}  // namespace kemi::test
