@@ -56,7 +56,7 @@ void AskMonitorType() {
         const int sample = samples[step];
         WriteAt(60, 12, sample, SchemeBlack, std::string(1, block));
         if (KeyPressed()) {
-            char c = UpperCase(std::string(1, static_cast<char>(ReadKey())))[0];
+            char c = static_cast<char>(UpperCaseKey(ReadKey()));
             if (c == 13 || c == ' ') c = 'Y';
             if (c == 27 || c == 'M') c = 'N';
             WriteAt(60, 12, sample, SchemeBlack, std::string(1, c));

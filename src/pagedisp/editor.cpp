@@ -76,7 +76,7 @@ screen::KeyCode ReadAcceptedKey(const Field& f) {
             DrawGlyph(f);
         }
         screen::KeyCode key = screen::GetKey();
-        if (UpperCaseAnswer && key >= 'a' && key <= 'z') key = static_cast<screen::KeyCode>(key - 'a' + 'A');
+        if (UpperCaseAnswer) key = screen::UpperCaseKey(key);
         if (AnswerCharSet.empty() || Contains(AnswerCharSet, key) || Contains(EditKeys, key)) {
             screen::WriteAt(f.col, f.row, SchemeBlack, SchemeLightGray, " ");
             screen::GotoXY(f.col, f.row);

@@ -172,8 +172,7 @@ void ReadPageFile(std::streambuf& in, std::string_view name) {
 
 char CommandLetter(std::string_view line) {
     if (line.size() < 2 || line[0] != '/') return ' ';
-    const char c = line[1];
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    return static_cast<char>(screen::UpperCaseKey(static_cast<std::uint8_t>(line[1])));
 }
 
 void StripCommand(std::string& line) {

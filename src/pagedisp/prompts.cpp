@@ -31,7 +31,7 @@ char AskKey(std::string_view allowed) {
     WriteAt(WhereX(), WhereY(), SchemeGreen, SchemeBlack, " ");
     char answer = 0;
     do {
-        answer = UpperCase(std::string(1, static_cast<char>(ReadCharacter())))[0];
+        answer = static_cast<char>(UpperCaseKey(ReadCharacter()));
     } while (allowed.find(answer) == std::string_view::npos);
     WriteLn(std::string(1, answer));
     CursorOff();

@@ -410,8 +410,7 @@ std::string RightJustify(std::string_view text, int n, char ch) {
 
 std::string UpperCase(std::string_view text) {
     std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    for (char& c : out) c = static_cast<char>(UpperCaseKey(static_cast<std::uint8_t>(c)));
     return out;
 }
 

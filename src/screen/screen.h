@@ -148,6 +148,10 @@ bool FileExists(const std::string& name);
 std::string LeftJustify(std::string_view text, int n, char ch);
 std::string RightJustify(std::string_view text, int n, char ch);
 std::string UpperCase(std::string_view text);
+// One character or KeyCode upper-cased (a..z only; every other code as it is).
+constexpr std::uint8_t UpperCaseKey(std::uint8_t c) {
+    return c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
+}
 // Mode 'B': ch removed from both ends (the only mode the program uses);
 // 'L' leading only, 'R' trailing only.
 std::string StripChar(std::string_view text, char mode, char ch);

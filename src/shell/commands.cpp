@@ -30,16 +30,12 @@ constexpr std::array<void (*)(), 12> Actions = {
 };
 static_assert(Actions.size() == static_cast<std::size_t>(Command::NewTurn) + 1);
 
-screen::KeyCode UpperCaseLetter(screen::KeyCode key) {
-    return key >= 'a' && key <= 'z' ? static_cast<screen::KeyCode>(key - 'a' + 'A') : key;
-}
-
 }  // namespace
 
 std::function<void()> CommandAwaited;
 
 std::optional<Command> CommandFor(screen::KeyCode key) {
-    key = UpperCaseLetter(key);
+    key = screen::UpperCaseKey(key);
     const auto* found = std::find_if(KeyTable.begin(), KeyTable.end(),
                                      [key](const KeyBinding& b) { return b.key == key; });
     if (found == KeyTable.end()) return std::nullopt;
