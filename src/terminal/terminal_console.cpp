@@ -373,10 +373,7 @@ void TerminalConsole::HandleSignals() {
     if (signals::TakeSuspend()) Suspend();
     if (signals::TakeContinue()) {
         // Stopped and continued from outside: the modes may have been changed.
-        reset_prog_mode();
-        mousemask(static_cast<mmask_t>(MouseEventsWanted()), nullptr);
-        UpdateSize();
-        Redraw();
+        Reenter();
     }
     if (signals::TakeResize()) Resized();
 }
@@ -446,6 +443,12 @@ void TerminalConsole::Suspend() {
     signals::StopProcess();
     signals::TakeContinue();  // this resume is handled here
     ArmCrashReset();
+    Reenter();
+}
+
+// Back on the terminal after a stop: its modes, the mouse, its size and the
+// whole screen again.
+void TerminalConsole::Reenter() {
     reset_prog_mode();
     mousemask(static_cast<mmask_t>(MouseEventsWanted()), nullptr);
     UpdateSize();

@@ -101,6 +101,7 @@ private:
     std::optional<screen::InputEvent> ReadOne(bool& gotSomething);
     void SkipSequence(bool controlSequence);
     void Suspend();
+    void Reenter();
     bool UpdateSize();
     void Resized();
     [[noreturn]] void End(int status);
