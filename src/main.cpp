@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -116,6 +117,17 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     return line;
 }
 
+// Where the help file is looked for: the current directory, beside the
+// executable, the installed data directory.
+std::vector<std::filesystem::path> HelpPlaces() {
+    std::vector<std::filesystem::path> places{std::filesystem::path()};
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec && !exe.empty()) places.push_back(exe.parent_path());
+    places.emplace_back(KEMI_DATADIR);
+    return places;
+}
+
 // Runs the program on the terminal until its end; gives the exit status.
 int RunOnTerminal(const CommandLine& line) {
     if (const std::optional<std::string> problem = terminal::TerminalProblem()) {
@@ -132,7 +144,9 @@ int RunOnTerminal(const CommandLine& line) {
     screen::UseConsole(*console);
     try {
         shell::InitUnits();
-        shell::Run(line.options);
+        shell::Options options = line.options;
+        options.helpPlaces = HelpPlaces();
+        shell::Run(options);
     } catch (const screen::ProgramEnd& end) {
         try {
             screen::RunExitHandlers();

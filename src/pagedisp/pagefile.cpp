@@ -17,7 +17,14 @@ int ReturnAddressLines = 0;
 int TextPosition = 1;
 bool ViewerDone = false;
 
+namespace {
+
+std::vector<std::filesystem::path> places{std::filesystem::path()};
+
+}  // namespace
+
 void InitPageFile() {
+    places = {std::filesystem::path()};
     PageText.clear();
     ReturnAddressLines = 0;
     TextPosition = 1;
@@ -34,25 +41,20 @@ bool IsBareFileName(std::string_view name) {
            name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
 }
 
-std::optional<std::filesystem::path> ExecutableDirectory() {
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec || exe.empty()) return std::nullopt;
-    return exe.parent_path();
-}
-
 }  // namespace
+
+void SetPageFilePlaces(std::vector<std::filesystem::path> directories) {
+    places = directories.empty() ? std::vector<std::filesystem::path>{std::filesystem::path()}
+                                 : std::move(directories);
+}
 
 std::optional<std::filesystem::path> LocatePageFile(std::string_view name) {
     if (!IsBareFileName(name)) return std::nullopt;
     const std::filesystem::path file{std::string(name)};
-    std::vector<std::filesystem::path> places{file};
-    if (const auto exeDir = ExecutableDirectory()) places.push_back(*exeDir / file);
-#ifdef KEMI_DATADIR
-    places.push_back(std::filesystem::path(KEMI_DATADIR) / file);
-#endif
-    for (const std::filesystem::path& place : places)
+    for (const std::filesystem::path& directory : places) {
+        const std::filesystem::path place = directory.empty() ? file : directory / file;
         if (screen::FileExists(place.string())) return place;
+    }
     return std::nullopt;
 }
 

@@ -43,10 +43,16 @@ void InitPageFile();
 
 // ---- Finding the file ----------------------------------------------------------
 
-// Where a page file of this name is read from: the current directory, then
-// the directory of the running executable, then the installed data
-// directory. Only a bare file name is looked up (no directory part), so a
-// name can never lead anywhere else. Nothing when no readable file is found.
+// The directories a page file is looked for in, in order; the front end
+// hands them over at start-up (a terminal: the current directory, beside the
+// executable, the installed data directory). Start value: the current
+// directory alone. An empty path stands for the current directory.
+void SetPageFilePlaces(std::vector<std::filesystem::path> directories);
+
+// Where a page file of this name is read from: the first of the places that
+// holds a readable file of that name. Only a bare file name is looked up (no
+// directory part), so a name can never lead anywhere else. Nothing when no
+// readable file is found.
 std::optional<std::filesystem::path> LocatePageFile(std::string_view name);
 
 // ---- The reader ------------------------------------------------------------------

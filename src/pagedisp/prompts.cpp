@@ -18,9 +18,8 @@ std::uint8_t ReadCharacter() {
 }
 
 void Beep() {
-    screen::Sound(1500);
-    screen::Delay(3);
-    screen::NoSound();
+    static constexpr screen::Note beep[] = {{1500, 3}};
+    screen::PlaySound(beep);
 }
 
 char AskKey(std::string_view allowed) {

@@ -1,17 +1,35 @@
 // The seam between the program and the machine it runs on. The toolkit draws
 // into a VideoBuffer as the program once drew into video memory; a Console
 // shows that buffer to a person (or to a test), delivers keys and mouse
-// events, keeps time and plays tones.
+// events, keeps time and plays sounds.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 namespace kemi::screen {
 
 constexpr int ScreenCols = 80;
 constexpr int ScreenRows = 25;
+
+// One key press or mouse event as the program reads it: a printable ASCII
+// character or one of 8, 9, 13, 27 as itself, an extended key as 128 + its
+// scan code, a mouse event as one of 128..133. The one table of these codes,
+// for the toolkit above the seam and every console below it.
+using KeyCode = std::uint8_t;
+
+namespace keys {
+inline constexpr KeyCode Backspace = 8, Tab = 9, Enter = 13, Esc = 27, Space = 32;
+inline constexpr KeyCode MouseUp = 128, MouseDown = 129, MouseLeft = 130, MouseRight = 131,
+                         RightButton = 132, LeftButton = 133;
+inline constexpr KeyCode ShiftTab = 143;
+inline constexpr KeyCode F1 = 187, F2 = 188, F3 = 189, F4 = 190, F5 = 191, F6 = 192, F7 = 193,
+                         F8 = 194, F9 = 195, F10 = 196;
+inline constexpr KeyCode Home = 199, Up = 200, PgUp = 201, Left = 203, Right = 205, End = 207,
+                         Down = 208, PgDn = 209, Ins = 210, Del = 211;
+}  // namespace keys
 
 // One character cell: a code page 437 byte and an attribute (back * 16 + fore).
 struct Cell {
@@ -37,15 +55,19 @@ struct CursorState {
     friend bool operator==(const CursorState&, const CursorState&) = default;
 };
 
-// What the console delivers. A key carries its KeyCode: a printable ASCII
-// character or one of 8, 9, 13, 27 as itself, an extended key as 128 + its
-// scan code (F1 187, Home 199, ...). A mouse event carries the KeyCode that
-// GetKey gives for it: 128 up, 129 down, 130 left, 131 right, 132 right
-// button, 133 left button.
+// What the console delivers: a key with its KeyCode, or a mouse event with
+// the KeyCode that GetKey gives for it.
 struct InputEvent {
     bool mouse = false;
-    std::uint8_t code = 0;
+    KeyCode code = 0;
     friend bool operator==(const InputEvent&, const InputEvent&) = default;
+};
+
+// One note of a sound: a tone of hertz for ms milliseconds; hertz 0 is a rest.
+struct Note {
+    int hertz = 0;
+    int ms = 0;
+    friend bool operator==(const Note&, const Note&) = default;
 };
 
 class Console {
@@ -57,9 +79,10 @@ public:
     // arrived; negative: until an event comes).
     virtual std::optional<InputEvent> Poll(int timeoutMs) = 0;
     virtual void Sleep(int ms) = 0;
-    // Starts a tone of the given frequency; 0 silences it. A tone lasts until
-    // the next call.
-    virtual void Tone(int hertz) = 0;
+    // Plays a whole sound on the console's own clock and returns at once;
+    // silence follows its last note. A sound that comes while another still
+    // plays cuts what is left of the other, so sounds never queue up.
+    virtual void Play(std::span<const Note> notes) = 0;
     // Milliseconds on a monotonic clock.
     virtual std::int64_t NowMs() = 0;
 };

@@ -303,12 +303,15 @@ void Delay(int ms) {
     if (ms > 0) TheConsole().Sleep(ms);
 }
 
-void Sound(int hertz) {
-    ShowScreen();
-    TheConsole().Tone(hertz);
+void PlaySound(std::span<const Note> notes) {
+    if (!notes.empty()) TheConsole().Play(notes);
 }
 
-void NoSound() { TheConsole().Tone(0); }
+int SoundLength(std::span<const Note> notes) {
+    int ms = 0;
+    for (const Note& note : notes) ms += std::max(note.ms, 0);
+    return ms;
+}
 
 std::int64_t NowMs() { return TheConsole().NowMs(); }
 

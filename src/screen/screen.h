@@ -1,6 +1,6 @@
 // The screen toolkit and the run-time console services the program draws
 // with: the 80 x 25 video buffer, windows, screen slots, the cursor, text at
-// the cursor, keys and the mouse, delays, tones, random numbers, string
+// the cursor, keys and the mouse, delays, sounds, random numbers, string
 // helpers, exit handlers and the toolkit's fatal stop.
 //
 // Positions are (column, row), 1-based; colours are 0..15; an attribute is
@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,20 +17,6 @@
 #include "screen/program_end.h"
 
 namespace kemi::screen {
-
-using KeyCode = std::uint8_t;
-
-// Extended keys (128 + scan code) and the mouse codes of GetKey.
-namespace keys {
-inline constexpr KeyCode Backspace = 8, Tab = 9, Enter = 13, Esc = 27, Space = 32;
-inline constexpr KeyCode MouseUp = 128, MouseDown = 129, MouseLeft = 130, MouseRight = 131,
-                         RightButton = 132, LeftButton = 133;
-inline constexpr KeyCode ShiftTab = 143;
-inline constexpr KeyCode F1 = 187, F2 = 188, F3 = 189, F4 = 190, F5 = 191, F6 = 192, F7 = 193,
-                         F8 = 194, F9 = 195, F10 = 196;
-inline constexpr KeyCode Home = 199, Up = 200, PgUp = 201, Left = 203, Right = 205, End = 207,
-                         Down = 208, PgDn = 209, Ins = 210, Del = 211;
-}  // namespace keys
 
 // ---- Set-up -------------------------------------------------------------
 
@@ -105,8 +92,11 @@ void RestoreTextMode();
 // ---- Time and sound -----------------------------------------------------
 
 void Delay(int ms);
-void Sound(int hertz);
-void NoSound();
+// Hands a whole sound to the console, which plays it without holding the
+// program; the caller goes on at once.
+void PlaySound(std::span<const Note> notes);
+// How long a sound lasts, its rests included.
+int SoundLength(std::span<const Note> notes);
 std::int64_t NowMs();
 
 // ---- Keys and the mouse ---------------------------------------------------

@@ -68,6 +68,7 @@ void InitUnits() {
 }
 
 void Run(const Options& options) {
+    pagedisp::SetPageFilePlaces(options.helpPlaces);
     SettleColours(options.colourArgument);
     if (options.seed) {
         screen::SeedRandom(*options.seed);

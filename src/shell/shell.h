@@ -3,14 +3,19 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kemi::shell {
 
 struct Options {
     std::string colourArgument;         // the first non-option argument
     std::optional<std::uint64_t> seed;  // --seed N: repeatable rolls
+    // Where the help file is looked for, in order (empty: the current
+    // directory alone).
+    std::vector<std::filesystem::path> helpPlaces;
 };
 
 // Every unit's start-up, in order (toolkit, page display, message boxes,

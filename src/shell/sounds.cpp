@@ -1,6 +1,7 @@
 #include "shell/sounds.h"
 
 #include <array>
+#include <vector>
 
 #include "movement/schedule.h"
 #include "screen/screen.h"
@@ -8,6 +9,8 @@
 namespace kemi::shell {
 
 namespace {
+
+using screen::Note;
 
 constexpr std::array<Note, 4> Chirp = {{{1000, 5}, {1200, 5}, {1400, 5}, {1800, 9}}};
 
@@ -23,33 +26,23 @@ constexpr int WarbleEndsMs = 15, WarbleStepMs = 3, WarbleTrills = 4;
 
 }  // namespace
 
-void Play(const Note& note) {
-    screen::Sound(note.hertz);
-    screen::Delay(note.ms);
-}
-
-void ErrorChirp() {
-    for (const Note& note : Chirp) {
-        Play(note);
-        screen::NoSound();
-    }
-}
+void ErrorChirp() { screen::PlaySound(Chirp); }
 
 void MovementNoise() {
-    for (int i = 0; i < NoiseTones; ++i)
-        Play({NoiseBase + movement::CurrentImpulse + static_cast<int>(screen::Random(NoiseSpread)),
-              NoiseToneMs});
-    screen::NoSound();
+    std::array<Note, NoiseTones> noise{};
+    for (Note& note : noise)
+        note = {NoiseBase + movement::CurrentImpulse + static_cast<int>(screen::Random(NoiseSpread)), NoiseToneMs};
+    screen::PlaySound(noise);
 }
 
 void TurnEndWarble() {
-    Play({WarbleLow, WarbleEndsMs});
+    std::vector<Note> warble = {{WarbleLow, WarbleEndsMs}};
     for (int i = 0; i < WarbleTrills; ++i) {
-        Play({WarbleLow, WarbleStepMs});
-        Play({WarbleHigh, WarbleStepMs});
+        warble.push_back({WarbleLow, WarbleStepMs});
+        warble.push_back({WarbleHigh, WarbleStepMs});
     }
-    Play({WarbleLow, WarbleEndsMs});
-    screen::NoSound();
+    warble.push_back({WarbleLow, WarbleEndsMs});
+    screen::PlaySound(warble);
 }
 
 }  // namespace kemi::shell

@@ -1,16 +1,8 @@
-// The program's short sounds, each a run of tones, delays and silence that
-// ends with the speaker silent.
+// The program's short sounds. Each is one sequence of notes handed to the
+// console whole: the program never waits for a sound to end.
 #pragma once
 
 namespace kemi::shell {
-
-struct Note {
-    int hertz;
-    int ms;
-};
-
-// Starts the note's tone and holds it for its length (no silence after).
-void Play(const Note& note);
 
 void ErrorChirp();     // a key without a command, previous impulse at impulse 1
 void MovementNoise();  // a burst of random tones whose band rises with the impulse

@@ -3,7 +3,6 @@
 #include "pagedisp/pagedisp.h"
 #include "screen/cp437.h"
 #include "screen/screen.h"
-#include "shell/sounds.h"
 
 namespace kemi::shell {
 
@@ -37,25 +36,24 @@ const std::array<std::string_view, BannerLines> Banner = {
 
 namespace {
 
+using screen::Note;
+
 // Six fixed notes, each followed by a short rest; the last note is random.
-constexpr std::array<Note, 6> Fanfare = {{
-    {1500, 25}, {1250, 25}, {1000, 25}, {1750, 25}, {1250, 25}, {1500, 25},
-}};
-constexpr int FanfareRestMs = 9;
 constexpr int LastNoteBase = 1000;
 constexpr int LastNoteSpread = 750;
-constexpr int LastNoteMs = 45;
+constexpr std::array<Note, 13> Fanfare = {{
+    {1500, 25}, {0, 9}, {1250, 25}, {0, 9}, {1000, 25}, {0, 9}, {1750, 25}, {0, 9},
+    {1250, 25}, {0, 9}, {1500, 25}, {0, 9}, {LastNoteBase, 45},
+}};
 
 constexpr char FarewellText[] = "Live long and prosper.";
 
-void PlayFanfare() {
-    for (const Note& note : Fanfare) {
-        Play(note);
-        screen::NoSound();
-        screen::Delay(FanfareRestMs);
-    }
-    Play({LastNoteBase + static_cast<int>(screen::Random(LastNoteSpread)), LastNoteMs});
-    screen::NoSound();
+// Plays the fanfare and gives its length: the banner is held while it plays.
+int PlayFanfare() {
+    std::array<Note, 13> fanfare = Fanfare;
+    fanfare.back().hertz += static_cast<int>(screen::Random(LastNoteSpread));
+    screen::PlaySound(fanfare);
+    return screen::SoundLength(fanfare);
 }
 
 }  // namespace
@@ -66,8 +64,8 @@ void ShowTitle(int holdMs) {
     // No frame: the banner's own border is one.
     SetPageBackground(SchemeRed);
     ShowPage();
-    PlayFanfare();
-    screen::Delay(holdMs);
+    const int fanfareMs = PlayFanfare();
+    screen::Delay(fanfareMs + holdMs);
     while (screen::InputWaiting()) screen::GetKey();
 }
 

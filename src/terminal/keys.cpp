@@ -4,20 +4,13 @@
 #include <curses.h>
 #include <utility>
 
+#include "screen/console.h"
+
 namespace kemi::terminal {
 
 namespace {
 
-// The program's key codes (an extended key is 128 + its scan code).
-namespace k {
-constexpr std::uint8_t Backspace = 8, Tab = 9, Enter = 13, Esc = 27;
-constexpr std::uint8_t MouseUp = 128, MouseDown = 129, RightButton = 132, LeftButton = 133;
-constexpr std::uint8_t ShiftTab = 143;
-constexpr std::uint8_t F1 = 187, F2 = 188, F3 = 189, F4 = 190, F5 = 191, F6 = 192, F7 = 193,
-                       F8 = 194, F9 = 195, F10 = 196;
-constexpr std::uint8_t Home = 199, Up = 200, PgUp = 201, Left = 203, Right = 205, End = 207,
-                       Down = 208, PgDn = 209, Ins = 210, Del = 211;
-}  // namespace k
+namespace k = screen::keys;
 
 struct FunctionKey {
     int curses;

@@ -33,7 +33,8 @@ namespace {
 
 class SilentDevice final : public SoundDevice {
 public:
-    void Tone(int) override {}
+    void Play(std::span<const screen::Note>) override {}
+    void Silence() override {}
 };
 
 #if defined(KEMI_HAVE_ALSA)
@@ -58,9 +59,12 @@ std::int64_t FramesOf(Clock::duration d) {
 // Anything ALSA printed on stderr would garble the full-screen display.
 void QuietAlsaErrors(const char*, int, const char*, int, const char*, ...) {}
 
+// One change of tone, stamped with the time it is to sound. The first call
+// of a sound cuts every change still to come from the sound before.
 struct Call {
     Clock::time_point at;
     int hertz;
+    bool cut = false;
 };
 
 // What the program's thread and the sound thread share. The sound thread
@@ -133,17 +137,37 @@ public:
             thread_.detach();  // still inside the device library: the program does not wait for it
     }
 
-    void Tone(int hertz) override {
+    void Play(std::span<const screen::Note> notes) override {
         if (mail_->gone.load(std::memory_order_relaxed)) return;
         {
             std::lock_guard lock(mail_->mutex);
-            if (mail_->calls.size() >= MaxQueued) mail_->calls.pop_front();
-            mail_->calls.push_back({Clock::now(), hertz});
+            Cut();
+            Clock::time_point at = Clock::now();
+            for (const screen::Note& note : notes) {
+                if (mail_->calls.size() + 1 >= MaxQueued) break;
+                mail_->calls.push_back({at, note.hertz, mail_->calls.empty()});
+                at += std::chrono::milliseconds(std::max(note.ms, 0));
+            }
+            mail_->calls.push_back({at, 0, mail_->calls.empty()});
+        }
+        mail_->wake.notify_one();
+    }
+
+    void Silence() override {
+        if (mail_->gone.load(std::memory_order_relaxed)) return;
+        {
+            std::lock_guard lock(mail_->mutex);
+            Cut();
+            mail_->calls.push_back({Clock::now(), 0, true});
         }
         mail_->wake.notify_one();
     }
 
 private:
+    // What the thread has not taken yet of the sound before is dropped here;
+    // what it has taken is cut by the next call's mark.
+    void Cut() { mail_->calls.clear(); }
+
     std::shared_ptr<Mailbox> mail_;
     std::thread thread_;
 };
@@ -212,14 +236,18 @@ void Player::Play() {
                 calls.pop_front();
                 dropped = true;
             }
-            if (dropped && left != 0) calls.push_front({now, left});
+            if (dropped && left != 0) calls.push_front({now, left, true});
             if (calls.empty()) continue;
             if (snd_pcm_prepare(pcm_) < 0) return;
             timeline.Restart(now, synth.Position());
             RestartPace(synth, now);
             playing = true;
         }
-        for (const Call& call : calls) synth.Schedule(timeline.SampleFor(call.at, synth.Position()), call.hertz);
+        for (const Call& call : calls) {
+            const std::int64_t at = timeline.SampleFor(call.at, synth.Position());
+            if (call.cut) synth.CutFrom(at);
+            synth.Schedule(at, call.hertz);
+        }
         calls.clear();
         if (!TopUp(synth, now)) return;
         if (synth.Idle() && unsent_.empty()) {

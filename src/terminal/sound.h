@@ -1,17 +1,23 @@
-// The program's tones on the sound device. A tone lasts until the next tone
-// or silence; nothing here ever waits on the device. Where no device can be
-// opened (or the build has no audio library), everything is silent.
+// The program's sounds on the sound device. A sound is played on the
+// device's own clock; nothing here ever waits on the device. Where no device
+// can be opened (or the build has no audio library), everything is silent.
 #pragma once
 
 #include <memory>
+#include <span>
+
+#include "screen/console.h"
 
 namespace kemi::terminal {
 
 class SoundDevice {
 public:
     virtual ~SoundDevice() = default;
-    // Starts a square-wave tone of the given frequency; 0 silences it.
-    virtual void Tone(int hertz) = 0;
+    // Plays the notes as square waves from now on, cutting what is left of
+    // the sound before; silence after the last note.
+    virtual void Play(std::span<const screen::Note> notes) = 0;
+    // Cuts whatever still sounds.
+    virtual void Silence() = 0;
 };
 
 // The sound device, or a silent one when quiet is set or no device opens.

@@ -16,6 +16,10 @@ void SquareSynth::Schedule(std::int64_t at, int hertz) {
     pending_.push_back({at, hertz});
 }
 
+void SquareSynth::CutFrom(std::int64_t at) {
+    while (!pending_.empty() && pending_.back().at >= at) pending_.pop_back();
+}
+
 void SquareSynth::Apply(int hertz) {
     if (hertz <= 0 || std::int64_t{hertz} * 2 >= rate_) {
         hertz_ = 0;

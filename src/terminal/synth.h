@@ -27,6 +27,8 @@ public:
     // above half the sample rate: silence). A position before the last
     // scheduled change, or before Position(), is moved up to it.
     void Schedule(std::int64_t at, int hertz);
+    // Forgets every change scheduled at or after sample `at`.
+    void CutFrom(std::int64_t at);
     // Renders the next out.size() samples; Position() advances by as many.
     void Render(std::span<std::int16_t> out);
     // The number of samples rendered so far.

@@ -168,7 +168,7 @@ void TerminalConsole::ArmCrashReset() {
 void TerminalConsole::Restore() {
     if (!active_) return;
     active_ = false;
-    if (sound_) sound_->Tone(0);
+    if (sound_) sound_->Silence();
     if (ownSignals_) signals::ClearCrashReset();
     set_term(static_cast<SCREEN*>(curses_));
     mousemask(0, nullptr);
@@ -218,8 +218,8 @@ std::string TerminalConsole::ForTerminal(const std::string& cp437Text) const {
     return text;
 }
 
-void TerminalConsole::Tone(int hertz) {
-    if (sound_) sound_->Tone(hertz);
+void TerminalConsole::Play(std::span<const screen::Note> notes) {
+    if (sound_) sound_->Play(notes);
 }
 
 std::int64_t TerminalConsole::NowMs() {
@@ -435,7 +435,7 @@ void TerminalConsole::Suspend() {
     // A terminal that is not the process's own (a test's pseudo-terminal)
     // has no shell to come back to.
     if (!ownSignals_) return;
-    if (sound_) sound_->Tone(0);
+    if (sound_) sound_->Silence();
     signals::ClearCrashReset();
     mousemask(0, nullptr);
     endwin();

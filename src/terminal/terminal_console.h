@@ -58,7 +58,7 @@ public:
     std::optional<screen::InputEvent> Poll(int timeoutMs) override;
     // Sleeps ms, keeping keys for later; the end signals throw as in Poll.
     void Sleep(int ms) override;
-    void Tone(int hertz) override;
+    void Play(std::span<const screen::Note> notes) override;
     std::int64_t NowMs() override;
 
     // Gives the terminal back as it was: normal screen, modes, cursor, no

@@ -105,7 +105,8 @@ private:
         ++programs_;
         // Every other program asks the monitor question, so that monochrome
         // screens get their share of keys.
-        const shell::Options options{programs_ % 2 == 0 ? "C" : "", static_cast<std::uint64_t>(programs_)};
+        const shell::Options options{programs_ % 2 == 0 ? "C" : "", static_cast<std::uint64_t>(programs_),
+                                     {std::filesystem::read_symlink("/proc/self/exe").parent_path()}};
         try {
             shell::Run(options);
         } catch (const screen::ProgramEnd& end) {
@@ -199,7 +200,7 @@ TEST(MonkeyTest, RandomKeysAndMouseEventsKeepTheProgramSound) {
     const std::filesystem::path help =
         std::filesystem::read_symlink("/proc/self/exe").parent_path() / "KEMIHELP.PDC";
     ASSERT_TRUE(std::filesystem::exists(help)) << help;
-    const ScratchDirectory cwd;  // the help file is found beside the executable
+    const ScratchDirectory cwd;  // the help file is found beside the executable, not here
 
     const long events = EventsToRun();
     Monkey monkey(events);

@@ -60,8 +60,7 @@ struct ToneShape {
 };
 
 std::vector<ToneShape> ErrorChirp() {
-    return {{1000, 1000, 5}, {0, 0, 0}, {1200, 1200, 5}, {0, 0, 0}, {1400, 1400, 5},
-            {0, 0, 0},       {1800, 1800, 9}, {0, 0, -1}};
+    return {{1000, 1000, 5}, {1200, 1200, 5}, {1400, 1400, 5}, {1800, 1800, 9}, {0, 0, -1}};
 }
 std::vector<ToneShape> MovementNoise(int impulse) {
     std::vector<ToneShape> tones(50, ToneShape{500 + impulse, 999 + impulse, 1});
@@ -133,7 +132,10 @@ protected:
     // ran out while it waited for a key.
     std::optional<int> Run(const std::string& colour = "C", std::uint64_t seed = 1) {
         try {
-            shell::Run(shell::Options{colour, seed});
+            shell::Options options;
+            options.colourArgument = colour;
+            options.seed = seed;
+            shell::Run(options);
         } catch (const screen::ProgramEnd& e) {
             end = e;
             return e.status;
@@ -571,7 +573,8 @@ TEST_F(TurnTest, ToneLogOfEachSound) {
     // The noise is noise: its 50 tones are not all alike.
     const auto tones = console.Tones();
     std::set<int> pitches;
-    for (std::size_t i = 24; i < 24 + 50; ++i) pitches.insert(tones[i].hertz);
+    const std::size_t noise = Fanfare().size() + Beep().size() + ErrorChirp().size();
+    for (std::size_t i = noise; i < noise + 50; ++i) pitches.insert(tones[i].hertz);
     EXPECT_GT(pitches.size(), 10u);
 }
 

@@ -1,5 +1,6 @@
 #include "support/scripted_console.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "screen/cp437.h"
@@ -96,12 +97,21 @@ void ScriptedConsole::Sleep(int ms) {
     }
 }
 
-void ScriptedConsole::Tone(int hertz) { tones_.push_back({hertz, now_, 0}); }
+void ScriptedConsole::Play(std::span<const screen::Note> notes) {
+    sounds_.push_back({now_, std::vector<screen::Note>(notes.begin(), notes.end())});
+}
 
 std::vector<ToneEntry> ScriptedConsole::Tones() const {
-    std::vector<ToneEntry> out = tones_;
-    for (std::size_t i = 0; i < out.size(); ++i)
-        out[i].lengthMs = (i + 1 < out.size() ? out[i + 1].startMs : now_) - out[i].startMs;
+    std::vector<ToneEntry> out;
+    for (std::size_t i = 0; i < sounds_.size(); ++i) {
+        std::int64_t at = sounds_[i].atMs;
+        for (const screen::Note& note : sounds_[i].notes) {
+            out.push_back({note.hertz, at, note.ms});
+            at += note.ms;
+        }
+        const std::int64_t next = i + 1 < sounds_.size() ? sounds_[i + 1].atMs : now_;
+        out.push_back({0, at, std::max<std::int64_t>(next - at, 0)});
+    }
     return out;
 }
 

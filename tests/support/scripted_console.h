@@ -14,6 +14,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -27,10 +28,19 @@ struct ScriptExhausted : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// One note of the tone log, or the silence after a sound.
 struct ToneEntry {
-    int hertz;            // 0 = silence
+    int hertz;            // 0 = a rest, or the silence after a sound
     std::int64_t startMs;
-    std::int64_t lengthMs;  // until the next tone call (or now, for the last)
+    // The note's own length; the silence after a sound lasts until the next
+    // sound starts (or until now, for the last), and 0 when that comes first.
+    std::int64_t lengthMs;
+};
+
+// A sound as the program handed it to the console, at the virtual time it did.
+struct PlayedSound {
+    std::int64_t atMs;
+    std::vector<screen::Note> notes;
 };
 
 class ScriptedConsole : public screen::Console {
@@ -55,16 +65,18 @@ public:
     void Show(const screen::VideoBuffer& screen, const screen::CursorState& cursor) override;
     std::optional<screen::InputEvent> Poll(int timeoutMs) override;
     void Sleep(int ms) override;
-    void Tone(int hertz) override;
+    void Play(std::span<const screen::Note> notes) override;
     std::int64_t NowMs() override { return now_; }
 
     // ---- What the program did ----
     const screen::VideoBuffer& Shown() const { return shown_; }
     const screen::CursorState& ShownCursor() const { return shownCursor_; }
     int ShowCount() const { return shows_; }
-    // Every tone call with its length; the last one lasts until now.
+    // Every sound handed over, whole.
+    const std::vector<PlayedSound>& Sounds() const { return sounds_; }
+    // The sounds as one log of notes, each sound followed by its silence.
     std::vector<ToneEntry> Tones() const;
-    void ClearTones() { tones_.clear(); }
+    void ClearTones() { sounds_.clear(); }
     // Keeps every frame shown, with the virtual time it was shown at.
     struct Frame {
         std::int64_t atMs;
@@ -95,7 +107,7 @@ private:
     screen::VideoBuffer shown_;
     screen::CursorState shownCursor_;
     int shows_ = 0;
-    std::vector<ToneEntry> tones_;
+    std::vector<PlayedSound> sounds_;
     bool recordFrames_ = false;
     std::vector<Frame> frames_;
 };

@@ -289,20 +289,23 @@ TEST_F(PageFileTest, OnlyBareFileNamesAreLookedUp) {
     EXPECT_FALSE(LocatePageFile("MISSING.PDC"));
 }
 
-TEST_F(PageFileTest, TheCurrentDirectoryComesBeforeTheExecutablesDirectory) {
-    const std::filesystem::path exeDir = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    const std::string name = "kemi-locate-" + dir.Path().filename().string() + ".PDC";
-    const std::filesystem::path besideExe = exeDir / name;
-    std::ofstream(besideExe) << "beside the program\r\n";
-    EXPECT_EQ(LocatePageFile(name), besideExe);
-    LoadPageFile(name);
-    EXPECT_EQ(PageText, (std::vector<std::string>{"beside the program"}));
+TEST_F(PageFileTest, ThePlacesAreLookedInInTheirOrder) {
+    const std::filesystem::path other = dir.Path() / "data";
+    std::filesystem::create_directory(other);
+    SetPageFilePlaces({std::filesystem::path(), other});
+    std::ofstream(other / FileName) << "in the data directory\r\n";
+    EXPECT_EQ(LocatePageFile(FileName), other / FileName);
+    LoadPageFile(FileName);
+    EXPECT_EQ(PageText, (std::vector<std::string>{"in the data directory"}));
 
-    dir.WriteFile(name, "here\r\n");
-    EXPECT_EQ(LocatePageFile(name), std::filesystem::path(name));
-    LoadPageFile(name);
+    dir.WriteFile(FileName, "here\r\n");
+    EXPECT_EQ(LocatePageFile(FileName), std::filesystem::path(FileName));
+    LoadPageFile(FileName);
     EXPECT_EQ(PageText, (std::vector<std::string>{"here"}));
-    std::filesystem::remove(besideExe);
+
+    SetPageFilePlaces({});  // the current directory alone
+    std::filesystem::remove(dir.Path() / FileName);
+    EXPECT_FALSE(LocatePageFile(FileName));
 }
 
 }  // namespace

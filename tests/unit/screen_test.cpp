@@ -198,9 +198,12 @@ TEST_F(ScreenTest, TheScreenIsShownBeforeWaitsOnly) {
     EXPECT_EQ(TextAt(console.Shown(), 1, 1, 5), "first");
     Delay(10);  // nothing changed: nothing sent again
     EXPECT_EQ(console.ShowCount(), 1);
-    Sound(440);
-    NoSound();
+    WriteAt(1, 1, 7, 0, "again");
+    static constexpr Note tone[] = {{440, 10}};
+    PlaySound(tone);  // a sound is no wait: the change is not shown yet
     EXPECT_EQ(console.ShowCount(), 1);
+    ASSERT_EQ(console.Sounds().size(), 1u);
+    EXPECT_EQ(console.Sounds()[0].notes, (std::vector<Note>{{440, 10}}));
 }
 
 TEST_F(ScreenTest, RandomStaysInRangeAndRepeatsForASeed) {
