@@ -13,6 +13,7 @@
 
 #include "combat/chart_card.h"
 #include "screen/program_end.h"
+#include "screen/cp437.h"
 #include "screen/screen.h"
 #include "shell/shell.h"
 #include "terminal/terminal_console.h"
@@ -50,15 +51,8 @@ void PrintHelp() {
               << KEMI_DATADIR << ".\n";
 }
 
-// An argument as it may be shown in a message: printable ASCII only.
-std::string Printable(std::string_view text) {
-    std::string out;
-    for (char c : text) out += (c >= 32 && c < 127) ? c : '?';
-    return out;
-}
-
 void UsageError(const std::string& problem) {
-    std::cerr << "kemi: " << Printable(problem) << "; " << UsageLine << "\n";
+    std::cerr << "kemi: " << screen::Printable(problem) << "; " << UsageLine << "\n";
 }
 
 std::optional<std::uint64_t> ParseSeed(std::string_view text) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "combat/weapons.h"
+#include "screen/cp437.h"
 #include "screen/screen.h"
 
 namespace kemi::combat {
@@ -59,20 +60,13 @@ void PrintChart(std::ostream& out, int weapon) {
     }
 }
 
-// The code as given, with anything that is not printable ASCII as '?'.
-std::string Printable(const std::string& text) {
-    std::string out;
-    for (char c : text) out += (c >= ' ' && c <= '~') ? c : '?';
-    return out;
-}
-
 }  // namespace
 
 int PrintChartCard(std::ostream& out, std::ostream& err, const std::string* code) {
     if (code) {
         const auto weapon = FindWeapon(screen::UpperCase(*code));
         if (!weapon) {
-            err << "kemi: no weapon chart has the code \"" << Printable(*code) << "\"; the codes are";
+            err << "kemi: no weapon chart has the code \"" << screen::Printable(*code) << "\"; the codes are";
             for (const WeaponChart& chart : WeaponTable) err << ' ' << chart.code;
             err << '\n';
             return 2;

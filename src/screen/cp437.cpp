@@ -34,6 +34,13 @@ std::string Cp437ToUtf8(std::string_view cp437) {
     return out;
 }
 
+std::string Printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) out += (c >= ' ' && c <= '~') ? c : '?';
+    return out;
+}
+
 namespace {
 
 // Decodes one UTF-8 sequence at text[i], advancing i; malformed bytes give

@@ -39,6 +39,10 @@ std::string Utf8Of(char32_t codePoint);
 // A code page 437 string as UTF-8 (every byte as its glyph).
 std::string Cp437ToUtf8(std::string_view cp437);
 
+// Text from outside (an argument, an environment value) as it may be shown in
+// a message: printable ASCII kept, every other byte as '?'.
+std::string Printable(std::string_view text);
+
 // UTF-8 text (as written in this program's sources) as code page 437 bytes.
 // A code point with no CP437 glyph becomes '?'.
 std::string Cp437(std::string_view utf8);

@@ -8,19 +8,15 @@
 #include <curses.h>
 #include <term.h>
 
+#include "screen/cp437.h"
 #include "terminal/terminal_console.h"
 
 namespace kemi::terminal {
 
 namespace {
 
-// The terminal type as it may be shown in a message: printable ASCII only.
-std::string Printable(const char* text) {
-    std::string out;
-    for (const char* p = text; *p != '\0' && out.size() < 64; ++p)
-        out += (*p >= 32 && *p < 127) ? *p : '?';
-    return out;
-}
+// The terminal type as it may be shown in a message, at most 64 characters.
+std::string Printable(const char* text) { return screen::Printable(std::string_view(text).substr(0, 64)); }
 
 bool HasString(const char* capability) {
     const char* value = tigetstr(capability);
