@@ -134,8 +134,9 @@ void SpreadShot(const double* from, double* to, int lo, int hi, const ShotLaw& l
     }
 }
 
-// The chance of each damage total 0..most after every shot of every law.
-std::vector<double> DamageLaw(std::span<const ShotLaw> laws, std::span<const int> counts, int most) {
+// The chance of each damage total 0..most after every shot of every entry;
+// laws[e] is the law of one shot of entries[e].
+std::vector<double> DamageLaw(std::span<const ShotLaw> laws, std::span<const OddsEntry> entries, int most) {
     int margin = 0;
     for (const ShotLaw& law : laws) margin = std::max(margin, law.Most());
     // Two buffers with a margin of zeros below 0 and above the most, so that
@@ -150,7 +151,7 @@ std::vector<double> DamageLaw(std::span<const ShotLaw> laws, std::span<const int
     for (std::size_t e = 0; e < laws.size(); ++e) {
         const ShotLaw& law = laws[e];
         if (law.kinds == 1 && law.value[0] == 0) continue;  // never does damage
-        for (int shot = 0; shot < counts[e]; ++shot) {
+        for (int shot = 0; shot < entries[e].count; ++shot) {
             const int newLo = lo + law.Least(), newHi = hi + law.Most();
             for (int s = nextLo; s <= std::min(nextHi, newLo - 1); ++s) next[s] = 0.0;
             for (int s = std::max(nextLo, newHi + 1); s <= nextHi; ++s) next[s] = 0.0;
@@ -212,7 +213,6 @@ VolleyOdds OddsOf(int range, std::span<const OddsEntry> entries) {
     }
 
     std::vector<ShotLaw> laws;
-    std::vector<int> counts;
     std::int64_t mean36 = 0, variance1296 = 0;
     int most = 0;
     for (const OddsEntry& entry : entries) {
@@ -228,12 +228,11 @@ VolleyOdds OddsOf(int range, std::span<const OddsEntry> entries) {
         variance1296 += entry.count * law.Variance1296();
         most += entry.count * law.Most();
         laws.push_back(law);
-        counts.push_back(entry.count);
     }
     odds.expectedDamage = static_cast<double>(mean36) / 36;
     odds.sd = std::sqrt(static_cast<double>(variance1296) / 1296);
 
-    const std::vector<double> law = DamageLaw(laws, counts, most);
+    const std::vector<double> law = DamageLaw(laws, entries, most);
     odds.noDamage = law[0];
     odds.atLeast = TailSums(law);
     return odds;
