@@ -1,4 +1,5 @@
 # Front door for people: make, make run, make test, make bench.
+# Each target first installs what the machine lacks (scripts/install-deps).
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
@@ -8,18 +9,33 @@ ARGS       ?=
 MONKEY_EVENTS ?= 1000000
 FUZZ_SECONDS  ?= 60
 
-.PHONY: all build run test monkey bench sanitize fuzz fuzz-run install clean
+.PHONY: all build run test monkey bench sanitize fuzz fuzz-run install clean \
+        deps-run deps-deb deps-test configure-run configure-test
 
 all: build
 
-$(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
+deps-run deps-deb deps-test: deps-%:
+	@scripts/install-deps $*
 
-build: $(BUILD)/CMakeCache.txt
+# make run configures the build without the tests, so that it needs none of
+# their packages; make test turns them on in the same build directory.
+configure-run: deps-run
+	@test -f $(BUILD)/CMakeCache.txt || \
+		cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEMI_TESTS=OFF $(CMAKE_ARGS)
+
+configure-test: deps-test
+	@if [ ! -f $(BUILD)/CMakeCache.txt ]; then \
+		cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS); \
+	elif ! grep -qx 'KEMI_TESTS:BOOL=ON' $(BUILD)/CMakeCache.txt; then \
+		cmake -S . -B $(BUILD) -DKEMI_TESTS=ON; \
+	fi
+
+build: configure-test
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	./$(BUILD)/kemi $(ARGS)
+run: configure-run
+	cmake --build $(BUILD) --target kemi -j $(JOBS)
+	$(BUILD)/kemi $(ARGS)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -27,20 +43,20 @@ test: build
 # The monkey test with a million random keys and mouse events (make test
 # runs it with 20 000).
 monkey: build
-	KEMI_MONKEY_EVENTS=$(MONKEY_EVENTS) ./$(BUILD)/kemi_tests --gtest_filter='MonkeyTest.*'
+	KEMI_MONKEY_EVENTS=$(MONKEY_EVENTS) $(BUILD)/kemi_tests --gtest_filter='MonkeyTest.*'
 
 bench: build
-	./$(BUILD)/kemi_bench $(BENCH_ARGS)
+	$(BUILD)/kemi_bench $(BENCH_ARGS)
 
 # The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
-sanitize:
+sanitize: deps-test
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKEMI_SANITIZE=ON $(CMAKE_ARGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS)
 
 # The libFuzzer targets, built with clang.
-fuzz:
+fuzz: deps-test
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEMI_FUZZ=ON -DKEMI_TESTS=OFF $(CMAKE_ARGS)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
@@ -48,7 +64,8 @@ fuzz:
 fuzz-run: fuzz
 	bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-install: build
+install: configure-run
+	cmake --build $(BUILD) --target kemi -j $(JOBS)
 	cmake --install $(BUILD)
 
 clean:
