@@ -39,7 +39,7 @@ void PrintHelp() {
                  "  --quiet         no sounds\n"
                  "  --charts [CODE] print the weapon charts (or the one for CODE) and exit\n"
                  "  --help          print this help and exit\n"
-                 "  --version       print the version and exit\n"
+                 "  --version       print the version and the licence and exit\n"
                  "\n"
                  "On the main screen: Space or N next movement, X next impulse, L previous\n"
                  "impulse, A add speeds, R remove speeds, W weapons, D dice, I internal damage,\n"
@@ -171,7 +171,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (line->version) {
-        std::cout << "kemi " << KEMI_VERSION << "\n";
+        std::cout << "kemi " << KEMI_VERSION << "\n"
+                  << "Copyright (c) 2026 the kemi developers\n"
+                  << "License MIT: <https://opensource.org/licenses/MIT>\n"
+                  << "This is free software: you are free to change and redistribute it.\n"
+                  << "There is NO WARRANTY, to the extent permitted by law.\n";
         return 0;
     }
     if (line->charts) {
