@@ -6,6 +6,7 @@ FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 ARGS       ?=
+PREFIX     ?=
 MONKEY_EVENTS ?= 1000000
 FUZZ_SECONDS  ?= 60
 
@@ -64,9 +65,11 @@ fuzz: deps-test
 fuzz-run: fuzz
 	bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+# The program, its help file and its manual page under the prefix the build
+# was configured with, or under PREFIX=...
 install: configure-run
 	cmake --build $(BUILD) --target kemi -j $(JOBS)
-	cmake --install $(BUILD)
+	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

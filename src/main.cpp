@@ -46,8 +46,8 @@ void PrintHelp() {
                  "H or F1 help, Esc new turn (Esc then Y at the speed entry quits). Ctrl-C quits\n"
                  "at once.\n"
                  "\n"
-                 "The help file KEMIHELP.PDC is looked for in the current directory, then beside\n"
-                 "the kemi executable, then in "
+                 "The help file KEMIHELP.PDC is looked for in the current directory, beside the\n"
+                 "kemi executable, in ../share/kemi and ../share/games/kemi from there, and in\n"
               << KEMI_DATADIR << ".\n";
 }
 
@@ -111,13 +111,21 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     return line;
 }
 
-// Where the help file is looked for: the current directory, beside the
-// executable, the installed data directory.
+// Where the help file is looked for: the current directory; beside the
+// executable, as it stands in the build directory; the data directories of
+// an installed tree, found from the executable so that the tree may be moved
+// (bin/../share/kemi, and games/../share/games/kemi as Debian lays out
+// games); last the data directory the build was configured with.
 std::vector<std::filesystem::path> HelpPlaces() {
     std::vector<std::filesystem::path> places{std::filesystem::path()};
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec && !exe.empty()) places.push_back(exe.parent_path());
+    if (!ec && exe.is_absolute()) {
+        const std::filesystem::path dir = exe.parent_path();
+        places.push_back(dir);
+        places.push_back(dir.parent_path() / "share" / "kemi");
+        places.push_back(dir.parent_path() / "share" / "games" / "kemi");
+    }
     places.emplace_back(KEMI_DATADIR);
     return places;
 }
