@@ -1,8 +1,9 @@
-# Front door for people: make, make run, make test, make bench.
+# Front door for people: make, make run, make test, make bench, make deb.
 # Each target first installs what the machine lacks (scripts/install-deps).
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+DEB_BUILD  ?= build-deb
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 ARGS       ?=
@@ -10,7 +11,7 @@ PREFIX     ?=
 MONKEY_EVENTS ?= 1000000
 FUZZ_SECONDS  ?= 60
 
-.PHONY: all build run test monkey bench sanitize fuzz fuzz-run install clean \
+.PHONY: all build run test monkey bench sanitize fuzz fuzz-run install deb clean \
         deps-run deps-deb deps-test configure-run configure-test
 
 all: build
@@ -71,5 +72,9 @@ install: configure-run
 	cmake --build $(BUILD) --target kemi -j $(JOBS)
 	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
 
+# The Debian package kemi_<version>_<arch>.deb, in $(DEB_BUILD)/.
+deb: deps-deb
+	scripts/build-deb $(DEB_BUILD) $(JOBS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)

@@ -1,15 +1,22 @@
-# What `make install` and `cmake --install` put under the prefix.
+# What `make install` and `cmake --install` put under the prefix, and the
+# Debian package (`make deb`) built from the same rules with KEMI_DEBIAN on.
 #
-#   program        bin/kemi
-#   help file      share/kemi/KEMIHELP.PDC
-#   manual page    share/man/man6/kemi.6
-#   licence        share/doc/kemi/LICENSE
+#   program        bin/kemi                  (Debian: games/kemi)
+#   help file      share/kemi/KEMIHELP.PDC   (Debian: share/games/kemi/)
+#   manual page    share/man/man6/kemi.6     (Debian: compressed, kemi.6.gz)
+#   licence        share/doc/kemi/LICENSE    (Debian: copyright, changelog.gz)
 #   menu entry     share/applications/kemi.desktop, its icon in
 #                  share/icons/hicolor/scalable/apps/kemi.svg
 #   completion     share/bash-completion/completions/kemi
 
-set(KEMI_INSTALL_BINDIR ${CMAKE_INSTALL_BINDIR})
-set(KEMI_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/kemi)
+option(KEMI_DEBIAN "Install as a Debian package does, for make deb: the program in games/, its data in share/games/kemi" OFF)
+if(KEMI_DEBIAN)
+  set(KEMI_INSTALL_BINDIR games)
+  set(KEMI_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/games/kemi)
+else()
+  set(KEMI_INSTALL_BINDIR ${CMAKE_INSTALL_BINDIR})
+  set(KEMI_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/kemi)
+endif()
 
 # The data directory the program looks in last: the one it is installed with.
 if(IS_ABSOLUTE ${KEMI_INSTALL_DATADIR})
@@ -25,5 +32,53 @@ install(FILES packaging/kemi.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hico
 install(FILES packaging/kemi.bash-completion DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
         RENAME kemi)
 
-install(FILES kemi.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+if(NOT KEMI_DEBIAN)
+  install(FILES kemi.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+  install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  return()
+endif()
+
+# Debian wants the manual page and the changelog compressed to the utmost,
+# without a time stamp, so that the package builds the same every time.
+find_program(KEMI_GZIP gzip REQUIRED)
+set(KEMI_PACKAGE_DIR ${CMAKE_BINARY_DIR}/package)
+add_custom_command(
+  OUTPUT ${KEMI_PACKAGE_DIR}/kemi.6.gz ${KEMI_PACKAGE_DIR}/changelog.gz
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEMI_PACKAGE_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/kemi.6 ${CMAKE_SOURCE_DIR}/packaging/changelog
+          ${KEMI_PACKAGE_DIR}
+  COMMAND ${KEMI_GZIP} -9nf ${KEMI_PACKAGE_DIR}/kemi.6 ${KEMI_PACKAGE_DIR}/changelog
+  DEPENDS kemi.6 packaging/changelog
+  VERBATIM)
+add_custom_target(kemi_package_files DEPENDS ${KEMI_PACKAGE_DIR}/kemi.6.gz ${KEMI_PACKAGE_DIR}/changelog.gz)
+add_dependencies(kemi kemi_package_files)
+
+install(FILES ${KEMI_PACKAGE_DIR}/kemi.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES packaging/copyright ${KEMI_PACKAGE_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The package builder installs the rules above under /usr and packs them;
+# dpkg-shlibdeps finds the libraries the program is linked with.
+set(KEMI_PACKAGE_MAINTAINER "The kemi developers <kemi@example.org>" CACHE STRING
+    "The Maintainer of the Debian package")
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME kemi)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${KEMI_PACKAGE_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "movement chart, fire and dice for a starship-combat board game")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "kemi is a full-screen aid for the players of a tabletop starship-combat
+board game, on an 80 x 25 screen in a terminal. It shows the movement chart
+of the game's 32-impulse turn, resolves direct fire against built-in weapon
+charts, rolls dice and internal damage, and pages through its help.
+
+It reads the keyboard and the mouse, draws in colour or monochrome and
+plays short sounds through ALSA.")
+include(CPack)
