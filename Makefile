@@ -1,5 +1,6 @@
 # Front door for people: make, make run, make test, make bench, make deb.
-# Each target first installs what the machine lacks (scripts/install-deps).
+# Each target that builds first installs what the machine lacks for it
+# (scripts/install-deps).
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
