@@ -11,7 +11,6 @@ int CurrentImpulse = 0;
 bool QuitRequested = false;
 bool SkipTurnCheck = false;
 bool TurnEndSounded = false;
-std::array<double, 33> MoveFraction{};
 std::array<std::int16_t, 33> MovesMade{};
 int MoverCount = 0;
 bool MoveDue = false;
@@ -31,15 +30,10 @@ void InitMovement() {
     QuitRequested = false;
     SkipTurnCheck = false;
     TurnEndSounded = false;
-    MoveFraction.fill(0.0);
     MovesMade.fill(0);
     MoverCount = 0;
     MoveDue = false;
     SpeedList.fill(false);
-}
-
-void FillMoveFraction() {
-    for (int s = 1; s <= MaxSpeed; ++s) MoveFraction[s] = static_cast<double>(Impulses) / s;
 }
 
 bool SpeedMoves(int s, int n) {

@@ -16,13 +16,11 @@ extern bool TurnEndSounded;  // the end-of-turn warble has played in this turn
 
 // ---- The schedule -----------------------------------------------------------
 
-extern std::array<double, 33> MoveFraction;         // [s] = 32 / s, s 1..32
 extern std::array<std::int16_t, 33> MovesMade;      // [s] = moves of s up to this impulse
 extern int MoverCount;                              // listed speeds moving now
 extern bool MoveDue;                                // set by every SpeedMoves
 
 void InitMovement();      // start values of everything above and SpeedList
-void FillMoveFraction();  // entries 1..32 := 32 / s
 
 // Does speed s (1..32) make its n-th move (0..255) on the current impulse?
 // Sets MoveDue when the timing holds; the result also needs s listed.

@@ -38,7 +38,6 @@ struct ToolkitState {
     std::deque<InputEvent> input;
     std::optional<std::uint8_t> pendingScan;
     std::uint64_t rng = 0;
-    std::string firstArgument;
     std::vector<std::function<void()>> exitHandlers;
 };
 
@@ -255,8 +254,6 @@ int WhereY() { return state.cursor.row; }
 TextWindow CurrentWindow() { return TextWindow{}; }
 
 void SetTextAttr(int fore, int back) { state.textAttr = Attr(fore, back); }
-void TextColor(int fore) { state.textAttr = (state.textAttr & 0xF0) | (fore & 0x0F); }
-void TextBackground(int back) { state.textAttr = ((back & 0x0F) << 4) | (state.textAttr & 0x0F); }
 int TextAttr() { return state.textAttr; }
 
 void ClrScr() {
@@ -265,12 +262,6 @@ void ClrScr() {
         for (int col = w.x1; col <= w.x2; ++col) Put(col, row, ' ', static_cast<std::uint8_t>(state.textAttr));
     state.cursor.col = w.x1;
     state.cursor.row = w.y1;
-}
-
-void ClrEol() {
-    const TextWindow w = CurrentWindow();
-    for (int col = state.cursor.col; col <= w.x2; ++col)
-        Put(col, state.cursor.row, ' ', static_cast<std::uint8_t>(state.textAttr));
 }
 
 void Write(std::string_view text) {
@@ -381,11 +372,6 @@ void Randomize() {
 
 void SeedRandom(std::uint64_t seed) { state.rng = seed; }
 
-// ---- The command line -----------------------------------------------------
-
-void SetFirstArgument(std::string argument) { state.firstArgument = std::move(argument); }
-const std::string& FirstArgument() { return state.firstArgument; }
-
 // ---- Files ------------------------------------------------------------------
 
 bool FileExists(const std::string& name) {
@@ -440,11 +426,6 @@ std::string TakeWord(std::string& text) {
         text.erase(0, blank + 1);
     }
     return word;
-}
-
-std::string Replicate(int n, char ch) {
-    if (n < 1 || n > 80) n = 1;
-    return std::string(static_cast<std::size_t>(n), ch);
 }
 
 // ---- Ending -----------------------------------------------------------------

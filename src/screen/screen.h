@@ -73,13 +73,9 @@ struct TextWindow {
 TextWindow CurrentWindow();
 
 void SetTextAttr(int fore, int back);
-void TextColor(int fore);
-void TextBackground(int back);
 int TextAttr();
 // Clears the whole screen in the current text colours; cursor to (1, 1).
 void ClrScr();
-// Clears from the cursor to the end of its row in the current text colours.
-void ClrEol();
 // Writes text at the cursor in the current text colours. Every byte is a
 // glyph; the text wraps at column 80 and the screen scrolls up at row 25.
 void Write(std::string_view text);
@@ -124,11 +120,6 @@ std::uint32_t Random(std::uint32_t n);
 void Randomize();  // seeds from the clock
 void SeedRandom(std::uint64_t seed);
 
-// ---- The command line -----------------------------------------------------
-
-void SetFirstArgument(std::string argument);
-const std::string& FirstArgument();
-
 // ---- Files ------------------------------------------------------------------
 
 bool FileExists(const std::string& name);
@@ -142,15 +133,13 @@ std::string UpperCase(std::string_view text);
 constexpr std::uint8_t UpperCaseKey(std::uint8_t c) {
     return c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
 }
-// Mode 'B': ch removed from both ends (the only mode the program uses);
-// 'L' leading only, 'R' trailing only.
+// Mode 'B': ch removed from both ends (the fire order's words); 'L' leading
+// only (the rollers' answers); 'R' trailing only.
 std::string StripChar(std::string_view text, char mode, char ch);
 std::string IntToStr(std::int32_t value);
 // Takes the text before the first blank off the front of text, with that
 // blank; the whole text when it holds no blank.
 std::string TakeWord(std::string& text);
-// n copies of ch; one copy when n is outside 1..80.
-std::string Replicate(int n, char ch);
 
 // ---- Ending -----------------------------------------------------------------
 

@@ -33,7 +33,7 @@ struct KeyBinding {
 namespace bindings {
 namespace k = screen::keys;
 
-// Letters stand here in upper case; DispatchKey upper-cases a..z first. The
+// Letters stand here in upper case; CommandFor upper-cases a..z first. The
 // digits and the point follow the numeric keypad with Num Lock on (8 up,
 // 2 down, 4 left, 6 right, 7 Home, 1 End, 0 Ins, . Del); 3, 5, 9 and F7 have
 // no command.

@@ -24,7 +24,6 @@ constexpr int TurnTitleMs = 2000;
 
 void SettleColours(const std::string& argument) {
     using namespace pagedisp;
-    screen::SetFirstArgument(argument);
     if (screen::UpperCase(argument).find('C') != std::string::npos) {
         UseColourScheme();
     } else {
@@ -79,7 +78,6 @@ void Run(const Options& options) {
     QuitRequested = false;
     TurnEndSounded = false;
     CurrentImpulse = 0;
-    FillMoveFraction();
     screen::CursorOff();
     ShowTitle(StartTitleMs);
 

@@ -138,14 +138,12 @@ TEST_F(ScreenTest, ControlBytesAreGlyphsNotCommands) {
     EXPECT_EQ(WhereY(), 1);
 }
 
-TEST_F(ScreenTest, ClearToEndOfLineAndClearScreenUseTheTextColours) {
+TEST_F(ScreenTest, ClearScreenUsesTheTextColours) {
     WriteAt(1, 3, 7, 0, std::string(80, 'x'));
     SetTextAttr(7, 4);
     GotoXY(41, 3);
-    ClrEol();
-    EXPECT_EQ(TextAt(Video(), 39, 3, 4), "xx  ");
-    EXPECT_EQ(BackAt(Video(), 80, 3), 4);
     ClrScr();
+    EXPECT_EQ(TextAt(Video(), 39, 3, 4), "    ");
     EXPECT_EQ(BackAt(Video(), 1, 1), 4);
     EXPECT_EQ(WhereX(), 1);
     EXPECT_EQ(WhereY(), 1);
@@ -246,12 +244,6 @@ TEST(StringHelpers, JustifyCutsOrPads) {
         EXPECT_EQ(LeftJustify(c.text, c.n, '.'), c.left) << c.text << " " << c.n;
         EXPECT_EQ(RightJustify(c.text, c.n, '.'), c.right) << c.text << " " << c.n;
     }
-}
-
-TEST(StringHelpers, ReplicateGivesOneCopyOutside1To80) {
-    EXPECT_EQ(Replicate(3, '-'), "---");
-    EXPECT_EQ(Replicate(80, '-').size(), 80u);
-    for (int n : {0, -1, 81, 1000}) EXPECT_EQ(Replicate(n, '-'), "-") << n;
 }
 
 TEST(StringHelpers, CaseStripAndNumbers) {
