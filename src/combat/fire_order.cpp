@@ -17,16 +17,6 @@ std::size_t LeadingDigits(std::string_view text) {
     return n;
 }
 
-// The value of a run of digits, held at limit when it is larger.
-std::uint64_t DigitsValue(std::string_view digits, std::uint64_t limit) {
-    std::uint64_t value = 0;
-    for (char c : digits) {
-        value = value * 10 + static_cast<std::uint64_t>(c - '0');
-        if (value >= limit) return limit;
-    }
-    return value;
-}
-
 }  // namespace
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -40,10 +30,10 @@ std::uint32_t LeadingNumber(std::string& line, std::uint32_t defaultValue) {
     line = StripBlanks(line);
     const std::size_t digits = LeadingDigits(line);
     if (digits == 0) return defaultValue;
-    const auto value = DigitsValue(std::string_view(line).substr(0, digits),
-                                   std::numeric_limits<std::uint32_t>::max());
+    const auto value = screen::DigitsValueAtMost(std::string_view(line).substr(0, digits),
+                                                 std::numeric_limits<std::uint32_t>::max());
     line.erase(0, digits);
-    return static_cast<std::uint32_t>(value);
+    return static_cast<std::uint32_t>(value.value_or(0));
 }
 
 std::optional<std::int32_t> WholeNumber(std::string_view text) {
@@ -52,9 +42,10 @@ std::optional<std::int32_t> WholeNumber(std::string_view text) {
         negative = text[0] == '-';
         text.remove_prefix(1);
     }
-    if (text.empty() || LeadingDigits(text) != text.size()) return std::nullopt;
     constexpr auto limit = static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
-    const auto value = static_cast<std::int32_t>(DigitsValue(text, limit));
+    const auto digits = screen::DigitsValueAtMost(text, limit);
+    if (!digits) return std::nullopt;
+    const auto value = static_cast<std::int32_t>(*digits);
     return negative ? -value : value;
 }
 

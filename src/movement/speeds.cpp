@@ -38,13 +38,9 @@ std::string NextToken(std::string& text) {
 // The value of a token of digits; nothing for an empty token or one with
 // anything but digits in it.
 std::optional<int> TokenValue(std::string_view token) {
-    if (token.empty()) return std::nullopt;
-    int value = 0;
-    for (char c : token) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return value;
+    const auto value = screen::DigitsValue(token);  // at most 3 digits
+    if (!value) return std::nullopt;
+    return static_cast<int>(*value);
 }
 
 template <typename Apply>

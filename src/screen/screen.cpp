@@ -6,6 +6,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -414,6 +415,46 @@ std::string StripChar(std::string_view text, char mode, char ch) {
 }
 
 std::string IntToStr(std::int32_t value) { return std::to_string(value); }
+
+namespace {
+
+int DigitOf(char c, int base) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (base == 16 && c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (base == 16 && c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// Every character is checked, also once the value has passed most.
+std::optional<std::uint64_t> ReadDigits(std::string_view text, std::uint64_t most, int base, bool holdAtMost) {
+    if (text.empty()) return std::nullopt;
+    const auto b = static_cast<std::uint64_t>(base);
+    std::uint64_t value = 0;
+    bool above = false;
+    for (char c : text) {
+        const int digit = DigitOf(c, base);
+        if (digit < 0) return std::nullopt;
+        const auto d = static_cast<std::uint64_t>(digit);
+        if (above) continue;
+        if (d > most || value > (most - d) / b) {
+            above = true;
+        } else {
+            value = value * b + d;
+        }
+    }
+    if (above && !holdAtMost) return std::nullopt;
+    return above ? most : value;
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> DigitsValue(std::string_view text, int base) {
+    return ReadDigits(text, std::numeric_limits<std::uint64_t>::max(), base, false);
+}
+
+std::optional<std::uint64_t> DigitsValueAtMost(std::string_view text, std::uint64_t most, int base) {
+    return ReadDigits(text, most, base, true);
+}
 
 std::string TakeWord(std::string& text) {
     const std::size_t blank = text.find(' ');

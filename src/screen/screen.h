@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -137,6 +138,13 @@ constexpr std::uint8_t UpperCaseKey(std::uint8_t c) {
 // only (the rollers' answers); 'R' trailing only.
 std::string StripChar(std::string_view text, char mode, char ch);
 std::string IntToStr(std::int32_t value);
+// The one reading of digits in the program: a text that is all digits of
+// base (10, or 16 in either case) and not empty, as its value; nothing for
+// any other text (no blanks, no sign), nor for a value beyond 64 bits.
+std::optional<std::uint64_t> DigitsValue(std::string_view text, int base = 10);
+// The same, except that a value above most reads as most, so that a run of
+// digits of any length is a number.
+std::optional<std::uint64_t> DigitsValueAtMost(std::string_view text, std::uint64_t most, int base = 10);
 // Takes the text before the first blank off the front of text, with that
 // blank; the whole text when it holds no blank.
 std::string TakeWord(std::string& text);
