@@ -4,7 +4,7 @@
 
 namespace kemi::combat {
 
-void InitCombat();          // start values (DieTally, the die source)
+void InitCombat();          // start values: the pages roll the toolkit's die
 void ResolveFireOrder();    // the fire order page, the volley and its report
 void RollDice();            // saves and restores the screen, ends with StepBack
 void RollInternalDamage();  // saves and restores the screen, ends with StepBack

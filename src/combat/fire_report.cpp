@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "combat/combat.h"
-#include "combat/dice.h"
+#include "combat/die.h"
 #include "combat/weapons.h"
 #include "msgbox/msgbox.h"
 #include "pagedisp/pagedisp.h"
@@ -27,10 +27,10 @@ EntryResult FireShots(const FireEntry& entry, int range) {
     for (int shot = 0; shot < entry.count; ++shot) {
         int score = 0;
         if (hellbore) {
-            const int total = RollDie() + RollDie();
+            const int total = Roll(PageDie()) + Roll(PageDie());
             if (total <= Result(entry.weapon, bracket, 2)) score = Result(entry.weapon, bracket, 1);
         } else {
-            score = Result(entry.weapon, bracket, RollDie());
+            score = Result(entry.weapon, bracket, Roll(PageDie()));
         }
         if (score > 0) ++result.hits;
         result.damage += score;

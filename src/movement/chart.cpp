@@ -68,8 +68,6 @@ constexpr int MoversPerRow = 13;
 constexpr int MoverWidth = 5;
 constexpr int MoveNumberOffset = 3;
 
-bool AlternateSet = false;
-
 // 32 cells of two characters: the right half block and the full block when
 // on, a blank and the grid's vertical line when off.
 template <typename IsOn>
@@ -94,12 +92,14 @@ void DrawMovers() {
     }
     int row = MoversRow;
     int counter = 0;
+    int shown = 0;
     for (int s = 1; s <= Speeds; ++s) {
         if (!MovesNow(s)) continue;
         const int col = MoversColumn + MoverWidth * counter;
-        screen::WriteAt(col, row, AlternateColour(), SchemeBlue, screen::IntToStr(s));
+        screen::WriteAt(col, row, AlternateColour(shown), SchemeBlue, screen::IntToStr(s));
         screen::WriteAt(col, row + MoveNumberOffset, SchemeLightGray, SchemeBlue,
                         screen::IntToStr(MovesMade[s]));
+        ++shown;
         if (++counter == MoversPerRow) {
             counter = 0;
             ++row;
@@ -108,13 +108,6 @@ void DrawMovers() {
 }
 
 }  // namespace
-
-int AlternateColour() {
-    AlternateSet = !AlternateSet;
-    return AlternateSet ? SchemeLightCyan : SchemeWhite;
-}
-
-void ClearAlternateColour() { AlternateSet = false; }
 
 void DrawMainScreen() {
     screen::ClearArea(1, 4, 80, 25, SchemeBlack, SchemeBlue);
@@ -131,7 +124,6 @@ void DrawChart() {
     screen::WriteAt(CellColumn, SpeedRow, SchemeYellow, SchemeBlue,
                     CellRow([](int k) { return SpeedList[k]; }));
     screen::WriteAt(CellColumn, MovingRow, SchemeYellow, SchemeBlue, CellRow(MovesNow));
-    ClearAlternateColour();
     DrawMovers();
 }
 

@@ -7,9 +7,4 @@ namespace kemi::movement {
 void DrawMainScreen();
 void DrawChart();  // StepForward, then the parts that change
 
-// The shared switch of the movers list and the dice roller: flips and gives
-// SchemeLightCyan when it becomes set, SchemeWhite when it becomes clear.
-int AlternateColour();
-void ClearAlternateColour();  // the next AlternateColour gives SchemeLightCyan
-
 }  // namespace kemi::movement

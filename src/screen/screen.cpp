@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "screen/random.h"
+
 namespace kemi::screen {
 
 namespace {
@@ -38,7 +40,7 @@ struct ToolkitState {
     std::array<std::optional<SavedScreen>, MaxScreens + 1> slots;  // 1..10
     std::deque<InputEvent> input;
     std::optional<std::uint8_t> pendingScan;
-    std::uint64_t rng = 0;
+    RandomGenerator rng;
     std::vector<std::function<void()>> exitHandlers;
 };
 
@@ -99,14 +101,6 @@ bool WaitUntil(int ms, bool (*ready)()) {
         if (left <= 0) return false;
         Pump(static_cast<int>(left));
     }
-}
-
-std::uint64_t NextRandom() {
-    // splitmix64: small, fast and the same on every machine.
-    std::uint64_t z = (state.rng += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
 }
 
 }  // namespace
@@ -361,17 +355,14 @@ KeyCode GetKey() {
 
 // ---- Random numbers -------------------------------------------------------
 
-std::uint32_t Random(std::uint32_t n) {
-    if (n == 0) return 0;
-    return static_cast<std::uint32_t>(((NextRandom() >> 32) * n) >> 32);
-}
+std::uint32_t Random(std::uint32_t n) { return state.rng.Below(n); }
 
 void Randomize() {
     SeedRandom(static_cast<std::uint64_t>(
         std::chrono::system_clock::now().time_since_epoch().count()));
 }
 
-void SeedRandom(std::uint64_t seed) { state.rng = seed; }
+void SeedRandom(std::uint64_t seed) { state.rng = RandomGenerator(seed); }
 
 // ---- Files ------------------------------------------------------------------
 

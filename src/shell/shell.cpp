@@ -62,7 +62,6 @@ void InitUnits() {
     pagedisp::InitPageFile();
     msgbox::InitMsgBox();
     movement::InitMovement();
-    movement::ClearAlternateColour();
     combat::InitCombat();
 }
 

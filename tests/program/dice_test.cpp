@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "combat/combat.h"
-#include "combat/dice.h"
+#include "combat/die.h"
 #include "movement/schedule.h"
 #include "pagedisp/pagedisp.h"
 #include "screen/screen.h"
@@ -89,7 +89,6 @@ TEST_F(RollerTest, OneDieGivesOnePaddedRollsLineAndNoFaceCounts) {
     EXPECT_EQ(ForeAt(console.Shown(), 21, 13), LightCyan);
     EXPECT_EQ(TextAt(console.Shown(), 2, 1, 1), "┌");
     EXPECT_EQ(ForeAt(console.Shown(), 2, 1), LightMagenta);
-    EXPECT_EQ(combat::DieTally[4], 1);
     ExpectChartRestored();
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "combat/combat.h"
-#include "combat/dice.h"
+#include "combat/die.h"
 #include "combat/fire_report.h"
 #include "msgbox/msgbox.h"
 #include "pagedisp/pagedisp.h"

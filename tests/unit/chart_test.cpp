@@ -16,8 +16,6 @@ namespace {
 
 using namespace movement;
 
-constexpr int LightCyan = 11, White = 15;
-
 std::string Lines(const std::vector<std::string>& lines) {
     std::string out;
     for (const std::string& line : lines) out += line + "\n";
@@ -98,14 +96,6 @@ TEST_F(ChartTest, MainScreenClearsEverythingBelowTheLegend) {
     DrawMainScreen();
     DrawChart();
     ExpectScreen({1, {}, {}});
-}
-
-TEST_F(ChartTest, AlternateColourStartsLightCyanAfterClearing) {
-    EXPECT_EQ(AlternateColour(), LightCyan);
-    EXPECT_EQ(AlternateColour(), White);
-    EXPECT_EQ(AlternateColour(), LightCyan);
-    ClearAlternateColour();
-    EXPECT_EQ(AlternateColour(), LightCyan);
 }
 
 }  // namespace
