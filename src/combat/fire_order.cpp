@@ -49,38 +49,57 @@ std::optional<std::int32_t> WholeNumber(std::string_view text) {
     return negative ? -value : value;
 }
 
-RangeReading ReadRange(std::string& line) {
+namespace {
+
+// The range word taken from the front of the line: the range, or the problem.
+std::optional<int> ReadRange(std::string& line, std::vector<OrderProblem>& problems) {
     const std::string word = NextWord(line).substr(0, RangeWordLength);
     const auto range = WholeNumber(word);
     // A negative range lies below every chart's first bracket: refused as a
     // range that does not read.
-    if (!range || *range < 0) return {std::nullopt, "Invalid range value:  " + word};
-    if (*range > MaxRange) return {std::nullopt, "This program has a maximum range of 100 hexes"};
-    return {*range, {}};
+    if (!range || *range < 0) {
+        problems.push_back({OrderProblem::Kind::InvalidRange, "Invalid range value:  " + word, word});
+        return std::nullopt;
+    }
+    if (*range > MaxRange) {
+        problems.push_back(
+            {OrderProblem::Kind::RangeTooLarge, "This program has a maximum range of 100 hexes", word});
+        return std::nullopt;
+    }
+    return *range;
 }
 
-EntryReading ReadEntry(std::string& line) {
+// One entry taken from the front of the line (never empty): every call
+// takes at least one character from it.
+void ReadEntry(std::string& line, FireOrder& order) {
     line = StripBlanks(line);
     const std::string countText = line.substr(0, LeadingDigits(line));
     const std::uint32_t count = LeadingNumber(line, 1);
     const std::string gap = line.substr(0, line.find_first_not_of(' '));
     const std::string code = NextWord(line).substr(0, CodeLength);
 
-    EntryReading reading;
-    reading.entry.code = code;
     const auto weapon = FindWeapon(code);
     if (!weapon) {
-        reading.kind = EntryReading::Kind::UnknownCode;
-        return reading;
+        order.problems.push_back({OrderProblem::Kind::UnknownCode, "Unrecognized weapon in firing list:", code});
+    } else if (count > MaxCount) {
+        order.problems.push_back(
+            {OrderProblem::Kind::CountTooLarge, "Count too large in firing list:", countText + gap + code});
+    } else {
+        order.entries.push_back({static_cast<std::uint16_t>(count), code, *weapon});
     }
-    reading.entry.weapon = *weapon;
-    if (count > MaxCount) {
-        reading.kind = EntryReading::Kind::CountTooLarge;
-        reading.asTyped = countText + gap + code;
-        return reading;
-    }
-    reading.entry.count = static_cast<std::uint16_t>(count);
-    return reading;
+}
+
+}  // namespace
+
+FireOrder ParseFireOrder(std::string_view typed) {
+    FireOrder order;
+    order.line = screen::UpperCase(typed.substr(0, FireOrderLength));
+    if (order.line.empty()) return order;
+    std::string line = order.line;
+    order.range = ReadRange(line, order.problems);
+    if (!order.range) return order;
+    while (!line.empty()) ReadEntry(line, order);
+    return order;
 }
 
 }  // namespace kemi::combat

@@ -1,5 +1,5 @@
-// The weapons screen: the legend and the fire order question, then the
-// volley, entry by entry as the order is read, and its report.
+// The weapons screen: the legend and the fire order question; then a box or
+// a notice for each problem of the order, the volley and its report.
 #include "combat/fire_report.h"
 
 #include <algorithm>
@@ -18,25 +18,7 @@ static_assert(ReportTopFrame.size() == 24 && ReportHeading.size() == 24 && Repor
 
 using namespace pagedisp;
 
-// ---- Resolution and report lines ---------------------------------------------
-
-EntryResult FireShots(const FireEntry& entry, int range) {
-    EntryResult result;
-    const int bracket = BracketFor(entry.weapon, range);
-    const bool hellbore = IsHellbore(entry.code);
-    for (int shot = 0; shot < entry.count; ++shot) {
-        int score = 0;
-        if (hellbore) {
-            const int total = Roll(PageDie()) + Roll(PageDie());
-            if (total <= Result(entry.weapon, bracket, 2)) score = Result(entry.weapon, bracket, 1);
-        } else {
-            score = Result(entry.weapon, bracket, Roll(PageDie()));
-        }
-        if (score > 0) ++result.hits;
-        result.damage += score;
-    }
-    return result;
-}
+// ---- Report lines --------------------------------------------------------------
 
 std::string FormatCount(std::int32_t value, int width) {
     return screen::RightJustify(value == 0 ? "-" : screen::IntToStr(value), width, ' ');
@@ -47,9 +29,10 @@ std::string FormatDamage(std::int32_t value, int width, std::string_view code) {
     return FormatCount(value, width);
 }
 
-std::string ReportLine(const FireEntry& entry, const EntryResult& result) {
+std::string ReportLine(const FiredEntry& fired) {
+    const FireEntry& entry = fired.entry;
     return screen::LeftJustify(screen::IntToStr(entry.count) + " " + entry.code, 10, ' ') +
-           FormatCount(result.hits, 4) + "  " + FormatDamage(result.damage, 8, entry.code);
+           FormatCount(fired.hits, 4) + "  " + FormatDamage(fired.damage, 8, entry.code);
 }
 
 std::string TotalLine(std::int32_t totalDamage) {
@@ -65,13 +48,6 @@ std::string MissedNotice(std::int32_t shots) {
 // ---- The screens ----------------------------------------------------------------
 
 namespace {
-
-struct Volley {
-    int range = 0;
-    std::int32_t totalDamage = 0;
-    std::int32_t shots = 0;
-    int entries = 0;
-};
 
 // The legend at the top, the prompt and a 45-wide upper-casing answer line
 // under it; the typed order comes back.
@@ -101,6 +77,15 @@ void ShowEntryBox(std::string_view reason, const std::string& entry) {
     screen::CloseWindow();
 }
 
+// A notice for a refused range; a box over the fire order page for an entry.
+void ShowProblem(const OrderProblem& problem) {
+    if (problem.AboutTheRange()) {
+        msgbox::ShowNotice(problem.message);
+    } else {
+        ShowEntryBox(problem.message, problem.asTyped);
+    }
+}
+
 void StartReport() {
     if (SchemeMono) {
         StartPage(ReportHeading, SchemeYellow, SchemeRed);
@@ -112,15 +97,9 @@ void StartReport() {
     AddColouredLine(ReportRule, SchemeLightGray, SchemeRed);
 }
 
-void FireAndReport(Volley& volley, const FireEntry& entry) {
-    ++volley.entries;
-    const EntryResult result = FireShots(entry, volley.range);
-    volley.shots += entry.count;
-    volley.totalDamage += result.damage;
-    AddColouredLine(ReportLine(entry, result), SchemeLightGreen, SchemeRed);
-}
-
-void FinishReport(const Volley& volley) {
+// The report of the volley, or the notice that takes its place when nothing
+// was fired or nothing hit.
+void ShowReport(const Volley& volley) {
     if (volley.shots == 0) {
         msgbox::ShowNotice("No valid weapons found in firing list.");
         return;
@@ -129,7 +108,10 @@ void FinishReport(const Volley& volley) {
         msgbox::ShowNotice(MissedNotice(volley.shots));
         return;
     }
-    if (volley.entries > 1) {
+    StartReport();
+    for (const FiredEntry& fired : volley.entries)
+        AddColouredLine(ReportLine(fired), SchemeLightGreen, SchemeRed);
+    if (volley.entries.size() > 1) {
         AddColouredLine(ReportRule, SchemeLightGray, SchemeRed);
         AddColouredLine(TotalLine(volley.totalDamage), SchemeYellow, SchemeRed);
     }
@@ -149,33 +131,11 @@ void FinishReport(const Volley& volley) {
 }  // namespace
 
 void ResolveFireOrder() {
-    std::string line = AskFireOrder().substr(0, FireOrderLength);
-    if (EscapePressed || line.empty()) return;
-
-    const RangeReading range = ReadRange(line);
-    if (!range.range) {
-        msgbox::ShowNotice(range.notice);
-        return;
-    }
-
-    StartReport();
-    Volley volley;
-    volley.range = *range.range;
-    while (!line.empty()) {
-        const EntryReading reading = ReadEntry(line);
-        switch (reading.kind) {
-            case EntryReading::Kind::UnknownCode:
-                ShowEntryBox("Unrecognized weapon in firing list:", reading.entry.code);
-                break;
-            case EntryReading::Kind::CountTooLarge:
-                ShowEntryBox("Count too large in firing list:", reading.asTyped);
-                break;
-            case EntryReading::Kind::Fire:
-                FireAndReport(volley, reading.entry);
-                break;
-        }
-    }
-    FinishReport(volley);
+    const std::string typed = AskFireOrder();
+    if (EscapePressed) return;
+    const FireOrder order = ParseFireOrder(typed);
+    for (const OrderProblem& problem : order.problems) ShowProblem(problem);
+    if (order.range) ShowReport(ResolveVolley(*order.range, order.entries, PageDie()));
 }
 
 }  // namespace kemi::combat
