@@ -9,7 +9,6 @@
 #include "combat/combat.h"
 #include "combat/fire_order.h"
 #include "combat/tallies.h"
-#include "movement/schedule.h"
 #include "pagedisp/pagedisp.h"
 #include "screen/screen.h"
 
@@ -86,17 +85,8 @@ void FinishRollerPage(std::string_view pressAnyKey, int colour) {
     screen::GetKey();
 }
 
-void EndRoller() {
-    EscapePressed = false;
-    screen::RestoreScreen(1);
-    screen::DisposeScreen(1);
-    movement::StepBack();
-}
-
 void RollDice() {
-    screen::SaveScreen(1);
     if (const auto dice = AskHowMany("Roll how many dice?", 3)) ShowDiceRolls(TallyDice(*dice, PageDie()));
-    EndRoller();
 }
 
 }  // namespace kemi::combat

@@ -12,8 +12,5 @@ std::optional<int> AskHowMany(std::string_view question, int answerWidth);
 // The end of a roller's result page: two blank lines, the line that asks for
 // a key in its colour, the frame; the page is shown and one key awaited.
 void FinishRollerPage(std::string_view pressAnyKey, int colour);
-// The end of a roller: EscapePressed cleared, screen slot 1 put back and
-// freed, the chart stepped back to the impulse it showed.
-void EndRoller();
 
 }  // namespace kemi::combat

@@ -36,10 +36,8 @@ void ShowInternalDamage(const InternalDamageTally& tally) {
 }  // namespace
 
 void RollInternalDamage() {
-    screen::SaveScreen(1);
     if (const auto points = AskHowMany("How many points of internal damage?", 5))
         ShowInternalDamage(TallyInternalDamage(*points, PageDie()));
-    EndRoller();
 }
 
 }  // namespace kemi::combat

@@ -4,7 +4,12 @@
 
 namespace kemi::movement {
 
+struct Turn;
+
 void DrawMainScreen();
-void DrawChart();  // StepForward, then the parts that change
+// The parts that change, drawn from the turn: the impulse, the three rows of
+// cells, the movers and their moves.
+void DrawTurn(const Turn& turn);
+void DrawChart();  // StepForward on the turn shown, then DrawTurn
 
 }  // namespace kemi::movement

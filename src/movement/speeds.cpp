@@ -3,6 +3,7 @@
 // Each bad token of an answer gets its own notice; the good ones are applied.
 #include "movement/speeds.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,13 +16,10 @@
 
 namespace kemi::movement {
 
-std::array<bool, 33> SpeedList{};
-
 namespace {
 
 using namespace pagedisp;
 
-constexpr int MaxSpeed = 32;
 constexpr std::size_t TokenLength = 3;
 constexpr int AnswerFieldWidth = 64;
 constexpr char SpeedCharacters[] = "1234567890 ";
@@ -60,13 +58,13 @@ void AddToken(const std::string& token, std::optional<int> value) {
     } else if (*value == 0) {
         msgbox::ShowNotice("Speed 0 need not be entered into the list of speeds");
     } else {
-        SpeedList[*value] = true;
+        ListSpeed(*value, true);
     }
 }
 
 void RemoveToken(const std::string& token, std::optional<int> value) {
     if (value && *value >= 1 && *value <= MaxSpeed) {
-        SpeedList[*value] = false;
+        ListSpeed(*value, false);
     } else {
         msgbox::ShowNotice(InvalidNumber + token);
     }
@@ -91,20 +89,21 @@ void AskSpeedLine() {
     screen::CursorOff();
 }
 
-void EnterSpeeds() {
+SpeedEntry EnterSpeeds() {
     BeginSpeedPage("Enter new speeds, separated by spaces.", SchemeBlue, SchemeLightGreen);
     AskSpeedLine();
     if (EscapePressed) ConfirmQuit();
-    if (CurrentImpulse == 0) {
-        // Escape at the start of a turn ends the program; what was typed
-        // still counts, notices and all.
-        if (EscapePressed) QuitRequested = true;
-    } else if (EscapePressed) {
-        CurrentImpulse = 0;  // the turn is abandoned; the next pass starts a new one
-        return;
+    // Escape at the start of a turn ends the program; what was typed still
+    // counts, notices and all. During a turn it abandons the turn at once.
+    const bool quit = EscapePressed && CurrentImpulse() == 0;
+    if (EscapePressed && !quit) {
+        EndTurn();
+        return SpeedEntry::TurnAbandoned;
     }
     ForEachToken(AddToken);
-    if (!QuitRequested) DrawMainScreen();
+    if (quit) return SpeedEntry::Quit;
+    DrawMainScreen();
+    return SpeedEntry::Listed;
 }
 
 void RemoveSpeeds() {
@@ -113,7 +112,6 @@ void RemoveSpeeds() {
     AskSpeedLine();
     ForEachToken(RemoveToken);
     DrawMainScreen();
-    StepBack();
 }
 
 }  // namespace kemi::movement

@@ -5,7 +5,6 @@
 
 #include "movement/chart.h"
 #include "movement/schedule.h"
-#include "movement/speeds.h"
 #include "pagedisp/colour_scheme.h"
 #include "screen/screen.h"
 #include "support/main_screen.h"
@@ -29,11 +28,11 @@ protected:
         pagedisp::UseColourScheme();
     }
     void List(const std::vector<int>& speeds) {
-        for (int s : speeds) SpeedList[s] = true;
+        for (int s : speeds) ListSpeed(s, true);
     }
     void ShowImpulse(int i) {
         DrawMainScreen();
-        while (CurrentImpulse < i) DrawChart();
+        while (CurrentImpulse() < i) DrawChart();
     }
     void ExpectScreen(const ChartState& chart, bool mono = false) {
         const auto differences = ScreenDifferences(screen::Video(), MainScreen(chart, mono));
@@ -79,7 +78,7 @@ TEST_F(ChartTest, AllSpeedsAtImpulse32FillThreeRowsAndStepBackClearsTheThird) {
     StepBack();
     StepBack();
     DrawChart();
-    ASSERT_EQ(CurrentImpulse, 31);
+    ASSERT_EQ(CurrentImpulse(), 31);
     // By impulse i speed s has made floor(i s / 32) moves.
     movers.clear();
     for (int s = 1; s <= 32; ++s)
