@@ -68,7 +68,7 @@ std::optional<int> AskHowMany(std::string_view question, int answerWidth) {
         AddTwoBlankLines();
         SetPageBackground(SchemeRed);
         SetPageFrame(SchemeLightMagenta, SchemeRed);
-        AnswerCharSet = "1234567890 ";
+        SetAnswerCharacters("1234567890 ");
         const std::string answer = AskLine().substr(0, 80);
         if (EscapePressed) return std::nullopt;
         const auto number = WholeNumber(screen::StripChar(answer, 'L', ' '));

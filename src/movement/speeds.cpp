@@ -42,8 +42,7 @@ std::optional<int> TokenValue(std::string_view token) {
 }
 
 template <typename Apply>
-void ForEachToken(Apply apply) {
-    std::string text = AnswerText;
+void ForEachToken(std::string text, Apply apply) {
     while (!text.empty()) {
         const std::string token = NextToken(text);
         apply(token, TokenValue(token));
@@ -70,28 +69,25 @@ void RemoveToken(const std::string& token, std::optional<int> value) {
     }
 }
 
-void BeginSpeedPage(std::string_view prompt, int back, int frameFore) {
-    EscapePressed = false;
-    AnswerText.clear();
+// A speed page: the prompt on a framed page and a line of digits and blanks
+// under it; the typed line comes back.
+std::string AskSpeedLine(std::string_view prompt, int back, int frameFore) {
     StartPage(prompt, SchemeLightCyan, back);
     SetPageBackground(back);
     SetPageFrame(frameFore, back);
+    AddBlankLine();
+    SetAnswerWidth(AnswerFieldWidth);
+    screen::CursorOn();
+    SetAnswerCharacters(SpeedCharacters);
+    const std::string answer = AskLine();
+    screen::CursorOff();
+    return answer;
 }
 
 }  // namespace
 
-void AskSpeedLine() {
-    AddBlankLine();
-    SetAnswerWidth(AnswerFieldWidth);
-    screen::CursorOn();
-    AnswerCharSet = SpeedCharacters;
-    ShowInputPage();
-    screen::CursorOff();
-}
-
 SpeedEntry EnterSpeeds() {
-    BeginSpeedPage("Enter new speeds, separated by spaces.", SchemeBlue, SchemeLightGreen);
-    AskSpeedLine();
+    const std::string answer = AskSpeedLine("Enter new speeds, separated by spaces.", SchemeBlue, SchemeLightGreen);
     if (EscapePressed) ConfirmQuit();
     // Escape at the start of a turn ends the program; what was typed still
     // counts, notices and all. During a turn it abandons the turn at once.
@@ -100,17 +96,16 @@ SpeedEntry EnterSpeeds() {
         EndTurn();
         return SpeedEntry::TurnAbandoned;
     }
-    ForEachToken(AddToken);
+    ForEachToken(answer, AddToken);
     if (quit) return SpeedEntry::Quit;
     DrawMainScreen();
     return SpeedEntry::Listed;
 }
 
 void RemoveSpeeds() {
-    BeginSpeedPage("Enter the speeds you want to remove, separated by spaces.", SchemeRed,
-                   SchemeLightRed);
-    AskSpeedLine();
-    ForEachToken(RemoveToken);
+    ForEachToken(AskSpeedLine("Enter the speeds you want to remove, separated by spaces.", SchemeRed,
+                              SchemeLightRed),
+                 RemoveToken);
     DrawMainScreen();
 }
 

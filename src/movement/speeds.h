@@ -15,6 +15,5 @@ enum class SpeedEntry {
 SpeedEntry EnterSpeeds();
 // Unlists the typed speeds and draws the main screen.
 void RemoveSpeeds();
-void AskSpeedLine();
 
 }  // namespace kemi::movement

@@ -112,6 +112,7 @@ void Type(Field& f, char c) {
 }  // namespace
 
 void EditAnswer() {
+    EscapePressed = false;  // this answer is not left yet
     const int left = PageBuffer.LeftColumn;
     const int width = PageBuffer.AnswerWidth;
     // Callers start every input empty; a text left over is kept as far as

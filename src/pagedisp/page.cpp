@@ -134,6 +134,8 @@ void SetAnswerWidth(int n) { PageBuffer.AnswerWidth = std::clamp(n, 0, MaxLineLe
 
 void SetAnswerUpperCase() { UpperCaseAnswer = true; }
 
+void SetAnswerCharacters(std::string_view characters) { AnswerCharSet = characters.substr(0, 255); }
+
 void ShowPage() {
     screen::CursorOff();
     SetTextColours(SchemeLightGray, PageBuffer.PageBack);

@@ -88,7 +88,6 @@ void KeepImpulse() { StepBack(); }
 void OverTheChart(void (*page)()) {
     screen::SaveScreen(ScreenSlot);
     page();
-    pagedisp::EscapePressed = false;
     screen::RestoreScreen(ScreenSlot);
     screen::DisposeScreen(ScreenSlot);
     KeepImpulse();

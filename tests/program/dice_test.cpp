@@ -65,7 +65,6 @@ protected:
         EXPECT_EQ(console.Remaining(), 0u) << "keys left over";
         EXPECT_EQ(TextAt(screen::Video(), 1, 1, 9), "the chart");
         EXPECT_EQ(screen::SavedScreenCount(), 0);
-        EXPECT_FALSE(pagedisp::EscapePressed);
         EXPECT_EQ(movement::CurrentImpulse(), 4);
     }
 
@@ -159,6 +158,18 @@ TEST_F(RollerTest, TheQuestionTakesTwoDigitsAndEscLeaves) {
     EXPECT_EQ(BackAt(shown, 31, 11), Red);
     EXPECT_EQ(TextAt(shown, 31, 15, 3), "12 ");  // a field 3 wide takes two characters
     EXPECT_EQ(rolls, 0);
+    ExpectChartRestored();
+}
+
+TEST_F(RollerTest, LeavingWithEscLeavesNothingForTheNextQuestion) {
+    console.Key(screen::keys::Esc);
+    shell::DiceCommand();
+    ExpectChartRestored();
+    AtImpulse(5);
+    Answer({"3"});
+    shell::DiceCommand();
+    EXPECT_EQ(rolls, 3);
+    EXPECT_EQ(Page()[0].text, "3 Die Rolls");
     ExpectChartRestored();
 }
 
