@@ -120,12 +120,7 @@ void ShowReport(const Volley& volley) {
         AddColouredLine(ReportBottomFrame, SchemeLightRed, SchemeRed);
         AddBlankLine();
     }
-    SetPageFrame(SchemeLightBlue, SchemeRed);
-    SetPageBackground(SchemeRed);
-    AddBlankLine();
-    AddColouredLine("Press a key...", SchemeLightCyan, SchemeRed);
-    ShowPage();
-    msgbox::WaitForKey();
+    msgbox::ShowRedPageAndWait(SchemeLightBlue);
 }
 
 }  // namespace

@@ -66,6 +66,11 @@ void InitPageDisp();
 
 // ---- Page buffer and framed page display -----------------------------------
 
+// The column where a text of this width starts when a page centres it: the
+// headings, the body and the text centred at the cursor.
+constexpr int CentredColumn(int width) { return (82 - width) / 2; }
+
+
 void SetTextColours(int fore, int back);
 void StartPage(std::string_view text, int fore, int back);
 void AddLine(std::string_view text);
