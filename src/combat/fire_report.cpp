@@ -49,8 +49,9 @@ std::string MissedNotice(std::int32_t shots) {
 
 namespace {
 
-// The legend at the top, the prompt and a 45-wide upper-casing answer line
-// under it; the typed order comes back.
+// The legend at the top, the prompt and a 45-wide answer line under it that
+// shows what is typed in upper case (ParseFireOrder reads it so in any case);
+// the typed order comes back.
 std::string AskFireOrder() {
     const auto& legend = WeaponLegend();
     SetHeadingLines(static_cast<int>(legend.size()));

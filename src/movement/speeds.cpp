@@ -87,7 +87,8 @@ std::string AskSpeedLine(std::string_view prompt, int back, int frameFore) {
 }  // namespace
 
 SpeedEntry EnterSpeeds() {
-    const std::string answer = AskSpeedLine("Enter new speeds, separated by spaces.", SchemeBlue, SchemeLightGreen);
+    const std::string answer =
+        AskSpeedLine("Enter new speeds, separated by spaces.", SchemeBlue, SchemeLightGreen);
     if (EscapePressed) ConfirmQuit();
     // Escape at the start of a turn ends the program; what was typed still
     // counts, notices and all. During a turn it abandons the turn at once.
