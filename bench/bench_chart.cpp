@@ -9,11 +9,9 @@
 
 #include "movement/chart.h"
 #include "movement/schedule.h"
-#include "movement/speeds.h"
 #include "pagedisp/colour_scheme.h"
 #include "pty_harness.h"
 #include "screen/screen.h"
-#include "shell/commands.h"
 #include "shell/shell.h"
 #include "terminal/terminal_console.h"
 
@@ -51,16 +49,18 @@ struct ProgramOnPty {
 
 // One impulse forward on the chart; after impulse 32 the turn starts again.
 void StepChart() {
-    if (movement::CurrentImpulse == 32) {
-        movement::CurrentImpulse = 0;
-        movement::MovesMade.fill(0);
-    }
+    if (movement::CurrentImpulse() == movement::Impulses)
+        movement::ResumeTurn(movement::TurnAt(movement::CurrentTurn().speeds, 0));
     movement::DrawChart();
+}
+
+void ListSpeeds() {
+    for (int s : {1, 3, 5, 8, 10, 12, 16, 20, 24, 31, 32}) movement::ListSpeed(s, true);
 }
 
 void BM_ImpulseStep(benchmark::State& state) {
     ProgramOnPty p;
-    for (int s : {1, 3, 5, 8, 10, 12, 16, 20, 24, 31, 32}) movement::SpeedList[s] = true;
+    ListSpeeds();
 
     // The yardstick: the main screen painted over a screen unlike it in every cell.
     screen::ClearArea(1, 1, 80, 25, 0, 7);
@@ -97,7 +97,7 @@ BENCHMARK(BM_ImpulseStep);
 //   50 sleeps, which a silent console still waits out).
 void BM_KeyToScreen(benchmark::State& state, const char* key, bool fromImpulseOne) {
     ProgramOnPty p;
-    for (int s : {1, 3, 5, 8, 10, 12, 16, 20, 24, 31, 32}) movement::SpeedList[s] = true;
+    ListSpeeds();
     movement::DrawMainScreen();
     StepChart();
     p.ShowAndCount();
@@ -106,7 +106,7 @@ void BM_KeyToScreen(benchmark::State& state, const char* key, bool fromImpulseOn
     for (auto _ : state) {
         state.PauseTiming();
         if (fromImpulseOne) {
-            movement::CurrentImpulse = 32;
+            movement::ResumeTurn(movement::TurnAt(movement::CurrentTurn().speeds, movement::Impulses));
             StepChart();
             setUpBytes += p.ShowAndCount();
         }

@@ -1,6 +1,5 @@
 // kemi: reads the options, takes over the terminal, runs the program and
 // gives back the terminal with the program's exit status.
-#include <charconv>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -56,14 +55,6 @@ void UsageError(const std::string& problem) {
     std::cerr << "kemi: " << screen::Printable(problem) << "; " << UsageLine << "\n";
 }
 
-std::optional<std::uint64_t> ParseSeed(std::string_view text) {
-    std::uint64_t value = 0;
-    if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
 struct CommandLine {
     shell::Options options;
     bool colourArgumentSeen = false;
@@ -98,7 +89,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                 UsageError("--seed needs a number");
                 return std::nullopt;
             }
-            const std::optional<std::uint64_t> seed = ParseSeed(args[++i]);
+            const std::optional<std::uint64_t> seed = screen::DigitsValue(args[++i]);
             if (!seed) {
                 UsageError("--seed needs a whole number from 0 to 18446744073709551615");
                 return std::nullopt;

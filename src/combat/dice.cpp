@@ -2,10 +2,13 @@
 // often each face came up.
 #include "combat/dice.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "combat/combat.h"
 #include "combat/fire_order.h"
-#include "movement/chart.h"
-#include "movement/schedule.h"
+#include "combat/tallies.h"
 #include "pagedisp/pagedisp.h"
 #include "screen/screen.h"
 
@@ -15,56 +18,45 @@ using namespace pagedisp;
 
 namespace {
 
-constexpr int MaxDice = 50;
-constexpr std::size_t FullRollsLine = 37;  // ten rolls, three blanks between them
-
-void PutOutRolls(const std::string& rolls) {
-    AddBlankLine();
-    AddColouredLine(rolls, movement::AlternateColour(), SchemeRed);
-}
+constexpr std::size_t RollsPerLine = 10;
 
 // Three fields of 13 characters: "count x face" for faces first..first+2.
-std::string FaceCountLine(int first) {
+std::string FaceCountLine(const DiceTally& tally, int first) {
     std::string line;
     for (int face = first; face < first + 3; ++face)
-        line += screen::LeftJustify(screen::IntToStr(DieTally[static_cast<std::size_t>(face)]) + " x " +
-                                        screen::IntToStr(face),
-                                    13, ' ');
+        line += screen::LeftJustify(
+            screen::IntToStr(tally.faces[static_cast<std::size_t>(face)]) + " x " + screen::IntToStr(face), 13, ' ');
     return line;
 }
 
-void ShowDiceRolls(int dice) {
-    DieTally.fill(0);
+// The rolls ten to a line, three blanks between them; the last line, when it
+// is not full, filled to 40 characters. Each line has a blank line above it
+// and the lines alternate light cyan and white.
+void AddRollsLines(const std::vector<int>& rolls) {
+    for (std::size_t first = 0, line = 0; first < rolls.size(); first += RollsPerLine, ++line) {
+        std::string text;
+        for (std::size_t i = first; i < std::min(first + RollsPerLine, rolls.size()); ++i) {
+            if (i > first) text += "   ";
+            text += static_cast<char>('0' + rolls[i]);
+        }
+        if (rolls.size() - first < RollsPerLine) text = screen::LeftJustify(text, 40, ' ');
+        AddBlankLine();
+        AddColouredLine(text, AlternateColour(static_cast<int>(line)), SchemeRed);
+    }
+}
+
+void ShowDiceRolls(const DiceTally& tally) {
+    const int dice = static_cast<int>(tally.rolls.size());
     StartPage(dice == 1 ? "One die" : screen::IntToStr(dice) + " Die Rolls", SchemeYellow, SchemeRed);
     AddBlankLine();
-    movement::ClearAlternateColour();
-
-    std::string rolls;
-    for (int i = 0; i < dice; ++i) {
-        const int face = RollDie();
-        ++DieTally[static_cast<std::size_t>(face)];
-        rolls += static_cast<char>('0' + face);
-        if (rolls.size() == FullRollsLine) {
-            PutOutRolls(rolls);
-            rolls.clear();
-        } else {
-            rolls += "   ";
-        }
-    }
-    if (!rolls.empty()) PutOutRolls(screen::LeftJustify(rolls, 40, ' '));
-
+    AddRollsLines(tally.rolls);
     if (dice > 1) {
         AddTwoBlankLines();
-        AddColouredLine(FaceCountLine(1), SchemeLightGreen, SchemeRed);
+        AddColouredLine(FaceCountLine(tally, 1), SchemeLightGreen, SchemeRed);
         AddBlankLine();
-        AddColouredLine(FaceCountLine(4), SchemeLightGreen, SchemeRed);
+        AddColouredLine(FaceCountLine(tally, 4), SchemeLightGreen, SchemeRed);
     }
-    AddTwoBlankLines();
-    AddColouredLine("Press any key to continue...", SchemeLightMagenta, SchemeRed);
-    SetPageBackground(SchemeRed);
-    SetPageFrame(SchemeLightMagenta, SchemeRed);
-    ShowPage();
-    screen::GetKey();
+    FinishRollerPage("Press any key to continue...", SchemeLightMagenta);
 }
 
 }  // namespace
@@ -76,7 +68,7 @@ std::optional<int> AskHowMany(std::string_view question, int answerWidth) {
         AddTwoBlankLines();
         SetPageBackground(SchemeRed);
         SetPageFrame(SchemeLightMagenta, SchemeRed);
-        AnswerCharSet = "1234567890 ";
+        SetAnswerCharacters("1234567890 ");
         const std::string answer = AskLine().substr(0, 80);
         if (EscapePressed) return std::nullopt;
         const auto number = WholeNumber(screen::StripChar(answer, 'L', ' '));
@@ -84,17 +76,17 @@ std::optional<int> AskHowMany(std::string_view question, int answerWidth) {
     }
 }
 
-void EndRoller() {
-    EscapePressed = false;
-    screen::RestoreScreen(1);
-    screen::DisposeScreen(1);
-    movement::StepBack();
+void FinishRollerPage(std::string_view pressAnyKey, int colour) {
+    AddTwoBlankLines();
+    AddColouredLine(pressAnyKey, colour, SchemeRed);
+    SetPageBackground(SchemeRed);
+    SetPageFrame(SchemeLightMagenta, SchemeRed);
+    ShowPage();
+    screen::GetKey();
 }
 
 void RollDice() {
-    screen::SaveScreen(1);
-    if (const auto dice = AskHowMany("Roll how many dice?", 3)) ShowDiceRolls(std::min(*dice, MaxDice));
-    EndRoller();
+    if (const auto dice = AskHowMany("Roll how many dice?", 3)) ShowDiceRolls(TallyDice(*dice, PageDie()));
 }
 
 }  // namespace kemi::combat

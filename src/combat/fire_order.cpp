@@ -17,16 +17,6 @@ std::size_t LeadingDigits(std::string_view text) {
     return n;
 }
 
-// The value of a run of digits, held at limit when it is larger.
-std::uint64_t DigitsValue(std::string_view digits, std::uint64_t limit) {
-    std::uint64_t value = 0;
-    for (char c : digits) {
-        value = value * 10 + static_cast<std::uint64_t>(c - '0');
-        if (value >= limit) return limit;
-    }
-    return value;
-}
-
 }  // namespace
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -40,10 +30,10 @@ std::uint32_t LeadingNumber(std::string& line, std::uint32_t defaultValue) {
     line = StripBlanks(line);
     const std::size_t digits = LeadingDigits(line);
     if (digits == 0) return defaultValue;
-    const auto value = DigitsValue(std::string_view(line).substr(0, digits),
-                                   std::numeric_limits<std::uint32_t>::max());
+    const auto value = screen::DigitsValueAtMost(std::string_view(line).substr(0, digits),
+                                                 std::numeric_limits<std::uint32_t>::max());
     line.erase(0, digits);
-    return static_cast<std::uint32_t>(value);
+    return static_cast<std::uint32_t>(value.value_or(0));
 }
 
 std::optional<std::int32_t> WholeNumber(std::string_view text) {
@@ -52,44 +42,64 @@ std::optional<std::int32_t> WholeNumber(std::string_view text) {
         negative = text[0] == '-';
         text.remove_prefix(1);
     }
-    if (text.empty() || LeadingDigits(text) != text.size()) return std::nullopt;
     constexpr auto limit = static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
-    const auto value = static_cast<std::int32_t>(DigitsValue(text, limit));
+    const auto digits = screen::DigitsValueAtMost(text, limit);
+    if (!digits) return std::nullopt;
+    const auto value = static_cast<std::int32_t>(*digits);
     return negative ? -value : value;
 }
 
-RangeReading ReadRange(std::string& line) {
+namespace {
+
+// The range word taken from the front of the line: the range, or the problem.
+std::optional<int> ReadRange(std::string& line, std::vector<OrderProblem>& problems) {
     const std::string word = NextWord(line).substr(0, RangeWordLength);
     const auto range = WholeNumber(word);
     // A negative range lies below every chart's first bracket: refused as a
     // range that does not read.
-    if (!range || *range < 0) return {std::nullopt, "Invalid range value:  " + word};
-    if (*range > MaxRange) return {std::nullopt, "This program has a maximum range of 100 hexes"};
-    return {*range, {}};
+    if (!range || *range < 0) {
+        problems.push_back({OrderProblem::Kind::InvalidRange, "Invalid range value:  " + word, word});
+        return std::nullopt;
+    }
+    if (*range > MaxRange) {
+        problems.push_back(
+            {OrderProblem::Kind::RangeTooLarge, "This program has a maximum range of 100 hexes", word});
+        return std::nullopt;
+    }
+    return *range;
 }
 
-EntryReading ReadEntry(std::string& line) {
+// One entry taken from the front of the line (never empty): every call
+// takes at least one character from it.
+void ReadEntry(std::string& line, FireOrder& order) {
     line = StripBlanks(line);
     const std::string countText = line.substr(0, LeadingDigits(line));
     const std::uint32_t count = LeadingNumber(line, 1);
     const std::string gap = line.substr(0, line.find_first_not_of(' '));
     const std::string code = NextWord(line).substr(0, CodeLength);
 
-    EntryReading reading;
-    reading.entry.code = code;
     const auto weapon = FindWeapon(code);
     if (!weapon) {
-        reading.kind = EntryReading::Kind::UnknownCode;
-        return reading;
+        order.problems.push_back({OrderProblem::Kind::UnknownCode, "Unrecognized weapon in firing list:", code});
+    } else if (count > MaxCount) {
+        order.problems.push_back(
+            {OrderProblem::Kind::CountTooLarge, "Count too large in firing list:", countText + gap + code});
+    } else {
+        order.entries.push_back({static_cast<std::uint16_t>(count), code, *weapon});
     }
-    reading.entry.weapon = *weapon;
-    if (count > MaxCount) {
-        reading.kind = EntryReading::Kind::CountTooLarge;
-        reading.asTyped = countText + gap + code;
-        return reading;
-    }
-    reading.entry.count = static_cast<std::uint16_t>(count);
-    return reading;
+}
+
+}  // namespace
+
+FireOrder ParseFireOrder(std::string_view typed) {
+    FireOrder order;
+    order.line = screen::UpperCase(typed.substr(0, FireOrderLength));
+    if (order.line.empty()) return order;
+    std::string line = order.line;
+    order.range = ReadRange(line, order.problems);
+    if (!order.range) return order;
+    while (!line.empty()) ReadEntry(line, order);
+    return order;
 }
 
 }  // namespace kemi::combat

@@ -1,6 +1,7 @@
 // Reading a fire order: "10 2P1 P2 4 DI" is the range 10, then entries of an
-// optional count and a weapon code. The range is read first, then one entry
-// at a time, so that each entry can be fired before the next is read.
+// optional count and a weapon code. ParseFireOrder reads a typed line the
+// way every front end reads it, into the range, the entries to fire and the
+// problems found, each with the text the screens show for it.
 #pragma once
 
 #include <cstddef>
@@ -8,10 +9,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kemi::combat {
 
-constexpr std::size_t FireOrderLength = 40;  // characters of the answer that count
+constexpr std::size_t FireOrderLength = 40;  // characters of the typed line that count
 constexpr std::size_t RangeWordLength = 6;
 constexpr std::size_t CodeLength = 3;
 constexpr std::uint32_t MaxCount = 9999;     // so that every report field fits
@@ -33,28 +35,45 @@ std::optional<std::int32_t> WholeNumber(std::string_view text);
 
 // ---- The fire order --------------------------------------------------------
 
-// The range word taken from the front of the order: the range, or the notice
-// that refuses it.
-struct RangeReading {
-    std::optional<int> range;  // 0..100
-    std::string notice;        // when refused
-};
-RangeReading ReadRange(std::string& line);
-
 struct FireEntry {
-    std::uint16_t count = 1;
-    std::string code;  // cut to 3 characters
-    int weapon = 0;    // 1..21 in the WeaponTable
+    std::uint16_t count = 1;  // 0..MaxCount
+    std::string code;         // cut to 3 characters
+    int weapon = 0;           // 1..21 in the WeaponTable
 };
 
-// One entry taken from the front of the order.
-struct EntryReading {
-    enum class Kind { Fire, UnknownCode, CountTooLarge };
-    Kind kind = Kind::Fire;
-    FireEntry entry;       // count valid for Fire only
-    std::string asTyped;   // the count's digits and the code, as typed (CountTooLarge)
+// Something in the order that is not fired, with what the screens say.
+struct OrderProblem {
+    enum class Kind {
+        InvalidRange,   // the range word is not a whole number from 0 up
+        RangeTooLarge,  // above 100
+        UnknownCode,    // no chart has the code
+        CountTooLarge,  // a known code with a count above MaxCount
+    };
+    Kind kind;
+    // The range problems: the whole notice ("Invalid range value:  10P1",
+    // "This program has a maximum range of 100 hexes"). The entry problems:
+    // the first line of their box ("Unrecognized weapon in firing list:",
+    // "Count too large in firing list:"), which then shows asTyped in quotes.
+    std::string message;
+    // As typed (upper-cased): the range word, the code cut to 3, or the
+    // count's digits with the code.
+    std::string asTyped;
+
+    bool AboutTheRange() const { return kind == Kind::InvalidRange || kind == Kind::RangeTooLarge; }
 };
-// line must not be empty; every call takes at least one character from it.
-EntryReading ReadEntry(std::string& line);
+
+struct FireOrder {
+    std::string line;                    // as read: the first 40 characters, upper-cased
+    std::optional<int> range;            // 0..100; nothing for an empty line or a refused range
+    std::vector<FireEntry> entries;      // to be fired, in the order typed
+    std::vector<OrderProblem> problems;  // in the order found; a refused range is the only one
+};
+
+// Reads a typed fire order: only its first 40 characters count, and letters
+// are read in upper case. The range comes first; when it is refused nothing
+// after it is read. Then entry after entry: an unknown code and a count too
+// large are problems, and the rest of the order is still read. An empty line
+// gives no range and no problem.
+FireOrder ParseFireOrder(std::string_view typed);
 
 }  // namespace kemi::combat

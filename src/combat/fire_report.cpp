@@ -1,11 +1,11 @@
-// The weapons screen: the legend and the fire order question, then the
-// volley, entry by entry as the order is read, and its report.
+// The weapons screen: the legend and the fire order question; then a box or
+// a notice for each problem of the order, the volley and its report.
 #include "combat/fire_report.h"
 
 #include <algorithm>
 
 #include "combat/combat.h"
-#include "combat/dice.h"
+#include "combat/die.h"
 #include "combat/weapons.h"
 #include "msgbox/msgbox.h"
 #include "pagedisp/pagedisp.h"
@@ -18,25 +18,7 @@ static_assert(ReportTopFrame.size() == 24 && ReportHeading.size() == 24 && Repor
 
 using namespace pagedisp;
 
-// ---- Resolution and report lines ---------------------------------------------
-
-EntryResult FireShots(const FireEntry& entry, int range) {
-    EntryResult result;
-    const int bracket = BracketFor(entry.weapon, range);
-    const bool hellbore = IsHellbore(entry.code);
-    for (int shot = 0; shot < entry.count; ++shot) {
-        int score = 0;
-        if (hellbore) {
-            const int total = RollDie() + RollDie();
-            if (total <= Result(entry.weapon, bracket, 2)) score = Result(entry.weapon, bracket, 1);
-        } else {
-            score = Result(entry.weapon, bracket, RollDie());
-        }
-        if (score > 0) ++result.hits;
-        result.damage += score;
-    }
-    return result;
-}
+// ---- Report lines --------------------------------------------------------------
 
 std::string FormatCount(std::int32_t value, int width) {
     return screen::RightJustify(value == 0 ? "-" : screen::IntToStr(value), width, ' ');
@@ -47,9 +29,10 @@ std::string FormatDamage(std::int32_t value, int width, std::string_view code) {
     return FormatCount(value, width);
 }
 
-std::string ReportLine(const FireEntry& entry, const EntryResult& result) {
+std::string ReportLine(const FiredEntry& fired) {
+    const FireEntry& entry = fired.entry;
     return screen::LeftJustify(screen::IntToStr(entry.count) + " " + entry.code, 10, ' ') +
-           FormatCount(result.hits, 4) + "  " + FormatDamage(result.damage, 8, entry.code);
+           FormatCount(fired.hits, 4) + "  " + FormatDamage(fired.damage, 8, entry.code);
 }
 
 std::string TotalLine(std::int32_t totalDamage) {
@@ -66,15 +49,9 @@ std::string MissedNotice(std::int32_t shots) {
 
 namespace {
 
-struct Volley {
-    int range = 0;
-    std::int32_t totalDamage = 0;
-    std::int32_t shots = 0;
-    int entries = 0;
-};
-
-// The legend at the top, the prompt and a 45-wide upper-casing answer line
-// under it; the typed order comes back.
+// The legend at the top, the prompt and a 45-wide answer line under it that
+// shows what is typed in upper case (ParseFireOrder reads it so in any case);
+// the typed order comes back.
 std::string AskFireOrder() {
     const auto& legend = WeaponLegend();
     SetHeadingLines(static_cast<int>(legend.size()));
@@ -101,6 +78,15 @@ void ShowEntryBox(std::string_view reason, const std::string& entry) {
     screen::CloseWindow();
 }
 
+// A notice for a refused range; a box over the fire order page for an entry.
+void ShowProblem(const OrderProblem& problem) {
+    if (problem.AboutTheRange()) {
+        msgbox::ShowNotice(problem.message);
+    } else {
+        ShowEntryBox(problem.message, problem.asTyped);
+    }
+}
+
 void StartReport() {
     if (SchemeMono) {
         StartPage(ReportHeading, SchemeYellow, SchemeRed);
@@ -112,15 +98,9 @@ void StartReport() {
     AddColouredLine(ReportRule, SchemeLightGray, SchemeRed);
 }
 
-void FireAndReport(Volley& volley, const FireEntry& entry) {
-    ++volley.entries;
-    const EntryResult result = FireShots(entry, volley.range);
-    volley.shots += entry.count;
-    volley.totalDamage += result.damage;
-    AddColouredLine(ReportLine(entry, result), SchemeLightGreen, SchemeRed);
-}
-
-void FinishReport(const Volley& volley) {
+// The report of the volley, or the notice that takes its place when nothing
+// was fired or nothing hit.
+void ShowReport(const Volley& volley) {
     if (volley.shots == 0) {
         msgbox::ShowNotice("No valid weapons found in firing list.");
         return;
@@ -129,7 +109,10 @@ void FinishReport(const Volley& volley) {
         msgbox::ShowNotice(MissedNotice(volley.shots));
         return;
     }
-    if (volley.entries > 1) {
+    StartReport();
+    for (const FiredEntry& fired : volley.entries)
+        AddColouredLine(ReportLine(fired), SchemeLightGreen, SchemeRed);
+    if (volley.entries.size() > 1) {
         AddColouredLine(ReportRule, SchemeLightGray, SchemeRed);
         AddColouredLine(TotalLine(volley.totalDamage), SchemeYellow, SchemeRed);
     }
@@ -138,44 +121,17 @@ void FinishReport(const Volley& volley) {
         AddColouredLine(ReportBottomFrame, SchemeLightRed, SchemeRed);
         AddBlankLine();
     }
-    SetPageFrame(SchemeLightBlue, SchemeRed);
-    SetPageBackground(SchemeRed);
-    AddBlankLine();
-    AddColouredLine("Press a key...", SchemeLightCyan, SchemeRed);
-    ShowPage();
-    msgbox::WaitForKey();
+    msgbox::ShowRedPageAndWait(SchemeLightBlue);
 }
 
 }  // namespace
 
 void ResolveFireOrder() {
-    std::string line = AskFireOrder().substr(0, FireOrderLength);
-    if (EscapePressed || line.empty()) return;
-
-    const RangeReading range = ReadRange(line);
-    if (!range.range) {
-        msgbox::ShowNotice(range.notice);
-        return;
-    }
-
-    StartReport();
-    Volley volley;
-    volley.range = *range.range;
-    while (!line.empty()) {
-        const EntryReading reading = ReadEntry(line);
-        switch (reading.kind) {
-            case EntryReading::Kind::UnknownCode:
-                ShowEntryBox("Unrecognized weapon in firing list:", reading.entry.code);
-                break;
-            case EntryReading::Kind::CountTooLarge:
-                ShowEntryBox("Count too large in firing list:", reading.asTyped);
-                break;
-            case EntryReading::Kind::Fire:
-                FireAndReport(volley, reading.entry);
-                break;
-        }
-    }
-    FinishReport(volley);
+    const std::string typed = AskFireOrder();
+    if (EscapePressed) return;
+    const FireOrder order = ParseFireOrder(typed);
+    for (const OrderProblem& problem : order.problems) ShowProblem(problem);
+    if (order.range) ShowReport(ResolveVolley(*order.range, order.entries, PageDie()));
 }
 
 }  // namespace kemi::combat

@@ -6,9 +6,9 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "movement/schedule.h"
-#include "movement/speeds.h"
 #include "pagedisp/colour_scheme.h"
 #include "screen/cp437.h"
 #include "screen/screen.h"
@@ -57,7 +57,6 @@ constexpr std::array<ScreenText, 14> MainScreenTexts = {{
     {2, 22, "# MOVES", &SchemeYellow, &SchemeBlue},
 }};
 
-constexpr int Speeds = 32;
 constexpr int CellColumn = 14;      // a cell row starts here; cell k ends on 13 + 2k
 constexpr int ImpulseRow = 9;
 constexpr int SpeedRow = 11;
@@ -68,8 +67,6 @@ constexpr int MoversPerRow = 13;
 constexpr int MoverWidth = 5;
 constexpr int MoveNumberOffset = 3;
 
-bool AlternateSet = false;
-
 // 32 cells of two characters: the right half block and the full block when
 // on, a blank and the grid's vertical line when off.
 template <typename IsOn>
@@ -77,44 +74,29 @@ std::string CellRow(IsOn isOn) {
     static const std::string on = screen::Cp437("▐█");
     static const std::string off = screen::Cp437(" │");
     std::string row;
-    row.reserve(2 * Speeds);
-    for (int k = 1; k <= Speeds; ++k) row += isOn(k) ? on : off;
+    row.reserve(2 * Impulses);
+    for (int k = 1; k <= Impulses; ++k) row += isOn(k) ? on : off;
     return row;
 }
 
-// SpeedMoves for the latest move of s: listed and moving on this impulse.
-bool MovesNow(int s) { return SpeedMoves(s, MovesMade[s]); }
-
-void DrawMovers() {
+void DrawMovers(const std::vector<Mover>& movers) {
     screen::ClearArea(MoversColumn, MoversRow, 80, MoversRow + 2 + MoveNumberOffset, SchemeBlack,
                       SchemeBlue);
-    if (MoverCount == 0) {
+    if (movers.empty()) {
         screen::WriteAt(MoversColumn, MoversRow, SchemeLightGray, SchemeBlue, "Nobody moves");
         return;
     }
-    int row = MoversRow;
-    int counter = 0;
-    for (int s = 1; s <= Speeds; ++s) {
-        if (!MovesNow(s)) continue;
-        const int col = MoversColumn + MoverWidth * counter;
-        screen::WriteAt(col, row, AlternateColour(), SchemeBlue, screen::IntToStr(s));
+    for (std::size_t i = 0; i < movers.size(); ++i) {
+        const int n = static_cast<int>(i);
+        const int col = MoversColumn + MoverWidth * (n % MoversPerRow);
+        const int row = MoversRow + n / MoversPerRow;
+        screen::WriteAt(col, row, AlternateColour(n), SchemeBlue, screen::IntToStr(movers[i].speed));
         screen::WriteAt(col, row + MoveNumberOffset, SchemeLightGray, SchemeBlue,
-                        screen::IntToStr(MovesMade[s]));
-        if (++counter == MoversPerRow) {
-            counter = 0;
-            ++row;
-        }
+                        screen::IntToStr(movers[i].move));
     }
 }
 
 }  // namespace
-
-int AlternateColour() {
-    AlternateSet = !AlternateSet;
-    return AlternateSet ? SchemeLightCyan : SchemeWhite;
-}
-
-void ClearAlternateColour() { AlternateSet = false; }
 
 void DrawMainScreen() {
     screen::ClearArea(1, 4, 80, 25, SchemeBlack, SchemeBlue);
@@ -122,17 +104,24 @@ void DrawMainScreen() {
         screen::WriteAt(t.col, t.row, *t.fore, *t.back, screen::Cp437(t.text));
 }
 
+void DrawTurn(const Turn& turn) {
+    const std::vector<Mover> movers = Movers(turn);
+    std::array<bool, MaxSpeed + 1> moving{};
+    for (const Mover& m : movers) moving[static_cast<std::size_t>(m.speed)] = true;
+    screen::WriteAt(2, ImpulseRow, SchemeYellow, SchemeBlue,
+                    "IMPULSE " + screen::RightJustify(screen::IntToStr(turn.impulse), 2, ' '));
+    screen::WriteAt(CellColumn, ImpulseRow, SchemeYellow, SchemeBlue,
+                    CellRow([&](int k) { return k == turn.impulse; }));
+    screen::WriteAt(CellColumn, SpeedRow, SchemeYellow, SchemeBlue,
+                    CellRow([&](int k) { return turn.speeds[static_cast<std::size_t>(k)]; }));
+    screen::WriteAt(CellColumn, MovingRow, SchemeYellow, SchemeBlue,
+                    CellRow([&](int k) { return moving[static_cast<std::size_t>(k)]; }));
+    DrawMovers(movers);
+}
+
 void DrawChart() {
     StepForward();
-    screen::WriteAt(2, ImpulseRow, SchemeYellow, SchemeBlue,
-                    "IMPULSE " + screen::RightJustify(screen::IntToStr(CurrentImpulse), 2, ' '));
-    screen::WriteAt(CellColumn, ImpulseRow, SchemeYellow, SchemeBlue,
-                    CellRow([](int k) { return k == CurrentImpulse; }));
-    screen::WriteAt(CellColumn, SpeedRow, SchemeYellow, SchemeBlue,
-                    CellRow([](int k) { return SpeedList[k]; }));
-    screen::WriteAt(CellColumn, MovingRow, SchemeYellow, SchemeBlue, CellRow(MovesNow));
-    ClearAlternateColour();
-    DrawMovers();
+    DrawTurn(CurrentTurn());
 }
 
 }  // namespace kemi::movement

@@ -4,12 +4,12 @@
 
 namespace kemi::movement {
 
-void DrawMainScreen();
-void DrawChart();  // StepForward, then the parts that change
+struct Turn;
 
-// The shared switch of the movers list and the dice roller: flips and gives
-// SchemeLightCyan when it becomes set, SchemeWhite when it becomes clear.
-int AlternateColour();
-void ClearAlternateColour();  // the next AlternateColour gives SchemeLightCyan
+void DrawMainScreen();
+// The parts that change, drawn from the turn: the impulse, the three rows of
+// cells, the movers and their moves.
+void DrawTurn(const Turn& turn);
+void DrawChart();  // StepForward on the turn shown, then DrawTurn
 
 }  // namespace kemi::movement

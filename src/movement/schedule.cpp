@@ -3,72 +3,79 @@
 // no rounding can ever move or lose a move.
 #include "movement/schedule.h"
 
-#include "movement/speeds.h"
+#include <algorithm>
 
 namespace kemi::movement {
 
-int CurrentImpulse = 0;
-bool QuitRequested = false;
-bool SkipTurnCheck = false;
-bool TurnEndSounded = false;
-std::array<double, 33> MoveFraction{};
-std::array<std::int16_t, 33> MovesMade{};
-int MoverCount = 0;
-bool MoveDue = false;
-
 namespace {
 
-constexpr int Impulses = 32;
-constexpr int MaxSpeed = 32;
 constexpr int MaxMoveNumber = 255;
 
 bool ValidSpeed(int s) { return s >= 1 && s <= MaxSpeed; }
 
+Turn shown;
+
 }  // namespace
 
-void InitMovement() {
-    CurrentImpulse = 0;
-    QuitRequested = false;
-    SkipTurnCheck = false;
-    TurnEndSounded = false;
-    MoveFraction.fill(0.0);
-    MovesMade.fill(0);
-    MoverCount = 0;
-    MoveDue = false;
-    SpeedList.fill(false);
-}
+// ---- The schedule -----------------------------------------------------------
 
-void FillMoveFraction() {
-    for (int s = 1; s <= MaxSpeed; ++s) MoveFraction[s] = static_cast<double>(Impulses) / s;
-}
-
-bool SpeedMoves(int s, int n) {
-    MoveDue = false;
-    if (!ValidSpeed(s) || n < 0 || n > MaxMoveNumber) return false;
+bool MoveDue(int speed, int move, int impulse) {
+    if (!ValidSpeed(speed) || move < 0 || move > MaxMoveNumber) return false;
     // The n-th move falls on the smallest impulse i with i * s >= 32 * n.
-    const int t = CurrentImpulse * s - Impulses * n;
-    MoveDue = t >= 0 && t < s;
-    return MoveDue && SpeedList[s];
+    const int t = impulse * speed - Impulses * move;
+    return t >= 0 && t < speed;
 }
 
-void StepForward() {
-    ++CurrentImpulse;
-    MoverCount = 0;
-    for (int s = 1; s <= MaxSpeed; ++s) {
-        if (SpeedMoves(s, MovesMade[s] + 1)) ++MoverCount;
-        if (MoveDue) ++MovesMade[s];
-    }
+void StepForward(Turn& turn) {
+    if (turn.impulse >= Impulses) return;
+    ++turn.impulse;
+    for (int s = 1; s <= MaxSpeed; ++s)
+        if (MoveDue(s, turn.movesMade[s] + 1, turn.impulse)) ++turn.movesMade[s];
 }
 
-void StepBack() {
+bool StepBack(Turn& turn) {
     // Before the first impulse there is nothing to take back.
-    if (CurrentImpulse < 1) return;
-    SkipTurnCheck = true;
-    for (int s = 1; s <= MaxSpeed; ++s) {
-        SpeedMoves(s, MovesMade[s]);
-        if (MoveDue && MovesMade[s] > 0) --MovesMade[s];
-    }
-    --CurrentImpulse;
+    if (turn.impulse < 1) return false;
+    for (int s = 1; s <= MaxSpeed; ++s)
+        if (turn.movesMade[s] > 0 && MoveDue(s, turn.movesMade[s], turn.impulse)) --turn.movesMade[s];
+    --turn.impulse;
+    return true;
 }
+
+std::vector<Mover> Movers(const Turn& turn) {
+    std::vector<Mover> movers;
+    for (int s = 1; s <= MaxSpeed; ++s)
+        if (turn.speeds[s] && turn.movesMade[s] > 0 && MoveDue(s, turn.movesMade[s], turn.impulse))
+            movers.push_back({s, turn.movesMade[s]});
+    return movers;
+}
+
+Turn TurnAt(const SpeedList& speeds, int impulse) {
+    Turn turn;
+    turn.speeds = speeds;
+    turn.speeds[0] = false;
+    const int target = std::clamp(impulse, 0, Impulses);
+    while (turn.impulse < target) StepForward(turn);
+    return turn;
+}
+
+std::vector<Mover> Movers(const SpeedList& speeds, int impulse) { return Movers(TurnAt(speeds, impulse)); }
+
+// ---- The turn the program shows -----------------------------------------------
+
+void InitMovement() { shown = Turn{}; }
+const Turn& CurrentTurn() { return shown; }
+int CurrentImpulse() { return shown.impulse; }
+
+void StepForward() { StepForward(shown); }
+bool StepBack() { return StepBack(shown); }
+void ClearTurn() { shown = Turn{}; }
+void EndTurn() { shown.impulse = 0; }
+
+void ListSpeed(int speed, bool listed) {
+    if (ValidSpeed(speed)) shown.speeds[static_cast<std::size_t>(speed)] = listed;
+}
+
+void ResumeTurn(const Turn& turn) { shown = TurnAt(turn.speeds, turn.impulse); }
 
 }  // namespace kemi::movement

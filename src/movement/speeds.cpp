@@ -3,6 +3,7 @@
 // Each bad token of an answer gets its own notice; the good ones are applied.
 #include "movement/speeds.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,13 +16,10 @@
 
 namespace kemi::movement {
 
-std::array<bool, 33> SpeedList{};
-
 namespace {
 
 using namespace pagedisp;
 
-constexpr int MaxSpeed = 32;
 constexpr std::size_t TokenLength = 3;
 constexpr int AnswerFieldWidth = 64;
 constexpr char SpeedCharacters[] = "1234567890 ";
@@ -38,18 +36,13 @@ std::string NextToken(std::string& text) {
 // The value of a token of digits; nothing for an empty token or one with
 // anything but digits in it.
 std::optional<int> TokenValue(std::string_view token) {
-    if (token.empty()) return std::nullopt;
-    int value = 0;
-    for (char c : token) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return value;
+    const auto value = screen::DigitsValue(token);  // at most 3 digits
+    if (!value) return std::nullopt;
+    return static_cast<int>(*value);
 }
 
 template <typename Apply>
-void ForEachToken(Apply apply) {
-    std::string text = AnswerText;
+void ForEachToken(std::string text, Apply apply) {
     while (!text.empty()) {
         const std::string token = NextToken(text);
         apply(token, TokenValue(token));
@@ -64,60 +57,57 @@ void AddToken(const std::string& token, std::optional<int> value) {
     } else if (*value == 0) {
         msgbox::ShowNotice("Speed 0 need not be entered into the list of speeds");
     } else {
-        SpeedList[*value] = true;
+        ListSpeed(*value, true);
     }
 }
 
 void RemoveToken(const std::string& token, std::optional<int> value) {
     if (value && *value >= 1 && *value <= MaxSpeed) {
-        SpeedList[*value] = false;
+        ListSpeed(*value, false);
     } else {
         msgbox::ShowNotice(InvalidNumber + token);
     }
 }
 
-void BeginSpeedPage(std::string_view prompt, int back, int frameFore) {
-    EscapePressed = false;
-    AnswerText.clear();
+// A speed page: the prompt on a framed page and a line of digits and blanks
+// under it; the typed line comes back.
+std::string AskSpeedLine(std::string_view prompt, int back, int frameFore) {
     StartPage(prompt, SchemeLightCyan, back);
     SetPageBackground(back);
     SetPageFrame(frameFore, back);
+    AddBlankLine();
+    SetAnswerWidth(AnswerFieldWidth);
+    screen::CursorOn();
+    SetAnswerCharacters(SpeedCharacters);
+    const std::string answer = AskLine();
+    screen::CursorOff();
+    return answer;
 }
 
 }  // namespace
 
-void AskSpeedLine() {
-    AddBlankLine();
-    SetAnswerWidth(AnswerFieldWidth);
-    screen::CursorOn();
-    AnswerCharSet = SpeedCharacters;
-    ShowInputPage();
-    screen::CursorOff();
-}
-
-void EnterSpeeds() {
-    BeginSpeedPage("Enter new speeds, separated by spaces.", SchemeBlue, SchemeLightGreen);
-    AskSpeedLine();
+SpeedEntry EnterSpeeds() {
+    const std::string answer =
+        AskSpeedLine("Enter new speeds, separated by spaces.", SchemeBlue, SchemeLightGreen);
     if (EscapePressed) ConfirmQuit();
-    if (CurrentImpulse == 0) {
-        // Escape at the start of a turn ends the program; what was typed
-        // still counts, notices and all.
-        if (EscapePressed) QuitRequested = true;
-    } else if (EscapePressed) {
-        CurrentImpulse = 0;  // the turn is abandoned; the next pass starts a new one
-        return;
+    // Escape at the start of a turn ends the program; what was typed still
+    // counts, notices and all. During a turn it abandons the turn at once.
+    const bool quit = EscapePressed && CurrentImpulse() == 0;
+    if (EscapePressed && !quit) {
+        EndTurn();
+        return SpeedEntry::TurnAbandoned;
     }
-    ForEachToken(AddToken);
-    if (!QuitRequested) DrawMainScreen();
+    ForEachToken(answer, AddToken);
+    if (quit) return SpeedEntry::Quit;
+    DrawMainScreen();
+    return SpeedEntry::Listed;
 }
 
 void RemoveSpeeds() {
-    BeginSpeedPage("Enter the speeds you want to remove, separated by spaces.", SchemeRed,
-                   SchemeLightRed);
-    AskSpeedLine();
-    ForEachToken(RemoveToken);
+    ForEachToken(AskSpeedLine("Enter the speeds you want to remove, separated by spaces.", SchemeRed,
+                              SchemeLightRed),
+                 RemoveToken);
     DrawMainScreen();
-    StepBack();
 }
 
 }  // namespace kemi::movement

@@ -1,14 +1,19 @@
-// The speeds charted in this turn, and the pages that add and remove them.
+// The two pages that list and unlist the speeds of the turn: the speed entry
+// (at the start of every turn and from the add-speeds command) and the page
+// that removes speeds.
 #pragma once
-
-#include <array>
 
 namespace kemi::movement {
 
-extern std::array<bool, 33> SpeedList;  // [s] for s 1..32; [0] never set
+// How the speed entry ended.
+enum class SpeedEntry {
+    Listed,        // the typed speeds are listed and the main screen drawn
+    Quit,          // Esc at the start of a turn, confirmed: the program ends
+    TurnAbandoned  // Esc during a turn, confirmed: the next pass starts a new turn
+};
 
-void EnterSpeeds();
+SpeedEntry EnterSpeeds();
+// Unlists the typed speeds and draws the main screen.
 void RemoveSpeeds();
-void AskSpeedLine();
 
 }  // namespace kemi::movement

@@ -25,5 +25,9 @@ void WaitForKey();
 // The error notice: the message in yellow on red on a framed red page with
 // "Press a key...", then WaitForKey. The caller redraws afterwards.
 void ShowNotice(std::string_view message);
+// The end of a page on red that waits for a key (the notice, the fire
+// report): its frame in frameFore, a blank line and "Press a key..." in light
+// cyan; the page is shown and WaitForKey follows.
+void ShowRedPageAndWait(int frameFore);
 
 }  // namespace kemi::msgbox

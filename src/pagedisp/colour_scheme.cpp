@@ -30,6 +30,8 @@ constexpr int MonoColour(int colour) { return colour == 7 || colour >= 9 ? 7 : 0
 
 }  // namespace
 
+int AlternateColour(int n) { return n % 2 == 0 ? SchemeLightCyan : SchemeWhite; }
+
 void UseColourScheme() {
     SchemeMono = false;
     for (int c = 0; c < 16; ++c) *Entries[c] = c;

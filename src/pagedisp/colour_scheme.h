@@ -10,6 +10,10 @@ extern int SchemeBlack, SchemeBlue, SchemeGreen, SchemeCyan, SchemeRed, SchemeMa
     SchemeBrown, SchemeLightGray, SchemeDarkGray, SchemeLightBlue, SchemeLightGreen,
     SchemeLightCyan, SchemeLightRed, SchemeLightMagenta, SchemeYellow, SchemeWhite;
 
+// The colour of the n-th entry (from 0) of a list that alternates light cyan
+// and white: the movers of the chart, the lines of dice rolls.
+int AlternateColour(int n);
+
 void UseColourScheme();
 void UseMonoScheme();
 // Asks "Can your monitor display color?" with a block cycling through five

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "pagedisp/pagedisp.h"
+#include "screen/cp437.h"
 #include "screen/screen.h"
 
 namespace kemi::pagedisp {
@@ -112,6 +113,7 @@ void Type(Field& f, char c) {
 }  // namespace
 
 void EditAnswer() {
+    EscapePressed = false;  // this answer is not left yet
     const int left = PageBuffer.LeftColumn;
     const int width = PageBuffer.AnswerWidth;
     // Callers start every input empty; a text left over is kept as far as
@@ -135,7 +137,7 @@ void EditAnswer() {
                 case Action::Finish: finished = true; break;
                 case Action::Abandon: EscapePressed = true; break;
             }
-        } else if (key >= 32 && key <= 126) {
+        } else if (screen::IsPrintableAscii(key)) {
             Type(f, static_cast<char>(key));
         }
     } while (!finished && !EscapePressed);

@@ -43,7 +43,7 @@ void DrawFrame() {
 }
 
 void DrawHeadings() {
-    PageBuffer.LeftColumn = (82 - PageBuffer.HeadingWidth) / 2;
+    PageBuffer.LeftColumn = CentredColumn(PageBuffer.HeadingWidth);
     for (int i = 1; i <= Headings(); ++i) {
         const PageLine& line = PageBuffer.line[i];
         screen::WriteAt(PageBuffer.LeftColumn, i, line.fore, line.back, line.text);
@@ -59,7 +59,7 @@ void DrawBodyLine(const PageLine& line, int row) {
 void DrawBody() {
     const int first = Headings() + 1;
     if (first > PageBuffer.LineCount) return;
-    PageBuffer.LeftColumn = (82 - PageBuffer.BodyWidth) / 2;
+    PageBuffer.LeftColumn = CentredColumn(PageBuffer.BodyWidth);
     const int firstRow = Headings() + (MaxPageLines - PageBuffer.LineCount) / 2 + 1;
     for (int i = first; i <= PageBuffer.LineCount; ++i) {
         const int row = firstRow + (i - first);
@@ -133,6 +133,8 @@ void SetPageFrame(int fore, int back) {
 void SetAnswerWidth(int n) { PageBuffer.AnswerWidth = std::clamp(n, 0, MaxLineLength); }
 
 void SetAnswerUpperCase() { UpperCaseAnswer = true; }
+
+void SetAnswerCharacters(std::string_view characters) { AnswerCharSet = characters.substr(0, 255); }
 
 void ShowPage() {
     screen::CursorOff();

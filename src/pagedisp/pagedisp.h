@@ -43,11 +43,17 @@ struct PageBufferState {
 
 // ---- Unit state ------------------------------------------------------------
 
+// Written only by the page display's own functions; the other units read
+// them (and set the answer's settings through SetAnswerCharacters and
+// SetAnswerUpperCase).
 extern PageBufferState PageBuffer;
 extern int CurrentFore, CurrentBack;
 extern bool PendingNewPage;
+// The last answer line or pause was left with Esc (or the left button).
+// Set by the editor and the pause, cleared as each answer line begins, by
+// ConfirmQuit on N, and as a page file is loaded.
 extern bool EscapePressed;
-extern std::string AnswerText;     // at most 255 characters
+extern std::string AnswerText;     // at most 255 characters; the last answer typed
 extern std::string AnswerCharSet;  // at most 255 characters; empty = every key
 extern bool UpperCaseAnswer;
 extern bool AskBeforeQuit;
@@ -60,6 +66,11 @@ void InitPageDisp();
 
 // ---- Page buffer and framed page display -----------------------------------
 
+// The column where a text of this width starts when a page centres it: the
+// headings, the body and the text centred at the cursor.
+constexpr int CentredColumn(int width) { return (82 - width) / 2; }
+
+
 void SetTextColours(int fore, int back);
 void StartPage(std::string_view text, int fore, int back);
 void AddLine(std::string_view text);
@@ -71,6 +82,9 @@ void SetPageBackground(int colour);
 void SetPageFrame(int fore, int back);
 void SetAnswerWidth(int n);
 void SetAnswerUpperCase();
+// The only characters the next answer takes (the edit keys always work);
+// empty: every key. Both answer settings hold for one answer.
+void SetAnswerCharacters(std::string_view characters);
 void ShowPage();
 void ShowPageAndWait();
 void ShowInputPage();

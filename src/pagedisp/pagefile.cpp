@@ -113,19 +113,10 @@ std::optional<long> Magnitude(std::string_view text) {
         base = 16;
         ++i;
     }
-    if (i == text.size()) return std::nullopt;
-    long value = 0;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        int digit = -1;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        else if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        if (digit < 0) return std::nullopt;
-        value = value * base + digit;
-        if (value > 0xFFFF) value = 0x10000;  // too large for any count; no overflow
-    }
-    return value;
+    // Too large for any count is enough to know; no overflow.
+    const auto value = screen::DigitsValueAtMost(text.substr(i), 0x10000, base);
+    if (!value) return std::nullopt;
+    return static_cast<long>(*value);
 }
 
 void ShowFileProblemPage(std::string_view name) {

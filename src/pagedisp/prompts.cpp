@@ -41,7 +41,7 @@ char AskKey(std::string_view allowed) {
 void WriteCentredAtCursor(std::string_view text) {
     text = text.substr(0, 80);
     const int length = static_cast<int>(text.size());
-    const int col = (82 - length) / 2;
+    const int col = CentredColumn(length);
     screen::WriteAt(col, screen::WhereY(), CurrentFore, CurrentBack, text);
     screen::GotoXY(col + length, screen::WhereY());
 }

@@ -111,10 +111,7 @@ void ShowPageFile(std::string_view name, bool askBeforeQuit) {
     AskBeforeQuit = askBeforeQuit;
     if (!LocatePageFile(name)) return;
     LoadPageFile(name);
-    if (PageText.empty()) return;
-    do {
-        ShowPages();
-    } while (!ViewerDone && !EscapePressed);
+    if (!PageText.empty()) ShowPages();
 }
 
 }  // namespace kemi::pagedisp

@@ -46,7 +46,7 @@ struct VideoBuffer {
     friend bool operator==(const VideoBuffer&, const VideoBuffer&) = default;
 };
 
-enum class CursorShape : std::uint8_t { Hidden, Normal, Block };
+enum class CursorShape : std::uint8_t { Hidden, Normal };
 
 struct CursorState {
     int col = 1;

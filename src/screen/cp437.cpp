@@ -37,7 +37,7 @@ std::string Cp437ToUtf8(std::string_view cp437) {
 std::string Printable(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (char c : text) out += (c >= ' ' && c <= '~') ? c : '?';
+    for (char c : text) out += IsPrintableAscii(static_cast<unsigned char>(c)) ? c : '?';
     return out;
 }
 

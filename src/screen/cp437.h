@@ -39,6 +39,9 @@ std::string Utf8Of(char32_t codePoint);
 // A code page 437 string as UTF-8 (every byte as its glyph).
 std::string Cp437ToUtf8(std::string_view cp437);
 
+// Printable ASCII: the blank to the tilde (32..126).
+constexpr bool IsPrintableAscii(unsigned char c) { return c >= ' ' && c <= '~'; }
+
 // Text from outside (an argument, an environment value) as it may be shown in
 // a message: printable ASCII kept, every other byte as '?'.
 std::string Printable(std::string_view text);

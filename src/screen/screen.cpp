@@ -6,10 +6,13 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
+
+#include "screen/random.h"
 
 namespace kemi::screen {
 
@@ -37,8 +40,7 @@ struct ToolkitState {
     std::array<std::optional<SavedScreen>, MaxScreens + 1> slots;  // 1..10
     std::deque<InputEvent> input;
     std::optional<std::uint8_t> pendingScan;
-    std::uint64_t rng = 0;
-    std::string firstArgument;
+    RandomGenerator rng;
     std::vector<std::function<void()>> exitHandlers;
 };
 
@@ -99,14 +101,6 @@ bool WaitUntil(int ms, bool (*ready)()) {
         if (left <= 0) return false;
         Pump(static_cast<int>(left));
     }
-}
-
-std::uint64_t NextRandom() {
-    // splitmix64: small, fast and the same on every machine.
-    std::uint64_t z = (state.rng += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
 }
 
 }  // namespace
@@ -255,8 +249,6 @@ int WhereY() { return state.cursor.row; }
 TextWindow CurrentWindow() { return TextWindow{}; }
 
 void SetTextAttr(int fore, int back) { state.textAttr = Attr(fore, back); }
-void TextColor(int fore) { state.textAttr = (state.textAttr & 0xF0) | (fore & 0x0F); }
-void TextBackground(int back) { state.textAttr = ((back & 0x0F) << 4) | (state.textAttr & 0x0F); }
 int TextAttr() { return state.textAttr; }
 
 void ClrScr() {
@@ -265,12 +257,6 @@ void ClrScr() {
         for (int col = w.x1; col <= w.x2; ++col) Put(col, row, ' ', static_cast<std::uint8_t>(state.textAttr));
     state.cursor.col = w.x1;
     state.cursor.row = w.y1;
-}
-
-void ClrEol() {
-    const TextWindow w = CurrentWindow();
-    for (int col = state.cursor.col; col <= w.x2; ++col)
-        Put(col, state.cursor.row, ' ', static_cast<std::uint8_t>(state.textAttr));
 }
 
 void Write(std::string_view text) {
@@ -369,22 +355,14 @@ KeyCode GetKey() {
 
 // ---- Random numbers -------------------------------------------------------
 
-std::uint32_t Random(std::uint32_t n) {
-    if (n == 0) return 0;
-    return static_cast<std::uint32_t>(((NextRandom() >> 32) * n) >> 32);
-}
+std::uint32_t Random(std::uint32_t n) { return state.rng.Below(n); }
 
 void Randomize() {
     SeedRandom(static_cast<std::uint64_t>(
         std::chrono::system_clock::now().time_since_epoch().count()));
 }
 
-void SeedRandom(std::uint64_t seed) { state.rng = seed; }
-
-// ---- The command line -----------------------------------------------------
-
-void SetFirstArgument(std::string argument) { state.firstArgument = std::move(argument); }
-const std::string& FirstArgument() { return state.firstArgument; }
+void SeedRandom(std::uint64_t seed) { state.rng = RandomGenerator(seed); }
 
 // ---- Files ------------------------------------------------------------------
 
@@ -429,6 +407,46 @@ std::string StripChar(std::string_view text, char mode, char ch) {
 
 std::string IntToStr(std::int32_t value) { return std::to_string(value); }
 
+namespace {
+
+int DigitOf(char c, int base) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (base == 16 && c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (base == 16 && c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// Every character is checked, also once the value has passed most.
+std::optional<std::uint64_t> ReadDigits(std::string_view text, std::uint64_t most, int base, bool holdAtMost) {
+    if (text.empty()) return std::nullopt;
+    const auto b = static_cast<std::uint64_t>(base);
+    std::uint64_t value = 0;
+    bool above = false;
+    for (char c : text) {
+        const int digit = DigitOf(c, base);
+        if (digit < 0) return std::nullopt;
+        const auto d = static_cast<std::uint64_t>(digit);
+        if (above) continue;
+        if (d > most || value > (most - d) / b) {
+            above = true;
+        } else {
+            value = value * b + d;
+        }
+    }
+    if (above && !holdAtMost) return std::nullopt;
+    return above ? most : value;
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> DigitsValue(std::string_view text, int base) {
+    return ReadDigits(text, std::numeric_limits<std::uint64_t>::max(), base, false);
+}
+
+std::optional<std::uint64_t> DigitsValueAtMost(std::string_view text, std::uint64_t most, int base) {
+    return ReadDigits(text, most, base, true);
+}
+
 std::string TakeWord(std::string& text) {
     const std::size_t blank = text.find(' ');
     std::string word;
@@ -440,11 +458,6 @@ std::string TakeWord(std::string& text) {
         text.erase(0, blank + 1);
     }
     return word;
-}
-
-std::string Replicate(int n, char ch) {
-    if (n < 1 || n > 80) n = 1;
-    return std::string(static_cast<std::size_t>(n), ch);
 }
 
 // ---- Ending -----------------------------------------------------------------

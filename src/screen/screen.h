@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -73,13 +74,9 @@ struct TextWindow {
 TextWindow CurrentWindow();
 
 void SetTextAttr(int fore, int back);
-void TextColor(int fore);
-void TextBackground(int back);
 int TextAttr();
 // Clears the whole screen in the current text colours; cursor to (1, 1).
 void ClrScr();
-// Clears from the cursor to the end of its row in the current text colours.
-void ClrEol();
 // Writes text at the cursor in the current text colours. Every byte is a
 // glyph; the text wraps at column 80 and the screen scrolls up at row 25.
 void Write(std::string_view text);
@@ -124,11 +121,6 @@ std::uint32_t Random(std::uint32_t n);
 void Randomize();  // seeds from the clock
 void SeedRandom(std::uint64_t seed);
 
-// ---- The command line -----------------------------------------------------
-
-void SetFirstArgument(std::string argument);
-const std::string& FirstArgument();
-
 // ---- Files ------------------------------------------------------------------
 
 bool FileExists(const std::string& name);
@@ -142,15 +134,20 @@ std::string UpperCase(std::string_view text);
 constexpr std::uint8_t UpperCaseKey(std::uint8_t c) {
     return c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
 }
-// Mode 'B': ch removed from both ends (the only mode the program uses);
-// 'L' leading only, 'R' trailing only.
+// Mode 'B': ch removed from both ends (the fire order's words); 'L' leading
+// only (the rollers' answers); 'R' trailing only.
 std::string StripChar(std::string_view text, char mode, char ch);
 std::string IntToStr(std::int32_t value);
+// The one reading of digits in the program: a text that is all digits of
+// base (10, or 16 in either case) and not empty, as its value; nothing for
+// any other text (no blanks, no sign), nor for a value beyond 64 bits.
+std::optional<std::uint64_t> DigitsValue(std::string_view text, int base = 10);
+// The same, except that a value above most reads as most, so that a run of
+// digits of any length is a number.
+std::optional<std::uint64_t> DigitsValueAtMost(std::string_view text, std::uint64_t most, int base = 10);
 // Takes the text before the first blank off the front of text, with that
 // blank; the whole text when it holds no blank.
 std::string TakeWord(std::string& text);
-// n copies of ch; one copy when n is outside 1..80.
-std::string Replicate(int n, char ch);
 
 // ---- Ending -----------------------------------------------------------------
 

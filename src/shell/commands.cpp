@@ -1,6 +1,8 @@
+// The key table and the commands it runs.
 #include "shell/commands.h"
 
 #include <algorithm>
+#include <array>
 
 #include "combat/combat.h"
 #include "movement/chart.h"
@@ -8,85 +10,124 @@
 #include "movement/speeds.h"
 #include "pagedisp/pagedisp.h"
 #include "pagedisp/pagefile.h"
+#include "shell/main_loop.h"
 #include "shell/sounds.h"
 
 namespace kemi::shell {
 
 namespace {
 
+namespace k = screen::keys;
 using movement::CurrentImpulse;
-using movement::StepBack;
+using movement::Impulses;
 
-constexpr int LastImpulseOfTurn = 32;
 constexpr int ScreenSlot = 1;
 constexpr char HelpFile[] = "KEMIHELP.PDC";
 
-// What each command runs, in the order of Command.
-constexpr std::array<void (*)(), 12> Actions = {
-    HelpCommand,         NextMovement,       NextImpulse,
-    PreviousImpulse,     AddSpeedsCommand,   movement::RemoveSpeeds,
-    combat::RollInternalDamage, combat::RollDice, WeaponsCommand,
-    FirstImpulse,        LastImpulse,        NewTurn,
-};
-static_assert(Actions.size() == static_cast<std::size_t>(Command::NewTurn) + 1);
+// Letters stand here in upper case; CommandFor upper-cases a..z first. The
+// digits and the point follow the numeric keypad with Num Lock on (8 up,
+// 2 down, 4 left, 6 right, 7 Home, 1 End, 0 Ins, . Del); 3, 5, 9 and F7 have
+// no command.
+constexpr auto Bindings = std::to_array<KeyBinding>({
+    {'H', "help", HelpCommand},
+    {k::F1, "help", HelpCommand},
+    {k::Space, "next movement", NextMovement},
+    {'N', "next movement", NextMovement},
+    {k::Enter, "next movement", NextMovement},
+    {k::Down, "next movement", NextMovement},
+    {'2', "next movement", NextMovement},
+    {k::F10, "next movement", NextMovement},
+    {k::PgDn, "next movement", NextMovement},
+    {'X', "next impulse", NextImpulse},
+    {k::MouseRight, "next impulse", NextImpulse},
+    {k::MouseDown, "next impulse", NextImpulse},
+    {k::Right, "next impulse", NextImpulse},
+    {'6', "next impulse", NextImpulse},
+    {k::F8, "next impulse", NextImpulse},
+    {'L', "previous impulse", PreviousImpulse},
+    {k::Backspace, "previous impulse", PreviousImpulse},
+    {k::Left, "previous impulse", PreviousImpulse},
+    {'4', "previous impulse", PreviousImpulse},
+    {k::F9, "previous impulse", PreviousImpulse},
+    {k::Up, "previous impulse", PreviousImpulse},
+    {'8', "previous impulse", PreviousImpulse},
+    {k::PgUp, "previous impulse", PreviousImpulse},
+    {k::MouseLeft, "previous impulse", PreviousImpulse},
+    {k::MouseUp, "previous impulse", PreviousImpulse},
+    {'A', "add speeds", AddSpeedsCommand},
+    {'+', "add speeds", AddSpeedsCommand},
+    {k::Ins, "add speeds", AddSpeedsCommand},
+    {'0', "add speeds", AddSpeedsCommand},
+    {k::F6, "add speeds", AddSpeedsCommand},
+    {'R', "remove speeds", RemoveSpeedsCommand},
+    {'-', "remove speeds", RemoveSpeedsCommand},
+    {k::Del, "remove speeds", RemoveSpeedsCommand},
+    {'.', "remove speeds", RemoveSpeedsCommand},
+    {k::F5, "remove speeds", RemoveSpeedsCommand},
+    {'I', "internal damage", InternalDamageCommand},
+    {k::F4, "internal damage", InternalDamageCommand},
+    {k::RightButton, "internal damage", InternalDamageCommand},
+    {'D', "dice", DiceCommand},
+    {k::F3, "dice", DiceCommand},
+    {k::LeftButton, "dice", DiceCommand},
+    {'W', "weapons", WeaponsCommand},
+    {k::F2, "weapons", WeaponsCommand},
+    {k::Home, "first impulse", FirstImpulse},
+    {'7', "first impulse", FirstImpulse},
+    {k::End, "last impulse", LastImpulse},
+    {'1', "last impulse", LastImpulse},
+    {k::Esc, "new turn", NewTurn},
+});
+
+// Leaves the chart on its impulse: every command that must not move it ends
+// with one step back, and the next pass's DrawChart steps forward again.
+void KeepImpulse() { StepBack(); }
+
+// A page over the chart: the screen saved in slot 1, the page shown, the
+// screen put back and the chart left on its impulse.
+void OverTheChart(void (*page)()) {
+    screen::SaveScreen(ScreenSlot);
+    page();
+    screen::RestoreScreen(ScreenSlot);
+    screen::DisposeScreen(ScreenSlot);
+    KeepImpulse();
+}
+
+// The help file page by page, then one more key before the chart.
+void ShowHelp() {
+    pagedisp::ShowPageFile(HelpFile, false);
+    screen::GetKey();
+}
 
 }  // namespace
 
-std::function<void()> CommandAwaited;
+std::span<const KeyBinding> KeyTable() { return Bindings; }
 
-std::optional<Command> CommandFor(screen::KeyCode key) {
+std::optional<KeyBinding> CommandFor(screen::KeyCode key) {
     key = screen::UpperCaseKey(key);
-    const auto* found = std::find_if(KeyTable.begin(), KeyTable.end(),
-                                     [key](const KeyBinding& b) { return b.key == key; });
-    if (found == KeyTable.end()) return std::nullopt;
-    return found->command;
+    const auto* found =
+        std::find_if(Bindings.begin(), Bindings.end(), [key](const KeyBinding& b) { return b.key == key; });
+    if (found == Bindings.end()) return std::nullopt;
+    return *found;
 }
 
-void RunCommand(Command command) { Actions[static_cast<std::size_t>(command)](); }
-
-void DispatchKey() {
-    if (CurrentImpulse == LastImpulseOfTurn && !movement::TurnEndSounded) {
-        movement::TurnEndSounded = true;
-        TurnEndWarble();
-    }
-    for (;;) {
-        if (CommandAwaited) CommandAwaited();
-        if (const auto command = CommandFor(screen::GetKey())) {
-            RunCommand(*command);
-            return;
-        }
-        ErrorChirp();  // and the next key is read without a redraw
-    }
-}
-
-// Every command below that must leave the chart on its impulse ends with one
-// StepBack: the next pass's DrawChart steps forward again.
-
-void HelpCommand() {
-    screen::SaveScreen(ScreenSlot);
-    pagedisp::ShowPageFile(HelpFile, false);
-    pagedisp::EscapePressed = false;
-    screen::GetKey();
-    screen::RestoreScreen(ScreenSlot);
-    screen::DisposeScreen(ScreenSlot);
-    StepBack();
-}
+void HelpCommand() { OverTheChart(ShowHelp); }
 
 void NextMovement() {
-    if (CurrentImpulse >= LastImpulseOfTurn) return;  // the next pass ends the turn
+    if (CurrentImpulse() >= Impulses) return;  // the next pass ends the turn
     do {
         movement::StepForward();
-    } while (movement::MoverCount == 0 && CurrentImpulse < LastImpulseOfTurn);
+    } while (movement::Movers(movement::CurrentTurn()).empty() && CurrentImpulse() < Impulses);
     MovementNoise();
-    StepBack();
+    KeepImpulse();
 }
 
 void NextImpulse() { MovementNoise(); }
 
 void PreviousImpulse() {
-    if (CurrentImpulse == 1) {
+    if (CurrentImpulse() == 1) {
         ErrorChirp();
-        StepBack();
+        KeepImpulse();
         return;
     }
     StepBack();
@@ -95,29 +136,28 @@ void PreviousImpulse() {
 }
 
 void AddSpeedsCommand() {
-    movement::EnterSpeeds();
-    if (CurrentImpulse != 0) StepBack();  // 0: the turn was abandoned
+    if (movement::EnterSpeeds() != movement::SpeedEntry::TurnAbandoned) KeepImpulse();
 }
 
-void WeaponsCommand() {
-    screen::SaveScreen(ScreenSlot);
-    combat::ResolveFireOrder();
-    pagedisp::EscapePressed = false;
-    screen::RestoreScreen(ScreenSlot);
-    screen::DisposeScreen(ScreenSlot);
-    StepBack();
+void RemoveSpeedsCommand() {
+    movement::RemoveSpeeds();
+    KeepImpulse();
 }
+
+void InternalDamageCommand() { OverTheChart(combat::RollInternalDamage); }
+void DiceCommand() { OverTheChart(combat::RollDice); }
+void WeaponsCommand() { OverTheChart(combat::ResolveFireOrder); }
 
 void FirstImpulse() {
-    while (CurrentImpulse > 2) StepBack();
+    while (CurrentImpulse() > 2) StepBack();
     PreviousImpulse();
 }
 
 void LastImpulse() {
-    while (CurrentImpulse < LastImpulseOfTurn) movement::DrawChart();
-    StepBack();
+    while (CurrentImpulse() < Impulses) movement::DrawChart();
+    KeepImpulse();
 }
 
-void NewTurn() { CurrentImpulse = 0; }
+void NewTurn() { movement::EndTurn(); }
 
 }  // namespace kemi::shell

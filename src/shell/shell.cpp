@@ -4,27 +4,34 @@
 
 #include "combat/combat.h"
 #include "movement/chart.h"
-#include "movement/schedule.h"
 #include "movement/speeds.h"
 #include "msgbox/msgbox.h"
 #include "pagedisp/pagedisp.h"
 #include "pagedisp/pagefile.h"
 #include "screen/screen.h"
 #include "shell/commands.h"
+#include "shell/main_loop.h"
+#include "shell/sounds.h"
 #include "shell/title.h"
 
 namespace kemi::shell {
 
 namespace {
 
-using namespace movement;
+using movement::CurrentImpulse;
+using movement::Impulses;
 
 constexpr int StartTitleMs = 3500;
 constexpr int TurnTitleMs = 2000;
 
+// The main loop's state.
+bool quitRequested = false;   // ends the main loop; set only by the speed entry's Quit
+bool skipTurnCheck = false;   // set by every step back of a command
+bool turnEndSounded = false;  // the end-of-turn warble has played in this turn
+std::function<void(const movement::Turn&)> turnShown;
+
 void SettleColours(const std::string& argument) {
     using namespace pagedisp;
-    screen::SetFirstArgument(argument);
     if (screen::UpperCase(argument).find('C') != std::string::npos) {
         UseColourScheme();
     } else {
@@ -35,27 +42,39 @@ void SettleColours(const std::string& argument) {
 }
 
 void StartTurn() {
-    SpeedList.fill(false);
-    MovesMade.fill(0);
+    movement::ClearTurn();
     // A turn abandoned at impulse 32 must not take the next turn's warble.
-    TurnEndSounded = false;
-    EnterSpeeds();
+    turnEndSounded = false;
+    if (movement::EnterSpeeds() == movement::SpeedEntry::Quit) quitRequested = true;
 }
 
 void TurnCheck() {
-    if (SkipTurnCheck) {
-        SkipTurnCheck = false;
+    if (skipTurnCheck) {
+        skipTurnCheck = false;
         return;
     }
-    if (CurrentImpulse == 32) {  // the user has left the last impulse
-        CurrentImpulse = 0;
-        TurnEndSounded = false;
+    if (CurrentImpulse() == Impulses) {  // the user has left the last impulse
+        movement::EndTurn();
+        turnEndSounded = false;
         ShowTitle(TurnTitleMs);
     }
-    if (CurrentImpulse == 0) StartTurn();
+    if (CurrentImpulse() == 0) StartTurn();
+}
+
+// The chart drawn, on the resumed turn's impulse.
+void Resume(const movement::Turn& turn) {
+    movement::ResumeTurn(turn);
+    movement::DrawMainScreen();
+    StepBack();
 }
 
 }  // namespace
+
+std::function<void()> CommandAwaited;
+
+void StepBack() {
+    if (movement::StepBack()) skipTurnCheck = true;
+}
 
 void InitUnits() {
     screen::InitScreen();
@@ -63,8 +82,27 @@ void InitUnits() {
     pagedisp::InitPageFile();
     msgbox::InitMsgBox();
     movement::InitMovement();
-    movement::ClearAlternateColour();
     combat::InitCombat();
+    quitRequested = false;
+    skipTurnCheck = false;
+    turnEndSounded = false;
+    turnShown = nullptr;
+}
+
+void DispatchKey() {
+    if (CurrentImpulse() == Impulses && !turnEndSounded) {
+        turnEndSounded = true;
+        TurnEndWarble();
+    }
+    if (turnShown) turnShown(movement::CurrentTurn());
+    for (;;) {
+        if (CommandAwaited) CommandAwaited();
+        if (const auto command = CommandFor(screen::GetKey())) {
+            command->run();
+            return;
+        }
+        ErrorChirp();  // and the next key is read without a redraw
+    }
 }
 
 void Run(const Options& options) {
@@ -75,21 +113,25 @@ void Run(const Options& options) {
     } else {
         screen::Randomize();
     }
-    SkipTurnCheck = false;
-    QuitRequested = false;
-    TurnEndSounded = false;
-    CurrentImpulse = 0;
-    FillMoveFraction();
+    quitRequested = false;
+    skipTurnCheck = false;
+    turnEndSounded = false;
+    turnShown = options.turnShown;
+    movement::InitMovement();
     screen::CursorOff();
-    ShowTitle(StartTitleMs);
+    if (options.resume) {
+        Resume(*options.resume);
+    } else {
+        ShowTitle(StartTitleMs);
+    }
 
     do {
         TurnCheck();
-        if (!QuitRequested) {
-            DrawChart();
+        if (!quitRequested) {
+            movement::DrawChart();
             DispatchKey();
         }
-    } while (!QuitRequested);
+    } while (!quitRequested);
     Farewell();
 }
 

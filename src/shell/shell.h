@@ -4,9 +4,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "movement/schedule.h"
 
 namespace kemi::shell {
 
@@ -16,6 +19,15 @@ struct Options {
     // Where the help file is looked for, in order (empty: the current
     // directory alone).
     std::vector<std::filesystem::path> helpPlaces;
+    // A turn to go on with (its speeds and impulse): the program starts on
+    // its impulse, without the title and without the speed entry. A turn at
+    // impulse 0 starts with the speed entry of a new turn, still without the
+    // title.
+    std::optional<movement::Turn> resume;
+    // Called each time the main screen has drawn the chart and waits for a
+    // command, so after every command, with the turn it shows; a front end
+    // can keep it to resume later.
+    std::function<void(const movement::Turn&)> turnShown;
 };
 
 // Every unit's start-up, in order (toolkit, page display, message boxes,
@@ -25,5 +37,15 @@ void InitUnits();
 // Runs the program to its end; never returns normally: the end is a
 // screen::ProgramEnd (the farewell, or a fatal stop).
 [[noreturn]] void Run(const Options& options);
+
+// The third step of each pass of the main loop: plays the warble on the
+// first showing of impulse 32 in a turn, then reads keys until one is a
+// command (the others chirp) and runs it.
+void DispatchKey();
+
+// Called each time the main screen waits for a command key (again after a
+// key without a command), so that a test can look at the program there.
+// Empty unless a test sets it.
+extern std::function<void()> CommandAwaited;
 
 }  // namespace kemi::shell

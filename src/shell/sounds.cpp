@@ -31,7 +31,7 @@ void ErrorChirp() { screen::PlaySound(Chirp); }
 void MovementNoise() {
     std::array<Note, NoiseTones> noise{};
     for (Note& note : noise)
-        note = {NoiseBase + movement::CurrentImpulse + static_cast<int>(screen::Random(NoiseSpread)), NoiseToneMs};
+        note = {NoiseBase + movement::CurrentImpulse() + static_cast<int>(screen::Random(NoiseSpread)), NoiseToneMs};
     screen::PlaySound(noise);
 }
 

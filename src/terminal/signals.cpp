@@ -124,8 +124,6 @@ void Remove() {
     installed = false;
 }
 
-bool Installed() { return installed; }
-
 int WakeFd() { return wakePipe[0]; }
 
 void DrainWakeFd() {

@@ -16,7 +16,6 @@ namespace kemi::terminal::signals {
 bool Install();
 // Puts back the dispositions found by Install and closes the pipe.
 void Remove();
-bool Installed();
 
 // The read end of the self-pipe (-1 when not installed); readable after any
 // handled signal.

@@ -284,9 +284,7 @@ void TerminalConsole::DrawRow(int row, int firstCol, int lastCol) {
 }
 
 void TerminalConsole::ShowCursor() {
-    const int shape = latestCursor_.shape == CursorShape::Hidden ? 0
-                      : latestCursor_.shape == CursorShape::Block ? 2
-                                                                   : 1;
+    const int shape = latestCursor_.shape == CursorShape::Hidden ? 0 : 1;
     if (shape == 0) {
         // The hidden cursor may stay wherever the last change left it.
         leaveok(stdscr, TRUE);

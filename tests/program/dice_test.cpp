@@ -1,15 +1,16 @@
-// The dice roller and the internal damage roller, with given rolls.
+// The dice roller and the internal damage roller, run by their commands
+// over the chart, with given rolls.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "combat/combat.h"
-#include "combat/dice.h"
+#include "combat/die.h"
 #include "movement/schedule.h"
 #include "pagedisp/pagedisp.h"
 #include "screen/screen.h"
+#include "shell/commands.h"
 #include "support/program.h"
 #include "support/scripted_console.h"
 
@@ -32,7 +33,7 @@ protected:
     void SetUp() override {
         FreshProgram(console);
         pagedisp::UseColourScheme();
-        movement::CurrentImpulse = 5;
+        AtImpulse(5);
         screen::WriteAt(1, 1, 14, 1, "the chart");
         Cycle({1, 2, 3, 4, 5, 6});
     }
@@ -57,13 +58,14 @@ protected:
         return lines;
     }
 
+    static void AtImpulse(int impulse) { movement::ResumeTurn(movement::TurnAt({}, impulse)); }
+
     // Whatever happened, the command ends on the chart as it was, one impulse back.
     void ExpectChartRestored() {
         EXPECT_EQ(console.Remaining(), 0u) << "keys left over";
         EXPECT_EQ(TextAt(screen::Video(), 1, 1, 9), "the chart");
         EXPECT_EQ(screen::SavedScreenCount(), 0);
-        EXPECT_FALSE(pagedisp::EscapePressed);
-        EXPECT_EQ(movement::CurrentImpulse, 4);
+        EXPECT_EQ(movement::CurrentImpulse(), 4);
     }
 
     ScriptedConsole console;
@@ -75,7 +77,7 @@ constexpr int Yellow = 14, Red = 4, LightGreen = 10, LightCyan = 11, White = 15,
 TEST_F(RollerTest, OneDieGivesOnePaddedRollsLineAndNoFaceCounts) {
     Cycle({4});
     Answer({"1"});
-    combat::RollDice();
+    shell::DiceCommand();
     EXPECT_EQ(Page(), (Lines{
                           {"One die", Yellow, Red},
                           {"", Yellow, Red},
@@ -89,13 +91,12 @@ TEST_F(RollerTest, OneDieGivesOnePaddedRollsLineAndNoFaceCounts) {
     EXPECT_EQ(ForeAt(console.Shown(), 21, 13), LightCyan);
     EXPECT_EQ(TextAt(console.Shown(), 2, 1, 1), "┌");
     EXPECT_EQ(ForeAt(console.Shown(), 2, 1), LightMagenta);
-    EXPECT_EQ(combat::DieTally[4], 1);
     ExpectChartRestored();
 }
 
 TEST_F(RollerTest, TenDiceFillOneLineElevenStartASecond) {
     Answer({"10"});
-    combat::RollDice();
+    shell::DiceCommand();
     Lines page = Page();
     ASSERT_EQ(page.size(), 12u);
     EXPECT_EQ(page[0].text, "10 Die Rolls");
@@ -104,10 +105,10 @@ TEST_F(RollerTest, TenDiceFillOneLineElevenStartASecond) {
     EXPECT_EQ(page[8], (Line{"2 x 4        1 x 5        1 x 6        ", LightGreen, Red}));
     ExpectChartRestored();
 
-    movement::CurrentImpulse = 5;
+    AtImpulse(5);
     rolls = 0;
     Answer({"11"});
-    combat::RollDice();
+    shell::DiceCommand();
     page = Page();
     ASSERT_EQ(page.size(), 14u);
     EXPECT_EQ(page[0].text, "11 Die Rolls");
@@ -119,10 +120,10 @@ TEST_F(RollerTest, TenDiceFillOneLineElevenStartASecond) {
 TEST_F(RollerTest, FiftyToNinetyNineRollFiftyDice) {
     for (const char* answer : {"50", "51", "99"}) {
         SCOPED_TRACE(answer);
-        movement::CurrentImpulse = 5;
+        AtImpulse(5);
         rolls = 0;
         Answer({answer});
-        combat::RollDice();
+        shell::DiceCommand();
         EXPECT_EQ(rolls, 50);
         const Lines page = Page();
         ASSERT_EQ(page.size(), 20u);
@@ -141,7 +142,7 @@ TEST_F(RollerTest, UnusableAnswersAskAgainWithoutAMessage) {
     // Each refused answer is asked again without a message: anything else
     // would roll other dice or take one of the keys.
     Answer({"0", "00", "", "7 ", " 2"});  // a blank in front is allowed
-    combat::RollDice();
+    shell::DiceCommand();
     EXPECT_EQ(rolls, 2);
     EXPECT_EQ(Page()[6].text, "0 x 1        0 x 2        0 x 3        ");
     EXPECT_EQ(Page()[8].text, "2 x 4        0 x 5        0 x 6        ");
@@ -150,7 +151,7 @@ TEST_F(RollerTest, UnusableAnswersAskAgainWithoutAMessage) {
 
 TEST_F(RollerTest, TheQuestionTakesTwoDigitsAndEscLeaves) {
     console.Keys("123").Key(screen::keys::Esc);
-    combat::RollDice();
+    shell::DiceCommand();
     const auto& shown = console.Shown();
     EXPECT_EQ(TextAt(shown, 31, 11, 19), "Roll how many dice?");
     EXPECT_EQ(ForeAt(shown, 31, 11), LightGreen);
@@ -160,10 +161,22 @@ TEST_F(RollerTest, TheQuestionTakesTwoDigitsAndEscLeaves) {
     ExpectChartRestored();
 }
 
+TEST_F(RollerTest, LeavingWithEscLeavesNothingForTheNextQuestion) {
+    console.Key(screen::keys::Esc);
+    shell::DiceCommand();
+    ExpectChartRestored();
+    AtImpulse(5);
+    Answer({"3"});
+    shell::DiceCommand();
+    EXPECT_EQ(rolls, 3);
+    EXPECT_EQ(Page()[0].text, "3 Die Rolls");
+    ExpectChartRestored();
+}
+
 TEST_F(RollerTest, OnePointOfInternalDamageShowsOneCount) {
     Cycle({3, 4});
     Answer({"1"});
-    combat::RollInternalDamage();
+    shell::InternalDamageCommand();
     EXPECT_EQ(Page(), (Lines{
                           {"   Die Rolls for Internal Damage", Yellow, Red},
                           {"", Yellow, Red},
@@ -183,7 +196,7 @@ TEST_F(RollerTest, OnePointOfInternalDamageShowsOneCount) {
 
 TEST_F(RollerTest, NineThousandNineHundredNinetyNinePointsKeepABlankInEveryCell) {
     Answer({"9999"});  // the die cycles 1..6: totals 3, 7 and 11, 3333 times each
-    combat::RollInternalDamage();
+    shell::InternalDamageCommand();
     EXPECT_EQ(rolls, 2 * 9999);
     EXPECT_EQ(Page()[5].text, "    - 3333    -    -    - 3333    -    -    - 3333    -");
     ExpectChartRestored();
@@ -191,14 +204,14 @@ TEST_F(RollerTest, NineThousandNineHundredNinetyNinePointsKeepABlankInEveryCell)
 
 TEST_F(RollerTest, InternalDamageAsksAgainForUnusableAnswers) {
     Answer({"0", "", "1 2", " 12"});
-    combat::RollInternalDamage();
+    shell::InternalDamageCommand();
     EXPECT_EQ(rolls, 24);
     ExpectChartRestored();
 
-    movement::CurrentImpulse = 5;
+    AtImpulse(5);
     rolls = 0;
     console.Key(screen::keys::Esc);
-    combat::RollInternalDamage();
+    shell::InternalDamageCommand();
     EXPECT_EQ(rolls, 0);
     ExpectChartRestored();
 }

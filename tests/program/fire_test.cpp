@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "combat/combat.h"
-#include "combat/dice.h"
+#include "combat/die.h"
 #include "combat/fire_report.h"
 #include "msgbox/msgbox.h"
 #include "pagedisp/pagedisp.h"
@@ -87,7 +87,7 @@ TEST_F(FireTest, TheFireOrderPageShowsTheLegendAndA45WideAnswerLine) {
     EXPECT_EQ(TextAt(shown, 2, 25, 1), "└");       // the frame on red: columns 2 to 79
     EXPECT_EQ(TextAt(shown, 79, 25, 1), "┘");
     EXPECT_EQ(BackAt(shown, 1, 25), 4);
-    EXPECT_TRUE(pagedisp::EscapePressed);  // left for the weapons command to clear
+    EXPECT_TRUE(pagedisp::EscapePressed);  // as the answer line was left
 }
 
 TEST_F(FireTest, TheWorkedExampleReportsEveryEntryAndTheTotal) {

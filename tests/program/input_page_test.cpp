@@ -29,7 +29,7 @@ protected:
         SetPageFrame(SchemeLightCyan, SchemeBlue);
         SetPageBackground(SchemeBlue);
         SetAnswerWidth(64);
-        AnswerCharSet = "1234567890 ";
+        SetAnswerCharacters("1234567890 ");
         return AskLine();
     }
     ScriptedConsole console;

@@ -47,38 +47,22 @@ std::optional<std::string> KeyName(KeyCode key) {
 
 bool NeverReported(KeyCode key) { return key == k::MouseLeft || key == k::MouseRight; }
 
-// The one place that reads the program's key table: for each command, the
-// label the documents give it and the names of the keys bound to it.
+// The one place that reads the program's key table: for each command, its
+// name (the label the documents give it) and the names of the keys bound to it.
 // Letters are named once, in upper case: every document says that they
 // work in either case.
 KeyLists KeysThatTheProgramBinds() {
-    using shell::Command;
-    static const std::map<Command, std::string> labels = {
-        {Command::Help, "help"},
-        {Command::NextMovement, "next movement"},
-        {Command::NextImpulse, "next impulse"},
-        {Command::PreviousImpulse, "previous impulse"},
-        {Command::AddSpeeds, "add speeds"},
-        {Command::RemoveSpeeds, "remove speeds"},
-        {Command::InternalDamage, "internal damage"},
-        {Command::Dice, "dice"},
-        {Command::Weapons, "weapons"},
-        {Command::FirstImpulse, "first impulse"},
-        {Command::LastImpulse, "last impulse"},
-        {Command::NewTurn, "new turn"},
-    };
     KeyLists lists;
     for (int code = 0; code < 256; ++code) {
         const auto key = static_cast<KeyCode>(code);
-        const std::optional<Command> command = shell::CommandFor(key);
-        if (!command || (key >= 'a' && key <= 'z') || NeverReported(key)) continue;
+        const auto binding = shell::CommandFor(key);
+        if (!binding || (key >= 'a' && key <= 'z') || NeverReported(key)) continue;
         const std::optional<std::string> name = KeyName(key);
-        const auto label = labels.find(*command);
-        if (!name || label == labels.end()) {
-            ADD_FAILURE() << "key " << code << " has a command but no name or label here";
+        if (!name) {
+            ADD_FAILURE() << "key " << code << " has a command but no name here";
             continue;
         }
-        lists[label->second].insert(*name);
+        lists[std::string(binding->command)].insert(*name);
     }
     return lists;
 }

@@ -20,11 +20,9 @@
 #include <string>
 
 #include "movement/schedule.h"
-#include "movement/speeds.h"
 #include "pagedisp/colour_scheme.h"
 #include "screen/cp437.h"
 #include "screen/screen.h"
-#include "shell/commands.h"
 #include "shell/shell.h"
 #include "support/main_screen.h"
 #include "support/program.h"
@@ -55,11 +53,12 @@ struct Broken : std::runtime_error {
 // The main screen as the chart must show it now, from the speed list and the
 // integer rule alone: speed s has made floor(i * s / 32) moves by impulse i.
 screen::VideoBuffer ExpectedMainScreen() {
-    const int i = movement::CurrentImpulse;
+    const movement::Turn& turn = movement::CurrentTurn();
+    const int i = turn.impulse;
     ChartState chart;
     chart.impulse = i;
     for (int s = 1; s <= 32; ++s) {
-        if (!movement::SpeedList[s]) continue;
+        if (!turn.speeds[s]) continue;
         chart.listed.push_back(s);
         if (i * s / 32 > (i - 1) * s / 32) chart.movers.emplace_back(s, i * s / 32);
     }
@@ -105,8 +104,10 @@ private:
         ++programs_;
         // Every other program asks the monitor question, so that monochrome
         // screens get their share of keys.
-        const shell::Options options{programs_ % 2 == 0 ? "C" : "", static_cast<std::uint64_t>(programs_),
-                                     {std::filesystem::read_symlink("/proc/self/exe").parent_path()}};
+        shell::Options options;
+        options.colourArgument = programs_ % 2 == 0 ? "C" : "";
+        options.seed = static_cast<std::uint64_t>(programs_);
+        options.helpPlaces = {std::filesystem::read_symlink("/proc/self/exe").parent_path()};
         try {
             shell::Run(options);
         } catch (const screen::ProgramEnd& end) {
@@ -131,19 +132,20 @@ private:
     }
 
     void CheckSchedule() {
-        const int i = movement::CurrentImpulse;
+        const movement::Turn& turn = movement::CurrentTurn();
+        const int i = turn.impulse;
         if (i < 0 || i > 32) Fail("CurrentImpulse is " + std::to_string(i));
         bool asRule = true, turnCleared = true, turnDone = true;
         for (int s = 1; s <= 32; ++s) {
-            asRule = asRule && movement::MovesMade[s] == i * s / 32;
-            turnCleared = turnCleared && movement::MovesMade[s] == 0;
-            turnDone = turnDone && movement::MovesMade[s] == s;
+            asRule = asRule && turn.movesMade[s] == i * s / 32;
+            turnCleared = turnCleared && turn.movesMade[s] == 0;
+            turnDone = turnDone && turn.movesMade[s] == s;
         }
         // Between turns (impulse 0) the counters still hold the finished
         // turn until the next turn clears them.
         if (asRule || (i == 0 && (turnCleared || turnDone))) return;
         std::string counts;
-        for (int s = 1; s <= 32; ++s) counts += " " + std::to_string(movement::MovesMade[s]);
+        for (int s = 1; s <= 32; ++s) counts += " " + std::to_string(turn.movesMade[s]);
         Fail("MovesMade at impulse " + std::to_string(i) + " is" + counts);
     }
 
@@ -155,7 +157,7 @@ private:
             Fail(std::to_string(screen::OpenWindowCount()) + " windows open at the main screen");
         if (screen::SavedScreenCount() != 0)
             Fail(std::to_string(screen::SavedScreenCount()) + " screen slots saved at the main screen");
-        if (movement::CurrentImpulse < 1) Fail("the main screen waits at impulse 0");
+        if (movement::CurrentImpulse() < 1) Fail("the main screen waits at impulse 0");
         if (screen::Video() != ExpectedMainScreen()) Fail("the main screen is not the chart of this impulse");
     }
 

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "movement/schedule.h"
-#include "movement/speeds.h"
 #include "msgbox/msgbox.h"
 #include "pagedisp/pagedisp.h"
 #include "screen/cp437.h"
@@ -131,10 +130,13 @@ protected:
     // Runs the program to its end; the status, or nothing when the script
     // ran out while it waited for a key.
     std::optional<int> Run(const std::string& colour = "C", std::uint64_t seed = 1) {
+        shell::Options options;
+        options.colourArgument = colour;
+        options.seed = seed;
+        return Run(options);
+    }
+    std::optional<int> Run(const shell::Options& options) {
         try {
-            shell::Options options;
-            options.colourArgument = colour;
-            options.seed = seed;
             shell::Run(options);
         } catch (const screen::ProgramEnd& e) {
             end = e;
@@ -179,7 +181,7 @@ protected:
     std::set<int> Listed() const {
         std::set<int> listed;
         for (int s = 1; s <= 32; ++s)
-            if (movement::SpeedList[s]) listed.insert(s);
+            if (movement::CurrentTurn().speeds[s]) listed.insert(s);
         return listed;
     }
 
@@ -255,7 +257,7 @@ TEST_F(TurnTest, KeysWithoutACommandOnlyChirp) {
     int mainFrames = 0;
     for (const Frame& f : console.Frames()) mainFrames += IsMainScreen(f);
     EXPECT_EQ(mainFrames, 1);
-    EXPECT_EQ(movement::CurrentImpulse, 1);
+    EXPECT_EQ(movement::CurrentImpulse(), 1);
 }
 
 TEST_F(TurnTest, LeavingImpulse32ShowsTheTitleFor2000MsThenTheSpeedEntry) {
@@ -474,6 +476,73 @@ TEST_F(TurnTest, AbandoningTheTurnFromTheAddPageAsksFirst) {
     EXPECT_EQ(Story(), "TSMS.SM");
     EXPECT_EQ(Listed(), std::set<int>{7});
     ExpectMainScreen({1, {7}, {}});
+}
+
+// ---- Resuming a turn, and handing out the turn shown ----------------------------------
+
+movement::SpeedList Speeds(std::initializer_list<int> speeds) {
+    movement::SpeedList list{};
+    for (int s : speeds) list[static_cast<std::size_t>(s)] = true;
+    return list;
+}
+
+TEST_F(TurnTest, AResumedTurnStartsOnItsImpulseWithoutTitleOrSpeedEntry) {
+    shell::Options options;
+    options.colourArgument = "C";
+    options.resume = movement::Turn{};
+    options.resume->speeds = Speeds({3, 16});
+    options.resume->impulse = 11;
+    options.resume->movesMade.fill(7);  // the impulse fixes the moves, whatever was kept
+    console.Key('x').Key('l').Key('l');
+    EXPECT_EQ(Run(options), std::nullopt);
+    EXPECT_EQ(Story(), "M");
+    EXPECT_EQ(ImpulsesShown(), (std::vector<int>{11, 12, 11, 10}));
+    ExpectMainScreen({10, {3, 16}, {{16, 5}}});
+    EXPECT_EQ(Occurrences(console.Tones(), Fanfare()), 0);
+}
+
+TEST_F(TurnTest, AResumedTurnKeepsItsFirstImpulseAndEndsAsAnyOther) {
+    shell::Options options;
+    options.colourArgument = "C";
+    options.resume = movement::Turn{};
+    options.resume->speeds = Speeds({32});
+    options.resume->impulse = 1;
+    console.Key('l')      // a chirp: impulse 1 stays, no new turn
+        .Key(k::End).Key('x')  // past impulse 32: the title, then new speeds
+        .Keys("5\r");
+    EXPECT_EQ(Run(options), std::nullopt);
+    EXPECT_EQ(Story(), "MTSM");
+    EXPECT_EQ(ImpulsesShown(), (std::vector<int>{1, 32, 1}));
+    ExpectMainScreen({1, {5}, {}});
+}
+
+TEST_F(TurnTest, AResumedTurnBeforeItsFirstImpulseAsksForSpeedsWithoutTheTitle) {
+    shell::Options options;
+    options.colourArgument = "C";
+    options.resume = movement::Turn{};
+    options.resume->speeds = Speeds({9});
+    console.Keys("4\r");
+    EXPECT_EQ(Run(options), std::nullopt);
+    EXPECT_EQ(Story(), "SM");
+    ExpectMainScreen({1, {4}, {}});
+}
+
+TEST_F(TurnTest, TheTurnShownIsHandedOutEachTimeTheChartWaitsForACommand) {
+    std::vector<movement::Turn> shown;
+    shell::Options options;
+    options.colourArgument = "C";
+    options.turnShown = [&shown](const movement::Turn& turn) { shown.push_back(turn); };
+    console.Keys("3 16\r").Key('x').Key('x').Key('z')  // z has no command: no new turn handed out
+        .Key('l')
+        .Key('a').Keys("5\r")
+        .Key(k::Esc).Keys("8\r");
+    EXPECT_EQ(Run(options), std::nullopt);
+    const std::vector<movement::Turn> expected = {
+        movement::TurnAt(Speeds({3, 16}), 1),    movement::TurnAt(Speeds({3, 16}), 2),
+        movement::TurnAt(Speeds({3, 16}), 3),    movement::TurnAt(Speeds({3, 16}), 2),
+        movement::TurnAt(Speeds({3, 5, 16}), 2), movement::TurnAt(Speeds({8}), 1),
+    };
+    EXPECT_EQ(shown, expected);
 }
 
 // ---- Start-up ------------------------------------------------------------------------

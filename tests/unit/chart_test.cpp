@@ -5,7 +5,6 @@
 
 #include "movement/chart.h"
 #include "movement/schedule.h"
-#include "movement/speeds.h"
 #include "pagedisp/colour_scheme.h"
 #include "screen/screen.h"
 #include "support/main_screen.h"
@@ -15,8 +14,6 @@ namespace kemi::test {
 namespace {
 
 using namespace movement;
-
-constexpr int LightCyan = 11, White = 15;
 
 std::string Lines(const std::vector<std::string>& lines) {
     std::string out;
@@ -31,11 +28,11 @@ protected:
         pagedisp::UseColourScheme();
     }
     void List(const std::vector<int>& speeds) {
-        for (int s : speeds) SpeedList[s] = true;
+        for (int s : speeds) ListSpeed(s, true);
     }
     void ShowImpulse(int i) {
         DrawMainScreen();
-        while (CurrentImpulse < i) DrawChart();
+        while (CurrentImpulse() < i) DrawChart();
     }
     void ExpectScreen(const ChartState& chart, bool mono = false) {
         const auto differences = ScreenDifferences(screen::Video(), MainScreen(chart, mono));
@@ -81,7 +78,7 @@ TEST_F(ChartTest, AllSpeedsAtImpulse32FillThreeRowsAndStepBackClearsTheThird) {
     StepBack();
     StepBack();
     DrawChart();
-    ASSERT_EQ(CurrentImpulse, 31);
+    ASSERT_EQ(CurrentImpulse(), 31);
     // By impulse i speed s has made floor(i s / 32) moves.
     movers.clear();
     for (int s = 1; s <= 32; ++s)
@@ -98,14 +95,6 @@ TEST_F(ChartTest, MainScreenClearsEverythingBelowTheLegend) {
     DrawMainScreen();
     DrawChart();
     ExpectScreen({1, {}, {}});
-}
-
-TEST_F(ChartTest, AlternateColourStartsLightCyanAfterClearing) {
-    EXPECT_EQ(AlternateColour(), LightCyan);
-    EXPECT_EQ(AlternateColour(), White);
-    EXPECT_EQ(AlternateColour(), LightCyan);
-    ClearAlternateColour();
-    EXPECT_EQ(AlternateColour(), LightCyan);
 }
 
 }  // namespace

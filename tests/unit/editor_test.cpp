@@ -81,6 +81,16 @@ TEST_F(EditorTest, EachFinishingOrAbandoningKeyEndsTheInput) {
     }
 }
 
+TEST_F(EditorTest, AnAnswerAfterAnAbandonedOneIsReadInFull) {
+    console.Keys("ab").Key(k::Esc);
+    Input(20);
+    ASSERT_TRUE(EscapePressed);
+    console.Keys("cd").Key(k::Enter);
+    Input(20);
+    EXPECT_EQ(AnswerText, "cd");
+    EXPECT_FALSE(EscapePressed);
+}
+
 TEST_F(EditorTest, EveryRubOutKeyTakesTheLastCharacter) {
     struct Case {
         const char* what;
@@ -124,7 +134,7 @@ TEST_F(EditorTest, TheRubbedOutCellShowsTheCursorGlyphUntilTheNextKey) {
 }
 
 TEST_F(EditorTest, ACharacterSetDropsOtherKeysSilentlyButKeepsTheEditKeys) {
-    AnswerCharSet = "1234567890 ";
+    SetAnswerCharacters("1234567890 ");
     console.Keys("1a2 Z3");
     console.Mouse(k::MouseLeft);  // not an edit key: dropped
     console.Key(k::F1).Key(k::Backspace).Key('4').Mouse(k::RightButton).Key('z');
@@ -137,7 +147,7 @@ TEST_F(EditorTest, ACharacterSetDropsOtherKeysSilentlyButKeepsTheEditKeys) {
 
 TEST_F(EditorTest, EditKeysGetThroughAnyCharacterSet) {
     ASSERT_EQ(EditKeys, std::string("\x08\x0D\x1B\x84\x85\x8F\xCB\xCF"));
-    AnswerCharSet = "1";
+    SetAnswerCharacters("1");
     console.Keys("11").Key(k::Left).Key(k::ShiftTab).Key('1').Key(k::End);
     Input(10);
     EXPECT_EQ(AnswerText, "1");
@@ -153,7 +163,7 @@ TEST_F(EditorTest, KeysOutsideTheTableDoNothing) {
 
 TEST_F(EditorTest, UpperCasingComesBeforeTheCharacterSetAndHoldsForOneInput) {
     SetAnswerUpperCase();
-    AnswerCharSet = "AB";
+    SetAnswerCharacters("AB");
     console.Keys("abcA").Key(k::Enter);
     const int left = Input(10);
     EXPECT_EQ(AnswerText, "ABA");

@@ -1,4 +1,5 @@
-// Reading fire orders: words, leading numbers, the range and the entries.
+// Reading fire orders: words, leading numbers, the range, the entries and
+// the problems.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "combat/fire_order.h"
+#include "combat/weapons.h"
 
 namespace kemi::test {
 namespace {
@@ -68,34 +70,38 @@ TEST(FireOrderWords, WholeNumberReadsSignAndDigitsInFull) {
     for (const auto& [text, number] : cases) EXPECT_EQ(WholeNumber(text), number) << '"' << text << '"';
 }
 
-// The whole order read as the weapons screen reads it: the range, then each
-// entry as "count code" (fired), "?code" (unknown) or "!as typed" (count too
-// large); or the notice that refuses the range.
+// The whole order as ParseFireOrder reads it: the range, each entry fired as
+// "count code", and each problem as "?code" (unknown) or "!as typed" (count
+// too large); or the notice that refuses the range.
 struct Reading {
     std::optional<int> range;
     std::string notice;
-    std::vector<std::string> entries;
+    std::vector<std::string> fired;
+    std::vector<std::string> problems;
 };
 
-Reading Read(std::string line) {
+Reading Read(const std::string& order) {
+    const FireOrder parsed = ParseFireOrder(order);
     Reading reading;
-    const RangeReading range = ReadRange(line);
-    reading.range = range.range;
-    reading.notice = range.notice;
-    if (!range.range) return reading;
-    while (!line.empty()) {
-        const std::size_t before = line.size();
-        const EntryReading entry = ReadEntry(line);
-        EXPECT_LT(line.size(), before) << "an entry that took nothing from the line";
-        switch (entry.kind) {
-            case EntryReading::Kind::Fire:
-                reading.entries.push_back(std::to_string(entry.entry.count) + " " + entry.entry.code);
+    reading.range = parsed.range;
+    for (const FireEntry& entry : parsed.entries) {
+        reading.fired.push_back(std::to_string(entry.count) + " " + entry.code);
+        EXPECT_EQ(FindWeapon(entry.code), entry.weapon) << entry.code;
+    }
+    for (const OrderProblem& problem : parsed.problems) {
+        switch (problem.kind) {
+            case OrderProblem::Kind::InvalidRange:
+            case OrderProblem::Kind::RangeTooLarge:
+                EXPECT_TRUE(problem.AboutTheRange());
+                reading.notice = problem.message;
                 break;
-            case EntryReading::Kind::UnknownCode:
-                reading.entries.push_back("?" + entry.entry.code);
+            case OrderProblem::Kind::UnknownCode:
+                EXPECT_EQ(problem.message, "Unrecognized weapon in firing list:");
+                reading.problems.push_back("?" + problem.asTyped);
                 break;
-            case EntryReading::Kind::CountTooLarge:
-                reading.entries.push_back("!" + entry.asTyped);
+            case OrderProblem::Kind::CountTooLarge:
+                EXPECT_EQ(problem.message, "Count too large in firing list:");
+                reading.problems.push_back("!" + problem.asTyped);
                 break;
         }
     }
@@ -108,38 +114,43 @@ TEST(FireOrderReading, EntriesAreReadOneByOne) {
     struct Case {
         std::string order;
         int range;
-        Entries entries;
+        Entries fired;
+        Entries problems;
     };
     const Case cases[] = {
-        {"10 2P1 P2 4 DI", 10, {"2 P1", "1 P2", "4 DI"}},
-        {"   10    P1   ", 10, {"1 P1"}},
-        {"2 3 P1", 2, {"3 P1"}},
-        {"10 2 3 P1", 10, {"?3", "1 P1"}},  // count 2 with the code "3"
-        {"10 P1 3", 10, {"1 P1", "?"}},     // a trailing number leaves an empty code
-        {"10 PHASER DIOX P1P2", 10, {"?PHA", "1 DIO", "?P1P"}},
-        {"10 P1 P1", 10, {"1 P1", "1 P1"}},  // the same weapon twice is two entries
-        {"+10 P1", 10, {"1 P1"}},
-        {"0 007P1", 0, {"7 P1"}},
-        {"10 0P1 0 P1", 10, {"0 P1", "0 P1"}},
-        {"100 HB", 100, {"1 HB"}},
-        {"10", 10, {}},
-        {"10 9999P1", 10, {"9999 P1"}},
-        {"10 10000P1 P2", 10, {"!10000P1", "1 P2"}},  // the rest is still read
-        {"10 12345  HBOX", 10, {"!12345  HBO"}},      // shown as typed, the code cut to 3
-        {"10 0012345P1", 10, {"!0012345P1"}},
-        {"10 " + std::string(37, '9'), 10, {"?"}},    // no code: unknown before too large
-        {"10 " + std::string(35, '9') + "P1", 10, {"!" + std::string(35, '9') + "P1"}},
+        {"10 2P1 P2 4 DI", 10, {"2 P1", "1 P2", "4 DI"}, {}},
+        {"   10    P1   ", 10, {"1 P1"}, {}},
+        {"2 3 P1", 2, {"3 P1"}, {}},
+        {"10 2 3 P1", 10, {"1 P1"}, {"?3"}},  // count 2 with the code "3"
+        {"10 P1 3", 10, {"1 P1"}, {"?"}},     // a trailing number leaves an empty code
+        {"10 PHASER DIOX P1P2", 10, {"1 DIO"}, {"?PHA", "?P1P"}},
+        {"10 P1 P1", 10, {"1 P1", "1 P1"}, {}},  // the same weapon twice is two entries
+        {"+10 P1", 10, {"1 P1"}, {}},
+        {"0 007P1", 0, {"7 P1"}, {}},
+        {"10 0P1 0 P1", 10, {"0 P1", "0 P1"}, {}},
+        {"100 HB", 100, {"1 HB"}, {}},
+        {"10", 10, {}, {}},
+        {"10 9999P1", 10, {"9999 P1"}, {}},
+        {"10 10000P1 P2", 10, {"1 P2"}, {"!10000P1"}},  // the rest is still read
+        {"10 12345  HBOX", 10, {}, {"!12345  HBO"}},     // shown as typed, the code cut to 3
+        {"10 0012345P1", 10, {}, {"!0012345P1"}},
+        {"10 " + std::string(37, '9'), 10, {}, {"?"}},   // no code: unknown before too large
+        {"10 " + std::string(35, '9') + "P1", 10, {}, {"!" + std::string(35, '9') + "P1"}},
+        {"10 2p1 add hbo", 10, {"2 P1", "1 ADD", "1 HBO"}, {}},  // read in upper case
+        {"0 P1" + std::string(36, ' ') + "P2P2", 0, {"1 P1"}, {}},  // only 40 characters count
+        {"0 P1" + std::string(34, ' ') + "P2P2", 0, {"1 P1", "1 P2"}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE('"' + c.order + '"');
         const Reading reading = Read(c.order);
         EXPECT_EQ(reading.range, c.range);
         EXPECT_EQ(reading.notice, "");
-        EXPECT_EQ(reading.entries, c.entries);
+        EXPECT_EQ(reading.fired, c.fired);
+        EXPECT_EQ(reading.problems, c.problems);
     }
 }
 
-TEST(FireOrderReading, ABadRangeIsRefusedWithItsNotice) {
+TEST(FireOrderReading, ABadRangeIsRefusedWithItsNoticeAndNothingElseIsRead) {
     const std::pair<std::string, std::string> cases[] = {
         {"10P1 P2", "Invalid range value:  10P1"},
         {"-5 P1", "Invalid range value:  -5"},
@@ -148,13 +159,28 @@ TEST(FireOrderReading, ABadRangeIsRefusedWithItsNotice) {
         {"1234567 P1", "This program has a maximum range of 100 hexes"},  // read as 123456
         {"1000000 P1", "This program has a maximum range of 100 hexes"},
         {"ABCDEFGH P1", "Invalid range value:  ABCDEF"},                 // the word cut to 6
+        {"abc xyz", "Invalid range value:  ABC"},
         {"101 P1", "This program has a maximum range of 100 hexes"},
     };
     for (const auto& [order, notice] : cases) {
-        const Reading reading = Read(order);
-        EXPECT_EQ(reading.range, std::nullopt) << order;
-        EXPECT_EQ(reading.notice, notice) << order;
+        const FireOrder parsed = ParseFireOrder(order);
+        EXPECT_EQ(parsed.range, std::nullopt) << order;
+        EXPECT_TRUE(parsed.entries.empty()) << order;
+        ASSERT_EQ(parsed.problems.size(), 1u) << order;
+        EXPECT_EQ(parsed.problems[0].message, notice) << order;
+        EXPECT_TRUE(parsed.problems[0].AboutTheRange()) << order;
     }
+    const OrderProblem tooFar = ParseFireOrder("1000000 P1").problems.at(0);
+    EXPECT_EQ(tooFar.kind, OrderProblem::Kind::RangeTooLarge);
+    EXPECT_EQ(tooFar.asTyped, "100000");
+    EXPECT_EQ(ParseFireOrder("x1 P1").problems.at(0).kind, OrderProblem::Kind::InvalidRange);
+}
+
+TEST(FireOrderReading, AnEmptyOrderIsNothingAtAll) {
+    const FireOrder parsed = ParseFireOrder("");
+    EXPECT_EQ(parsed.range, std::nullopt);
+    EXPECT_TRUE(parsed.entries.empty());
+    EXPECT_TRUE(parsed.problems.empty());
 }
 
 }  // namespace

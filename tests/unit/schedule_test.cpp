@@ -1,64 +1,85 @@
+// The movement schedule: the rule, the movers of an impulse, stepping a
+// turn forward and back, and the turn the program shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
 #include "movement/schedule.h"
-#include "movement/speeds.h"
-#include "support/program.h"
 
 namespace kemi::test {
 namespace {
 
 using namespace movement;
+using Movers_ = std::vector<Mover>;
 
-class ScheduleTest : public ::testing::Test {
-protected:
-    void SetUp() override { FreshProgram(console); }
+SpeedList List(std::initializer_list<int> speeds) {
+    SpeedList list{};
+    for (int s : speeds) list[static_cast<std::size_t>(s)] = true;
+    return list;
+}
 
-    void List(std::initializer_list<int> speeds) {
-        for (int s : speeds) SpeedList[s] = true;
-    }
-    void ListAll() {
-        for (int s = 1; s <= 32; ++s) SpeedList[s] = true;
-    }
-    // Steps forward to impulse i from where the turn stands.
-    void StepTo(int i) {
-        while (CurrentImpulse < i) StepForward();
-    }
+SpeedList All() {
+    SpeedList list{};
+    std::fill(list.begin() + 1, list.end(), true);
+    return list;
+}
 
-    ScriptedConsole console;
-};
-
-TEST_F(ScheduleTest, MovementTestFollowsTheCeilingRuleForEverySpeedMoveAndImpulse) {
-    for (int s = 1; s <= 32; ++s) {
+TEST(Schedule, MoveDueFollowsTheCeilingRuleForEverySpeedMoveAndImpulse) {
+    for (int s = 1; s <= 32; ++s)
         for (int n = 0; n <= 33; ++n) {
             const int dueImpulse = (32 * n + s - 1) / s;  // ceil(32 n / s)
-            for (int i = 0; i <= 32; ++i) {
-                CurrentImpulse = i;
-                const bool due = i == dueImpulse;
-                SpeedList[s] = false;
-                EXPECT_FALSE(SpeedMoves(s, n)) << "s=" << s << " n=" << n << " i=" << i;
-                EXPECT_EQ(MoveDue, due) << "unlisted s=" << s << " n=" << n << " i=" << i;
-                SpeedList[s] = true;
-                EXPECT_EQ(SpeedMoves(s, n), due) << "s=" << s << " n=" << n << " i=" << i;
-                EXPECT_EQ(MoveDue, due) << "s=" << s << " n=" << n << " i=" << i;
-            }
+            for (int i = 0; i <= 32; ++i)
+                EXPECT_EQ(MoveDue(s, n, i), i == dueImpulse) << "s=" << s << " n=" << n << " i=" << i;
         }
-    }
 }
 
-TEST_F(ScheduleTest, MovementTestRefusesArgumentsOutOfRange) {
-    ListAll();
-    CurrentImpulse = 32;
-    for (auto [s, n] : std::vector<std::pair<int, int>>{{0, 0}, {33, 33}, {-1, 1}, {32, 256}, {1, -1}}) {
-        MoveDue = true;
-        EXPECT_FALSE(SpeedMoves(s, n)) << s << " " << n;
-        EXPECT_FALSE(MoveDue) << s << " " << n;
-    }
+TEST(Schedule, MoveDueRefusesArgumentsOutOfRange) {
+    for (auto [s, n] : std::vector<std::pair<int, int>>{{0, 0}, {33, 33}, {-1, 1}, {32, 256}, {1, -1}})
+        EXPECT_FALSE(MoveDue(s, n, 32)) << s << " " << n;
 }
 
-TEST_F(ScheduleTest, WorkedScheduleTable) {
+TEST(Schedule, MoversOfAnImpulse) {
+    struct Case {
+        SpeedList speeds;
+        int impulse;
+        Movers_ movers;
+    };
+    const std::vector<Case> cases = {
+        {List({1, 16, 32}), 1, {{32, 1}}},
+        {List({1, 2}), 5, {}},
+        {List({10, 16, 32}), 16, {{10, 5}, {16, 8}, {32, 16}}},
+        {List({3}), 11, {{3, 1}}},
+        {List({3}), 12, {}},
+        {List({3}), 32, {{3, 3}}},
+        {List({8}), 16, {{8, 4}}},
+        {List({5, 31}), 1, {}},  // 31 first moves on 2
+        {List({}), 32, {}},
+        {List({1, 2, 3}), 0, {}},  // before the turn
+    };
+    for (const Case& c : cases) EXPECT_EQ(Movers(c.speeds, c.impulse), c.movers) << "impulse " << c.impulse;
+}
+
+TEST(Schedule, WithEverySpeedListedTheMoversFollowTheRule) {
+    // By impulse i speed s has made floor(i s / 32) moves: it moves on i when
+    // that number grew since i - 1.
+    for (int i = 1; i <= 32; ++i) {
+        Movers_ expected;
+        for (int s = 1; s <= 32; ++s)
+            if (i * s / 32 > (i - 1) * s / 32) expected.push_back({s, i * s / 32});
+        EXPECT_EQ(Movers(All(), i), expected) << "impulse " << i;
+    }
+    EXPECT_EQ(Movers(All(), 1).size(), 1u);
+    EXPECT_EQ(Movers(All(), 2).size(), 17u);
+    EXPECT_EQ(Movers(All(), 16).size(), 24u);
+    EXPECT_EQ(Movers(All(), 32).size(), 32u);
+    std::size_t most = 0;
+    for (int i = 1; i < 32; ++i) most = std::max(most, Movers(All(), i).size());
+    EXPECT_EQ(most, 24u);
+}
+
+TEST(Schedule, WorkedScheduleTable) {
     const std::map<int, std::vector<int>> schedule = {
         {1, {32}},
         {2, {16, 32}},
@@ -72,103 +93,113 @@ TEST_F(ScheduleTest, WorkedScheduleTable) {
               17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32}},
     };
     for (const auto& [speed, impulses] : schedule) {
-        FreshProgram(console);
-        List({speed});
+        Turn turn;
+        turn.speeds = List({speed});
         std::vector<int> moved;
         for (int i = 1; i <= 32; ++i) {
-            StepForward();
-            if (MoverCount == 1) {
-                moved.push_back(i);
-                EXPECT_EQ(MovesMade[speed], static_cast<int>(moved.size())) << "speed " << speed;
-            } else {
-                EXPECT_EQ(MoverCount, 0);
-            }
+            StepForward(turn);
+            const Movers_ movers = Movers(turn);
+            if (movers.empty()) continue;
+            moved.push_back(i);
+            EXPECT_EQ(movers, (Movers_{{speed, static_cast<int>(moved.size())}})) << "speed " << speed;
         }
         EXPECT_EQ(moved, impulses) << "speed " << speed;
     }
 }
 
-TEST_F(ScheduleTest, EverySpeedHasMadeItsMovesAfterImpulse32) {
-    StepTo(32);
-    for (int s = 1; s <= 32; ++s) EXPECT_EQ(MovesMade[s], s) << "speed " << s;
-}
-
-TEST_F(ScheduleTest, MoverCountWithAllSpeedsListed) {
-    ListAll();
-    std::map<int, int> count;
-    int most = 0;
-    for (int i = 1; i <= 32; ++i) {
-        StepForward();
-        count[i] = MoverCount;
-        if (i < 32) most = std::max(most, MoverCount);
+TEST(Schedule, EverySpeedHasMadeItsMovesAfterImpulse32ListedOrNot) {
+    for (const SpeedList& speeds : {List({}), List({5}), All()}) {
+        const Turn turn = TurnAt(speeds, 32);
+        for (int s = 1; s <= 32; ++s) EXPECT_EQ(turn.movesMade[s], s) << "speed " << s;
     }
-    EXPECT_EQ(count[1], 1);
-    EXPECT_EQ(count[2], 17);
-    EXPECT_EQ(count[16], 24);
-    EXPECT_EQ(count[32], 32);
-    EXPECT_EQ(most, 24);
+    EXPECT_EQ(TurnAt(List({}), 16).movesMade[16], 8);
 }
 
-TEST_F(ScheduleTest, EmptyListMovesNobodyButTheCountersAdvance) {
+TEST(Schedule, StepBackThenForwardLeavesTheTurnAsItWas) {
+    Turn turn;
+    turn.speeds = List({3, 8, 17, 32});  // listed and unlisted speeds alike
     for (int i = 1; i <= 32; ++i) {
-        StepForward();
-        EXPECT_EQ(MoverCount, 0) << "impulse " << i;
-    }
-    EXPECT_EQ(MovesMade[16], 16);
-}
-
-TEST_F(ScheduleTest, StepBackThenForwardLeavesTheCountersAsTheyWere) {
-    List({3, 8, 17, 32});  // listed and unlisted speeds alike
-    for (int i = 1; i <= 32; ++i) {
-        StepForward();
-        const auto made = MovesMade;
-        const int movers = MoverCount;
-        StepBack();
-        EXPECT_TRUE(SkipTurnCheck);
-        EXPECT_EQ(CurrentImpulse, i - 1);
-        StepForward();
-        EXPECT_EQ(MovesMade, made) << "impulse " << i;
-        EXPECT_EQ(MoverCount, movers) << "impulse " << i;
+        StepForward(turn);
+        const Turn at = turn;
+        EXPECT_TRUE(StepBack(turn));
+        EXPECT_EQ(turn.impulse, i - 1);
+        StepForward(turn);
+        EXPECT_EQ(turn, at) << "impulse " << i;
     }
 }
 
-TEST_F(ScheduleTest, SteppingBackSeveralImpulsesAndForwardAgainRepeatsTheTurn) {
-    List({5, 10});
-    StepTo(20);
-    const auto at20 = MovesMade;
-    for (int i = 0; i < 4; ++i) StepBack();
-    EXPECT_EQ(CurrentImpulse, 16);
-    EXPECT_EQ(MovesMade[10], 5);  // its moves on 20 taken back
-    EXPECT_EQ(MovesMade[5], 2);
-    StepTo(20);
-    EXPECT_EQ(MovesMade, at20);
+TEST(Schedule, SteppingBackSeveralImpulsesAndForwardAgainRepeatsTheTurn) {
+    Turn turn = TurnAt(List({5, 10}), 20);
+    const Turn at20 = turn;
+    for (int i = 0; i < 4; ++i) StepBack(turn);
+    EXPECT_EQ(turn, TurnAt(List({5, 10}), 16));
+    EXPECT_EQ(turn.movesMade[10], 5);  // its moves on 20 taken back
+    EXPECT_EQ(turn.movesMade[5], 2);
+    while (turn.impulse < 20) StepForward(turn);
+    EXPECT_EQ(turn, at20);
 }
 
-TEST_F(ScheduleTest, SpeedListedMidTurnJoinsAtTheRightMove) {
-    StepTo(18);
-    StepBack();
-    StepBack();  // back to 16 before speed 8 is listed
-    ASSERT_EQ(CurrentImpulse, 16);
-    List({8});
-    // The chart re-shows 16: a StepBack and the next StepForward.
-    StepBack();
-    StepForward();
-    EXPECT_TRUE(SpeedMoves(8, MovesMade[8]));
-    EXPECT_EQ(MovesMade[8], 4);
-    EXPECT_EQ(MoverCount, 1);
+TEST(Schedule, SpeedListedMidTurnJoinsAtTheRightMove) {
+    Turn turn = TurnAt(List({}), 18);
+    StepBack(turn);
+    StepBack(turn);  // back to 16 before speed 8 is listed
+    turn.speeds[8] = true;
+    // The chart shows 16 again: a step back and the next step forward.
+    StepBack(turn);
+    StepForward(turn);
+    EXPECT_EQ(Movers(turn), (Movers_{{8, 4}}));
     std::vector<int> next;
-    while (CurrentImpulse < 32) {
-        StepForward();
-        if (MoverCount > 0) next.push_back(CurrentImpulse);
+    while (turn.impulse < 32) {
+        StepForward(turn);
+        if (!Movers(turn).empty()) next.push_back(turn.impulse);
     }
     EXPECT_EQ(next, (std::vector<int>{20, 24, 28, 32}));
 }
 
-TEST_F(ScheduleTest, StepBackBeforeTheFirstImpulseChangesNothing) {
-    StepBack();
-    EXPECT_EQ(CurrentImpulse, 0);
-    EXPECT_FALSE(SkipTurnCheck);
-    for (int s = 1; s <= 32; ++s) EXPECT_EQ(MovesMade[s], 0);
+TEST(Schedule, NoStepBeforeTheFirstImpulseOrAfterTheLast) {
+    Turn turn;
+    EXPECT_FALSE(StepBack(turn));
+    EXPECT_EQ(turn, Turn{});
+    Turn last = TurnAt(All(), 32);
+    const Turn at32 = last;
+    StepForward(last);
+    EXPECT_EQ(last, at32);
+}
+
+TEST(Schedule, TheTurnShownIsResumedWithItsMovesCountedAgain) {
+    InitMovement();
+    EXPECT_EQ(CurrentTurn(), Turn{});
+
+    Turn saved;
+    saved.speeds = List({3, 16});
+    saved.speeds[0] = true;     // no speed 0
+    saved.impulse = 11;
+    saved.movesMade.fill(30);   // whatever was kept, the impulse fixes the moves
+    ResumeTurn(saved);
+    EXPECT_EQ(CurrentTurn(), TurnAt(List({3, 16}), 11));
+    EXPECT_EQ(Movers(CurrentTurn()), (Movers_{{3, 1}}));
+
+    saved.impulse = 99;
+    ResumeTurn(saved);
+    EXPECT_EQ(CurrentImpulse(), 32);
+    saved.impulse = -4;
+    ResumeTurn(saved);
+    EXPECT_EQ(CurrentImpulse(), 0);
+}
+
+TEST(Schedule, TheTurnShownChangesOnlyThroughItsOperations) {
+    InitMovement();
+    for (int s : {0, 3, 33, -1}) ListSpeed(s, true);
+    EXPECT_EQ(CurrentTurn().speeds, List({3}));
+    for (int i = 0; i < 12; ++i) StepForward();
+    EXPECT_EQ(CurrentTurn(), TurnAt(List({3}), 12));
+    EXPECT_TRUE(StepBack());
+    EndTurn();  // the speeds and moves stay until the next turn clears them
+    EXPECT_EQ(CurrentImpulse(), 0);
+    EXPECT_EQ(CurrentTurn().speeds, List({3}));
+    EXPECT_EQ(CurrentTurn().movesMade[3], 1);
+    ClearTurn();
+    EXPECT_EQ(CurrentTurn(), Turn{});
 }
 
 }  // namespace

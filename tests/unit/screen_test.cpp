@@ -2,6 +2,9 @@
 // and the mouse, the string helpers and the fatal stop.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -138,14 +141,12 @@ TEST_F(ScreenTest, ControlBytesAreGlyphsNotCommands) {
     EXPECT_EQ(WhereY(), 1);
 }
 
-TEST_F(ScreenTest, ClearToEndOfLineAndClearScreenUseTheTextColours) {
+TEST_F(ScreenTest, ClearScreenUsesTheTextColours) {
     WriteAt(1, 3, 7, 0, std::string(80, 'x'));
     SetTextAttr(7, 4);
     GotoXY(41, 3);
-    ClrEol();
-    EXPECT_EQ(TextAt(Video(), 39, 3, 4), "xx  ");
-    EXPECT_EQ(BackAt(Video(), 80, 3), 4);
     ClrScr();
+    EXPECT_EQ(TextAt(Video(), 39, 3, 4), "    ");
     EXPECT_EQ(BackAt(Video(), 1, 1), 4);
     EXPECT_EQ(WhereX(), 1);
     EXPECT_EQ(WhereY(), 1);
@@ -248,12 +249,6 @@ TEST(StringHelpers, JustifyCutsOrPads) {
     }
 }
 
-TEST(StringHelpers, ReplicateGivesOneCopyOutside1To80) {
-    EXPECT_EQ(Replicate(3, '-'), "---");
-    EXPECT_EQ(Replicate(80, '-').size(), 80u);
-    for (int n : {0, -1, 81, 1000}) EXPECT_EQ(Replicate(n, '-'), "-") << n;
-}
-
 TEST(StringHelpers, CaseStripAndNumbers) {
     EXPECT_EQ(UpperCase("aZ09 ü{"), "AZ09 ü{");
     EXPECT_EQ(StripChar("  a b  ", 'B', ' '), "a b");
@@ -261,6 +256,40 @@ TEST(StringHelpers, CaseStripAndNumbers) {
     EXPECT_EQ(StripChar("  a  ", 'L', ' '), "a  ");
     EXPECT_EQ(IntToStr(-2147483647 - 1), "-2147483648");
     EXPECT_EQ(IntToStr(0), "0");
+}
+
+TEST(StringHelpers, DigitsReadAsTheirValueOrNotAtAll) {
+    constexpr auto max64 = std::numeric_limits<std::uint64_t>::max();
+    struct Case {
+        std::string text;
+        int base;
+        std::optional<std::uint64_t> value;
+        std::optional<std::uint64_t> atMost100;
+    };
+    const std::vector<Case> cases = {
+        {"0", 10, 0, 0},
+        {"007", 10, 7, 7},
+        {"100", 10, 100, 100},
+        {"101", 10, 101, 100},
+        {"18446744073709551615", 10, max64, 100},
+        {"18446744073709551616", 10, std::nullopt, 100},  // beyond 64 bits: no number, or held
+        {std::string(40, '9'), 10, std::nullopt, 100},
+        {"ff", 16, 255, 100},
+        {"0Fa", 16, 250, 100},
+        {"64", 16, 100, 100},
+        {"", 10, std::nullopt, std::nullopt},
+        {"ff", 10, std::nullopt, std::nullopt},
+        {"g", 16, std::nullopt, std::nullopt},
+        {"+1", 10, std::nullopt, std::nullopt},
+        {"-1", 10, std::nullopt, std::nullopt},
+        {" 1", 10, std::nullopt, std::nullopt},
+        {"1 ", 10, std::nullopt, std::nullopt},
+        {std::string(30, '9') + "x", 10, std::nullopt, std::nullopt},  // checked to the end
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DigitsValue(c.text, c.base), c.value) << '"' << c.text << "\" base " << c.base;
+        EXPECT_EQ(DigitsValueAtMost(c.text, 100, c.base), c.atMost100) << '"' << c.text << "\" base " << c.base;
+    }
 }
 
 TEST(Cp437, EveryByteRoundTripsThroughUtf8) {

@@ -22,7 +22,7 @@ const std::string Invalid = "Invalid number in speed list ignored:  ";
 std::set<int> Listed() {
     std::set<int> listed;
     for (int s = 0; s <= 32; ++s)
-        if (SpeedList[s]) listed.insert(s);
+        if (CurrentTurn().speeds[s]) listed.insert(s);
     return listed;
 }
 
@@ -71,12 +71,10 @@ TEST_F(SpeedsTest, SpeedEntryTokensAndNotices) {
     };
     for (const AddCase& c : cases) {
         Fresh();
-        CurrentImpulse = 0;
         Type(c.typed + "\r", c.notices.size());
-        EnterSpeeds();
+        EXPECT_EQ(EnterSpeeds(), SpeedEntry::Listed);
         EXPECT_EQ(Listed(), c.listed) << "typed \"" << c.typed << "\"";
         EXPECT_EQ(NoticesShown(console), c.notices) << "typed \"" << c.typed << "\"";
-        EXPECT_FALSE(QuitRequested);
         EXPECT_TRUE(MainScreenDrawn());
         EXPECT_EQ(console.Remaining(), 0u);
     }
@@ -100,19 +98,17 @@ TEST_F(SpeedsTest, RemovingSpeedsAndItsNotices) {
     };
     for (const RemoveCase& c : cases) {
         Fresh();
-        for (int s : {3, 5, 7}) SpeedList[s] = true;
+        for (int s : {3, 5, 7}) ListSpeed(s, true);
         for (int i = 0; i < 6; ++i) StepForward();
-        const auto made = MovesMade;
+        const auto made = CurrentTurn().movesMade;
         Type(c.typed + (c.typed.ends_with('\x1b') ? "" : "\r"), c.notices.size());
         RemoveSpeeds();
         EXPECT_EQ(Listed(), c.listed) << "typed \"" << c.typed << "\"";
         EXPECT_EQ(NoticesShown(console), c.notices) << "typed \"" << c.typed << "\"";
         EXPECT_TRUE(MainScreenDrawn());
-        // One StepBack, so that the next chart shows impulse 6 again.
-        EXPECT_EQ(CurrentImpulse, 5);
-        EXPECT_TRUE(SkipTurnCheck);
-        StepForward();
-        EXPECT_EQ(MovesMade, made);
+        // The turn stands where it stood (the command steps the chart back).
+        EXPECT_EQ(CurrentImpulse(), 6);
+        EXPECT_EQ(CurrentTurn().movesMade, made);
     }
 }
 
@@ -127,10 +123,8 @@ TEST_F(SpeedsTest, EscapeAtTheStartOfATurn) {
                                            {"5\x1b", false, true}}) {
         Fresh();
         pagedisp::AskBeforeQuit = c.askBeforeQuit;
-        CurrentImpulse = 0;
         Type(c.keys);
-        EnterSpeeds();
-        EXPECT_EQ(QuitRequested, c.quits) << c.keys;
+        EXPECT_EQ(EnterSpeeds(), c.quits ? SpeedEntry::Quit : SpeedEntry::Listed) << c.keys;
         EXPECT_EQ(Listed(), std::set<int>{5}) << "what was typed still counts";
         EXPECT_EQ(MainScreenDrawn(), !c.quits);
         EXPECT_EQ(console.Remaining(), 0u);
@@ -138,7 +132,6 @@ TEST_F(SpeedsTest, EscapeAtTheStartOfATurn) {
 }
 
 TEST_F(SpeedsTest, QuitQuestionAfterEscape) {
-    CurrentImpulse = 0;
     Type("\x1bY");
     EnterSpeeds();
     bool asked = false;
@@ -158,17 +151,16 @@ TEST_F(SpeedsTest, EscapeDuringATurnAbandonsIt) {
                                            {"9\x1b", false, true}}) {
         Fresh();
         pagedisp::AskBeforeQuit = c.askBeforeQuit;
-        SpeedList[4] = true;
+        ListSpeed(4, true);
         for (int i = 0; i < 10; ++i) StepForward();
         Type(c.keys);
-        EnterSpeeds();
-        EXPECT_FALSE(QuitRequested);
+        EXPECT_EQ(EnterSpeeds(), c.abandons ? SpeedEntry::TurnAbandoned : SpeedEntry::Listed) << c.keys;
         if (c.abandons) {
-            EXPECT_EQ(CurrentImpulse, 0) << c.keys;
+            EXPECT_EQ(CurrentImpulse(), 0) << c.keys;
             EXPECT_EQ(Listed(), std::set<int>{4}) << "nothing parsed";
             EXPECT_FALSE(MainScreenDrawn());
         } else {
-            EXPECT_EQ(CurrentImpulse, 10) << c.keys;
+            EXPECT_EQ(CurrentImpulse(), 10) << c.keys;
             EXPECT_EQ(Listed(), (std::set<int>{4, 9}));
             EXPECT_TRUE(MainScreenDrawn());
         }

@@ -231,8 +231,6 @@ TEST(TerminalConsoleTest, CursorIsPlacedAndShaped) {
     EXPECT_NE(normal.find("\x1b[?25h"), std::string::npos) << "cursor shown";
     t.console->Show(screen, CursorState{10, 5, CursorShape::Hidden});
     EXPECT_NE(t.Output().find("\x1b[?25l"), std::string::npos) << "cursor hidden";
-    t.console->Show(screen, CursorState{10, 5, CursorShape::Block});
-    EXPECT_NE(t.Output().find("\x1b[?12;25h"), std::string::npos) << "block cursor";
 }
 
 struct ColourCase {

@@ -1,0 +1,27 @@
+// The published weapon charts (tests/data/weapon-charts.md), read into
+// values, so that tests hold the program's charts and its volleys against
+// the published tables rather than against the program's own table.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "combat/weapons.h"
+
+namespace kemi::test {
+
+struct ExpectedChart {
+    std::string code;
+    std::string name;  // empty where the heading names several charts
+    bool twoDice = false;  // "two dice against a number" in the heading
+    std::vector<combat::RangeBracket> used;
+};
+
+// Reads every "## N. CODE, Name (...)" section with its table, by chart
+// number. A section may stand for several charts ("15 to 18.", "20 and
+// 21."): the pattern's letter D takes each chart's value ("D = 10 for PT5,
+// ..."), and columns named "HB 1", "HBO 2" give one result of one chart.
+std::map<int, ExpectedChart> ReadPublishedCharts(const std::string& path);
+
+}  // namespace kemi::test

@@ -1,0 +1,123 @@
+// The die sources and the two rollers' tallies, with given rolls.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstddef>
+#include <set>
+#include <stdexcept>
+#include <vector>
+
+#include "combat/die.h"
+#include "combat/tallies.h"
+#include "screen/screen.h"
+
+namespace kemi::test {
+namespace {
+
+using namespace combat;
+
+// A die that gives these faces over and over, and counts its rolls.
+DieSource Cycle(std::vector<int> faces, int& rolls) {
+    return [faces, &rolls] { return faces[static_cast<std::size_t>(rolls++) % faces.size()]; };
+}
+
+TEST(DiceTally, EveryRollInOrderAndHowOftenEachFaceCameUp) {
+    struct Case {
+        int asked;
+        std::vector<int> faces;  // the die's cycle
+        std::vector<int> rolls;
+        std::array<int, 7> counts;
+    };
+    const std::vector<Case> cases = {
+        {1, {4}, {4}, {0, 0, 0, 0, 1, 0, 0}},
+        {2, {4}, {4, 4}, {0, 0, 0, 0, 2, 0, 0}},
+        {7, {6, 1, 3}, {6, 1, 3, 6, 1, 3, 6}, {0, 2, 0, 2, 0, 0, 3}},
+        {0, {1}, {}, {}},
+        {-3, {1}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        int rolls = 0;
+        const DiceTally tally = TallyDice(c.asked, Cycle(c.faces, rolls));
+        EXPECT_EQ(tally.rolls, c.rolls) << c.asked;
+        EXPECT_EQ(tally.faces, c.counts) << c.asked;
+        EXPECT_EQ(rolls, static_cast<int>(c.rolls.size())) << c.asked;
+    }
+}
+
+TEST(DiceTally, MoreThanFiftyRollFifty) {
+    for (int asked : {50, 51, 99, 1'000'000}) {
+        int rolls = 0;
+        const DiceTally tally = TallyDice(asked, Cycle({1, 2, 3, 4, 5, 6}, rolls));
+        EXPECT_EQ(rolls, 50) << asked;
+        EXPECT_EQ(tally.faces, (std::array<int, 7>{0, 9, 9, 8, 8, 8, 8})) << asked;
+    }
+}
+
+TEST(InternalDamageTally, TwoDicePerPointAndHowOftenEachTotalCameUp) {
+    struct Case {
+        int points;
+        std::vector<int> faces;
+        std::vector<std::array<int, 2>> rolls;
+        std::array<int, 13> totals;
+    };
+    const std::vector<Case> cases = {
+        {1, {3, 4}, {{3, 4}}, {0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0}},
+        {3, {1, 1, 6, 6, 2, 5}, {{1, 1}, {6, 6}, {2, 5}}, {0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}},
+        {0, {1}, {}, {}},
+        {-1, {1}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        int rolls = 0;
+        const InternalDamageTally tally = TallyInternalDamage(c.points, Cycle(c.faces, rolls));
+        EXPECT_EQ(tally.rolls, c.rolls) << c.points;
+        EXPECT_EQ(tally.totals, c.totals) << c.points;
+        EXPECT_EQ(rolls, 2 * static_cast<int>(c.rolls.size())) << c.points;
+    }
+}
+
+TEST(InternalDamageTally, AtMostTheLargestAnswer) {
+    int rolls = 0;
+    const InternalDamageTally tally = TallyInternalDamage(50'000, Cycle({1, 2, 3, 4, 5, 6}, rolls));
+    EXPECT_EQ(rolls, 2 * 9999);
+    // The cycle makes 3, 7 and 11 in turn.
+    EXPECT_EQ(tally.totals[3], 3333);
+    EXPECT_EQ(tally.totals[7], 3333);
+    EXPECT_EQ(tally.totals[11], 3333);
+}
+
+TEST(DieSources, ARollOutsideOneToSixIsRefused) {
+    for (int face : {0, 7, -1, 99}) {
+        const DieSource bad = [face] { return face; };
+        EXPECT_THROW(Roll(bad), std::out_of_range) << face;
+        EXPECT_THROW(TallyDice(1, bad), std::out_of_range) << face;
+        EXPECT_THROW(TallyInternalDamage(1, bad), std::out_of_range) << face;
+    }
+}
+
+std::vector<int> Rolls(const DieSource& die, int n) {
+    std::vector<int> rolls;
+    for (int i = 0; i < n; ++i) rolls.push_back(Roll(die));
+    return rolls;
+}
+
+TEST(DieSources, ASeededDieRepeatsItsRollsAndKeepsToItself) {
+    const std::vector<int> first = Rolls(SeededDie(7), 600);
+    EXPECT_EQ(Rolls(SeededDie(7), 600), first);
+    EXPECT_NE(Rolls(SeededDie(8), 600), first);
+    EXPECT_EQ(std::set<int>(first.begin(), first.end()), (std::set<int>{1, 2, 3, 4, 5, 6}));
+
+    // The toolkit's die follows the toolkit's seed and rolls as a seeded die
+    // of the same seed; a seeded die rolled in between takes nothing from it.
+    screen::SeedRandom(7);
+    const DieSource toolkit = ToolkitDie();
+    std::vector<int> interleaved;
+    const DieSource other = SeededDie(1);
+    for (int i = 0; i < 600; ++i) {
+        interleaved.push_back(Roll(toolkit));
+        Roll(other);
+    }
+    EXPECT_EQ(interleaved, first);
+}
+
+}  // namespace
+}  // namespace kemi::test
