@@ -2,13 +2,14 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+WEB_BUILD  ?= build-web
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 ARGS       ?=
 MONKEY_EVENTS ?= 1000000
 FUZZ_SECONDS  ?= 60
 
-.PHONY: all build run test monkey bench sanitize fuzz fuzz-run install clean
+.PHONY: all build run test monkey bench sanitize fuzz fuzz-run install clean web web-serve
 
 all: build
 
@@ -48,8 +49,16 @@ fuzz:
 fuzz-run: fuzz
 	bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+# The web site (Emscripten) in $(WEB_BUILD)/, served for this machine and
+# the tablets of its network.
+web:
+	bash web/build.sh $(WEB_BUILD) $(JOBS)
+
+web-serve: web
+	node web/serve.mjs $(WEB_BUILD)
+
 install: build
 	cmake --install $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
