@@ -22,8 +22,8 @@ build: $(BUILD)/CMakeCache.txt
 run: build
 	./$(BUILD)/kemi $(ARGS)
 
-test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+test: build web node_modules/.package-lock.json
+	cd $(BUILD) && KEMI_WEB_SITE=$(abspath $(WEB_BUILD)) ctest --output-on-failure -j $(JOBS)
 
 # The monkey test with a million random keys and mouse events (make test
 # runs it with 20 000).
@@ -50,12 +50,16 @@ fuzz-run: fuzz
 	bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # The web site (Emscripten) in $(WEB_BUILD)/, served for this machine and
-# the tablets of its network.
+# the tablets of its network; the browser tests' node modules (playwright-core,
+# which drives Debian's chromium).
 web:
 	bash web/build.sh $(WEB_BUILD) $(JOBS)
 
 web-serve: web
 	node web/serve.mjs $(WEB_BUILD)
+
+node_modules/.package-lock.json: package.json package-lock.json
+	npm ci --no-audit --no-fund
 
 install: build
 	cmake --install $(BUILD)
