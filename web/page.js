@@ -294,10 +294,11 @@
     lastPointerWasTouch = event.pointerType !== 'mouse';
   }, { capture: true });
 
-  // A mouse gives its buttons as the terminal does, at the press.
+  // A mouse gives its buttons as the terminal does, at the press. No press
+  // on the screen moves the focus (it would take it from the answer field).
   canvas.addEventListener('pointerdown', (event) => {
-    if (event.pointerType !== 'mouse') return;
     event.preventDefault();
+    if (event.pointerType !== 'mouse') return;
     startSound();
     if (event.button === 0) push(Code.LeftButton, true);
     else if (event.button === 2) push(Code.RightButton, true);
