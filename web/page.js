@@ -132,32 +132,38 @@
     painted.set(shown);
   }
 
+  // The cursor's box over the canvas, blinking by the style sheet; its
+  // style is set only when it changes.
+  let cursorPlace = '';
   function placeCursor() {
-    if (cursor.shape === 0 || ended) {
-      cursorBox.hidden = true;
-      return;
-    }
     const w = canvas.clientWidth / Cols;
     const h = canvas.clientHeight / Rows;
     // The normal cursor is the cell's two lowest lines; the block the whole cell.
     const top = cursor.shape === 1 ? 14 : 0;
     const i = (cursor.row - 1) * Cols + (cursor.col - 1);
-    cursorBox.style.left = (cursor.col - 1) * w + 'px';
-    cursorBox.style.top = (cursor.row - 1) * h + (top * h) / CellHeight + 'px';
-    cursorBox.style.width = w + 'px';
-    cursorBox.style.height = ((CellHeight - top) * h) / CellHeight + 'px';
-    cursorBox.style.background = Palette[shown[2 * i + 1] & 15];
-    cursorBox.hidden = false;
+    const place = cursor.shape === 0 || ended ? '' : [
+      (cursor.col - 1) * w, (cursor.row - 1) * h + (top * h) / CellHeight, w,
+      ((CellHeight - top) * h) / CellHeight, Palette[shown[2 * i + 1] & 15]].join(' ');
+    if (place === cursorPlace) return;
+    cursorPlace = place;
+    cursorBox.hidden = place === '';
+    if (place === '') return;
+    const [left, y, width, height, colour] = place.split(' ');
+    Object.assign(cursorBox.style, { left: left + 'px', top: y + 'px', width: width + 'px', height: height + 'px',
+      background: colour });
   }
 
-  function rowsAsText() {
-    const lines = [];
+  // The screen as text: one text node for each row, changed only when its
+  // row changes (a screen reader hears the row that changed).
+  const rowTexts = Array.from({ length: Rows }, (_, row) =>
+    screenText.appendChild(document.createTextNode(row < Rows - 1 ? '\n' : '')));
+  function showText() {
     for (let row = 0; row < Rows; ++row) {
       let line = '';
       for (let col = 0; col < Cols; ++col) line += glyphs[shown[2 * (row * Cols + col)]];
-      lines.push(line);
+      if (row < Rows - 1) line += '\n';
+      if (rowTexts[row].data !== line) rowTexts[row].data = line;
     }
-    return lines.join('\n');
   }
 
   function show(cells, col, row, shape) {
@@ -165,7 +171,7 @@
     cursor = { col, row, shape };
     paint();
     placeCursor();
-    screenText.textContent = rowsAsText();
+    showText();
     if (typeof window.kemiOnFrame === 'function') window.kemiOnFrame();
   }
 
@@ -395,21 +401,26 @@
   // A sound is scheduled whole on the audio clock: one square wave whose
   // pitch and loudness change at each note's start. A new sound cuts what is
   // left of the one before. Browsers start audio only on a person's tap or
-  // key, so the first one starts it.
+  // key, so the first one starts it; between sounds the audio is suspended,
+  // so that no audio thread runs while kemi is silent.
   const Volume = 0.06;
   let audio = null;
+  let audioAllowed = false;
   let playing = null;
   let quiet = options.quiet || Store.get('quiet') === '1';
   quietSwitch.checked = quiet;
 
   function startSound() {
-    if (quiet) return;
+    if (quiet || audioAllowed) return;
     const Audio = window.AudioContext || window.webkitAudioContext;
     if (!Audio) return;
     if (!audio) {
       try { audio = new Audio(); } catch (e) { return; }
     }
-    if (audio.state === 'suspended') audio.resume().catch(() => { /* stays silent */ });
+    audio.resume().then(() => {
+      audioAllowed = true;
+      if (!playing) audio.suspend();
+    }).catch(() => { /* stays silent */ });
   }
 
   function silence() {
@@ -421,11 +432,12 @@
   function play(notes) {
     const sound = [];
     for (let i = 0; i + 1 < notes.length; i += 2) sound.push({ hertz: notes[i], ms: notes[i + 1] });
-    const heard = !quiet && audio !== null && audio.state === 'running';
+    const heard = !quiet && audioAllowed;
     // For tests: every sound the program hands over, where a test asks for them.
     if (Array.isArray(window.kemiTones)) window.kemiTones.push({ at: performance.now(), notes: sound, heard });
     if (!heard) return;
     silence();
+    if (audio.state === 'suspended') audio.resume().catch(() => { /* stays silent */ });
     const wave = audio.createOscillator();
     const level = audio.createGain();
     wave.type = 'square';
@@ -446,6 +458,7 @@
       wave.disconnect();
       level.disconnect();
       if (playing === wave) playing = null;
+      if (!playing) audio.suspend().catch(() => { /* already closed */ });
     };
     playing = wave;
   }

@@ -1,7 +1,8 @@
 // The sounds: each one handed over whole (window.kemiTones, the test's hook),
 // silent until a key or a tap starts the audio, then scheduled note by note
-// on the audio clock as a square wave, a new sound cutting the one before;
-// the quiet switch, remembered, and ?quiet.
+// on the audio clock as a square wave, a new sound cutting the one before,
+// the audio suspended between sounds; the quiet switch, remembered, and
+// ?quiet.
 import assert from 'node:assert/strict';
 import { after, before, test as nodeTest } from 'node:test';
 
@@ -30,6 +31,11 @@ function recordSounds() {
     const wave = createOscillator.call(this);
     pitches.add(wave.frequency);
     return wave;
+  };
+  const { suspend } = AudioContext.prototype;
+  AudioContext.prototype.suspend = function () {
+    log({ suspend: true });
+    return suspend.call(this);
   };
   const { setValueAtTime } = AudioParam.prototype;
   AudioParam.prototype.setValueAtTime = function (value, when) {
@@ -78,6 +84,8 @@ test('after a key the movement noise plays, each note on the millisecond', async
   pitches.forEach((p, i) => assert.ok(Math.abs(p.at - (begin.start + i / 1000)) < 1e-9, `note ${i} on its millisecond`));
   const end = log.find((entry) => 'stop' in entry);
   assert.ok(Math.abs(end.stop - (begin.start + 0.05)) < 1e-9, 'silence after the last note');
+  // Once the sound is over no audio runs until the next.
+  await page.waitForFunction(() => window.audioLog.some((entry) => entry.suspend));
 });
 
 test('a new sound cuts what is left of the one before', async () => {
