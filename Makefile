@@ -9,7 +9,7 @@ ARGS       ?=
 MONKEY_EVENTS ?= 1000000
 FUZZ_SECONDS  ?= 60
 
-.PHONY: all build run test monkey bench sanitize fuzz fuzz-run install clean web web-serve
+.PHONY: all build run test monkey bench sanitize fuzz fuzz-run install clean web web-serve bench-web
 
 all: build
 
@@ -60,6 +60,10 @@ web-serve: web
 
 node_modules/.package-lock.json: package.json package-lock.json
 	npm ci --no-audit --no-fund
+
+# The web site's figures in headless chromium (about half a minute).
+bench-web: web node_modules/.package-lock.json
+	node bench/bench_web.mjs $(WEB_BUILD)
 
 install: build
 	cmake --install $(BUILD)
