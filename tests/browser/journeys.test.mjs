@@ -126,3 +126,33 @@ test('?mono asks the monitor question, and N gives the monochrome screens', asyn
   assert.ok([...colours].every((c) => c === 0 || c === 7), `only black and light grey: ${[...colours]}`);
   assert.deepEqual(mono.errors, []);
 });
+
+test('the screen fills the window, at whole pixels where they come close, landscape and portrait', async () => {
+  const windows = [
+    // width, height, pixel ratio; canvas pixels per font pixel; whole or not
+    [1280, 900, 1, 2, true],      // a laptop: twice the font's pixels
+    [1366, 1024, 2, 4, true],     // a tablet held across: 4 canvas pixels a font pixel
+    [800, 1280, 2, 3, false],     // the same upright: 2.5 would fill, so 3 shown smaller
+    [390, 844, 3, 2, false],      // a phone upright
+  ];
+  for (const [width, height, pixelRatio, scale, whole] of windows) {
+    const at = `${width} x ${height} at ${pixelRatio}`;
+    const shown = await open(site.browser, site.url, { viewport: { width, height }, pixelRatio });
+    await shown.waitForFunction(() => document.getElementById('screen-text').textContent.includes('░'));
+    const size = await shown.evaluate(() => {
+      const canvas = document.getElementById('screen');
+      const room = document.getElementById('frame').getBoundingClientRect();
+      return { pixels: [canvas.width, canvas.height], shown: [canvas.clientWidth, canvas.clientHeight],
+        room: [room.width, room.height] };
+    });
+    assert.deepEqual(size.pixels, [640 * scale, 400 * scale], at);
+    // The 80 x 25 cells keep their shape and fill the room's width or height.
+    assert.ok(Math.abs(size.shown[0] / size.shown[1] - 1.6) < 0.01, at);
+    const fills = size.shown[0] / size.room[0] > 0.999 || size.shown[1] / size.room[1] > 0.999;
+    if (whole) assert.equal(size.shown[0] * pixelRatio, 640 * scale, `${at}: whole pixels`);
+    else assert.ok(fills, `${at}: fills the room`);
+    assert.ok(whole || size.shown[0] * pixelRatio < 640 * scale, at);
+    await shown.context().close();
+  }
+});
+

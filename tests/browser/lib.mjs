@@ -61,8 +61,9 @@ export async function start() {
 
 // A new page (in a context of its own, so nothing is shared) at the address;
 // errors of the page fail the test that reads them.
-export async function open(browser, address, { touch = false, viewport = { width: 1280, height: 900 }, init } = {}) {
-  const context = await browser.newContext({ viewport, hasTouch: touch, isMobile: false });
+export async function open(browser, address,
+  { touch = false, viewport = { width: 1280, height: 900 }, pixelRatio = 1, init } = {}) {
+  const context = await browser.newContext({ viewport, hasTouch: touch, isMobile: false, deviceScaleFactor: pixelRatio });
   const page = await context.newPage();
   page.errors = [];
   page.on('pageerror', (error) => page.errors.push(error.message));
