@@ -20,7 +20,7 @@
   ];
 
   // The program's KeyCodes that the page itself gives.
-  const Code = { Backspace: 8, Space: 32, WheelUp: 128, WheelDown: 129, RightButton: 132, LeftButton: 133 };
+  const Code = { Backspace: 8, WheelUp: 128, WheelDown: 129, RightButton: 132, LeftButton: 133 };
   const MouseFlag = 0x100;
 
   const $ = (id) => document.getElementById(id);
