@@ -70,6 +70,22 @@ test('impulses step with the keys and with the wheel', async () => {
   assert.equal(await impulse(), 'IMPULSE  1', 'wheel up');
   // The page itself never scrolls.
   assert.equal(await page.evaluate(() => window.scrollY), 0);
+  // A step draws the cells that change (the impulse's row and the movers), not the screen.
+  await page.evaluate(() => {
+    window.cellsDrawn = 0;
+    const { fillRect } = CanvasRenderingContext2D.prototype;
+    CanvasRenderingContext2D.prototype.fillRect = function (...args) {
+      window.cellsDrawn += 1;
+      return fillRect.apply(this, args);
+    };
+  });
+  await page.keyboard.press('ArrowRight');
+  await idle(page);
+  const drawn = await page.evaluate(() => window.cellsDrawn);
+  assert.ok(drawn > 0 && drawn < 200, `${drawn} cells drawn`);
+  await page.keyboard.press('ArrowLeft');
+  await idle(page);
+  assert.equal(await impulse(), 'IMPULSE  1');
 });
 
 test('a click of the left button rolls dice', async () => {
