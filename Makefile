@@ -5,6 +5,7 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 DEB_BUILD  ?= build-deb
+WEB_BUILD  ?= build-web
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 ARGS       ?=
@@ -13,11 +14,12 @@ MONKEY_EVENTS ?= 1000000
 FUZZ_SECONDS  ?= 60
 
 .PHONY: all build run test monkey bench sanitize fuzz fuzz-run install deb clean \
-        deps-run deps-deb deps-test configure-run configure-test
+        deps-run deps-deb deps-test configure-run configure-test \
+        web web-serve bench-web deps-web
 
 all: build
 
-deps-run deps-deb deps-test: deps-%:
+deps-run deps-deb deps-web deps-test: deps-%:
 	@scripts/install-deps $*
 
 # make run configures the build without the tests, so that it needs none of
@@ -40,8 +42,8 @@ run: configure-run
 	cmake --build $(BUILD) --target kemi -j $(JOBS)
 	$(BUILD)/kemi $(ARGS)
 
-test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+test: build web node_modules/.package-lock.json
+	cd $(BUILD) && KEMI_WEB_SITE=$(abspath $(WEB_BUILD)) ctest --output-on-failure -j $(JOBS)
 
 # The monkey test with a million random keys and mouse events (make test
 # runs it with 20 000).
@@ -67,6 +69,22 @@ fuzz: deps-test
 fuzz-run: fuzz
 	bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+# The web site (Emscripten) in $(WEB_BUILD)/, served for this machine and
+# the tablets of its network; the browser tests' node modules (playwright-core,
+# which drives Debian's chromium).
+web: deps-web
+	bash web/build.sh $(WEB_BUILD) $(JOBS)
+
+web-serve: web
+	node web/serve.mjs $(WEB_BUILD)
+
+node_modules/.package-lock.json: package.json package-lock.json
+	npm ci --no-audit --no-fund
+
+# The web site's figures in headless chromium (about half a minute).
+bench-web: web node_modules/.package-lock.json
+	node bench/bench_web.mjs $(WEB_BUILD)
+
 # The program, its help file and its manual page under the prefix the build
 # was configured with, or under PREFIX=...
 install: configure-run
@@ -78,4 +96,4 @@ deb: deps-deb
 	scripts/build-deb $(DEB_BUILD) $(JOBS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD) $(WEB_BUILD)

@@ -126,6 +126,7 @@ void EditAnswer() {
     screen::WriteAt(left, f.row, SchemeBlack, SchemeLightGray, screen::LeftJustify(AnswerText, width, ' '));
     screen::GotoXY(f.col, f.row);
 
+    screen::TheConsole().AnswerWanted(true);
     bool finished = false;
     do {
         const screen::KeyCode key = ReadAcceptedKey(f);
@@ -141,6 +142,7 @@ void EditAnswer() {
             Type(f, static_cast<char>(key));
         }
     } while (!finished && !EscapePressed);
+    screen::TheConsole().AnswerWanted(false);
 
     AnswerCharSet.clear();
     UpperCaseAnswer = false;

@@ -29,9 +29,11 @@ char AskKey(std::string_view allowed) {
     // The answer field: one blank cell under the cursor, which stays on it.
     WriteAt(WhereX(), WhereY(), SchemeGreen, SchemeBlack, " ");
     char answer = 0;
+    TheConsole().AnswerWanted(true);
     do {
         answer = static_cast<char>(UpperCaseKey(ReadCharacter()));
     } while (allowed.find(answer) == std::string_view::npos);
+    TheConsole().AnswerWanted(false);
     WriteLn(std::string(1, answer));
     CursorOff();
     SetTextColours(CurrentFore, CurrentBack);

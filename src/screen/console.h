@@ -85,6 +85,10 @@ public:
     virtual void Play(std::span<const Note> notes) = 0;
     // Milliseconds on a monotonic clock.
     virtual std::int64_t NowMs() = 0;
+    // The program now waits for an answer typed at the keyboard (a line of
+    // text, or a one-key question), or no longer does: a console whose person
+    // may have no keyboard at hand can bring one up. Nothing by default.
+    virtual void AnswerWanted(bool wanted) { static_cast<void>(wanted); }
 };
 
 }  // namespace kemi::screen

@@ -1,0 +1,142 @@
+// The web site's figures (make bench-web): the bytes of the site gzipped,
+// the time from navigation to the first screen in headless chromium, a key
+// to its painted frame, and the CPU of the page idle at the main screen.
+//   node bench/bench_web.mjs [SITE]
+import { readdirSync, readFileSync, statSync } from 'node:fs';
+import { join, relative, resolve } from 'node:path';
+import { gzipSync } from 'node:zlib';
+
+if (process.argv[2]) process.env.KEMI_WEB_SITE = resolve(process.argv[2]);
+const { Site, idle, open, pastTitle, start, waitForText } = await import('../tests/browser/lib.mjs');
+
+const Starts = 15;
+const Keys = 60;
+const IdleSeconds = 10;
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+};
+const ms = (value) => `${value.toFixed(1)} ms`;
+
+// ---- The bytes --------------------------------------------------------------
+function siteFiles(dir) {
+  return readdirSync(dir).filter((name) => !name.startsWith('.')).flatMap((name) => {
+    const path = join(dir, name);
+    return statSync(path).isDirectory() ? siteFiles(path) : [path];
+  });
+}
+const gzipped = (path) => gzipSync(readFileSync(path), { level: 9 }).length;
+const files = siteFiles(Site);
+const served = files.filter((path) => !path.endsWith('kemi.html'));
+console.log('site files, gzipped (-9):');
+for (const path of served) console.log(`  ${relative(Site, path).padEnd(24)} ${String(gzipped(path)).padStart(7)} bytes`);
+const siteBytes = served.reduce((sum, path) => sum + gzipped(path), 0);
+const singleBytes = gzipped(join(Site, 'kemi.html'));
+
+// ---- The times ---------------------------------------------------------------
+const site = await start();
+
+// Notes when the first screen is drawn, and the frame it is painted in.
+function noteFirstFrame() {
+  window.kemiOnFrame = () => {
+    window.kemiOnFrame = null;
+    window.firstShownAt = performance.now();
+    requestAnimationFrame((at) => { window.firstFrameAt = at; });
+  };
+}
+
+const firstScreen = [];
+for (let i = 0; i < Starts; ++i) {
+  const page = await open(site.browser, site.url, { init: noteFirstFrame });
+  await page.waitForFunction(() => window.firstFrameAt !== undefined);
+  firstScreen.push(await page.evaluate(() => window.firstFrameAt));
+  await page.context().close();
+}
+
+// A key to the frame its screen is painted in, from the key event's own time.
+const page = await open(site.browser, `${site.url}?seed=1`);
+await pastTitle(page);
+await page.keyboard.type('5 10 16 24 32');
+await page.keyboard.press('Enter');
+await waitForText(page, 'IMPULSE  1');
+await page.evaluate(() => {
+  window.keyAt = 0;
+  window.keyToDrawn = [];
+  window.keyToFrame = [];
+  window.addEventListener('keydown', (event) => { window.keyAt = event.timeStamp; }, { capture: true });
+  window.kemiOnFrame = () => {
+    const keyAt = window.keyAt;
+    window.keyToDrawn.push(performance.now() - keyAt);
+    requestAnimationFrame((at) => window.keyToFrame.push(at - keyAt));
+  };
+});
+for (let i = 0; i < Keys; ++i) {
+  await page.keyboard.press(i % 2 === 0 ? 'ArrowRight' : 'ArrowLeft');
+  await idle(page);
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => done())));
+}
+const keyToFrame = await page.evaluate(() => window.keyToFrame);
+const keyToDrawn = await page.evaluate(() => window.keyToDrawn);
+
+// ---- Idle ----------------------------------------------------------------------
+// CPU time of every process of the browser, from /proc (utime + stime).
+function browserProcesses() {
+  const found = [];
+  for (const pid of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+    try {
+      const cmdline = readFileSync(`/proc/${pid}/cmdline`, 'utf8');
+      if (cmdline.includes('playwright_chromiumdev_profile')) {
+        found.push({ pid, renderer: cmdline.includes('--type=renderer') });
+      }
+    } catch {
+      // the process has gone
+    }
+  }
+  return found;
+}
+const TicksPerSecond = 100;
+function cpuSeconds(pid) {
+  try {
+    const fields = readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
+    return (Number(fields[11]) + Number(fields[12])) / TicksPerSecond;
+  } catch {
+    return 0;
+  }
+}
+const processes = browserProcesses();
+const cdp = await page.context().newCDPSession(page);
+await cdp.send('Performance.enable');
+const taskSeconds = async () => (await cdp.send('Performance.getMetrics')).metrics
+  .find((metric) => metric.name === 'TaskDuration').value;
+
+// Per cent of a core over IdleSeconds: the page's main thread, its renderer
+// process, every process of the browser.
+async function idleCpu() {
+  await page.waitForTimeout(1000);
+  const before = { task: await taskSeconds(), cpu: processes.map((p) => cpuSeconds(p.pid)) };
+  const wall = Date.now();
+  await page.waitForTimeout(IdleSeconds * 1000);
+  const seconds = (Date.now() - wall) / 1000;
+  const after = { task: await taskSeconds(), cpu: processes.map((p) => cpuSeconds(p.pid)) };
+  const percent = (value) => `${((100 * value) / seconds).toFixed(2)} %`;
+  const spent = (which) => processes.reduce((sum, p, i) => sum + (which(p) ? after.cpu[i] - before.cpu[i] : 0), 0);
+  return [percent(after.task - before.task), percent(spent((p) => p.renderer)), percent(spent(() => true))];
+}
+const atMainScreen = await idleCpu();
+await page.keyboard.press('Insert');
+await waitForText(page, 'Enter new speeds');
+const inLineEditor = await idleCpu();
+await site.close();
+
+console.log(`
+| figure | aim | measured |
+|---|---|---|
+| the site gzipped (every file but kemi.html) | below 200 KB | ${siteBytes} bytes |
+| kemi.html gzipped | | ${singleBytes} bytes |
+| navigation to the first screen painted (${Starts} starts) | below 300 ms | median ${ms(median(firstScreen))}, least ${ms(Math.min(...firstScreen))}, most ${ms(Math.max(...firstScreen))} |
+| a key to its painted frame (${Keys} keys) | below 16 ms | median ${ms(median(keyToFrame))}, most ${ms(Math.max(...keyToFrame))} |
+| a key to its screen drawn on the canvas | | median ${ms(median(keyToDrawn))}, most ${ms(Math.max(...keyToDrawn))} |
+| the page idle at the main screen, ${IdleSeconds} s: its main thread | below 0.5 % of a core | ${atMainScreen[0]} |
+| the same: the page's renderer process; every process of the browser | | ${atMainScreen[1]}; ${atMainScreen[2]} |
+| the page idle in the line editor (its blinking cursor): main thread; renderer; browser | | ${inLineEditor.join('; ')} |`);

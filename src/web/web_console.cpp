@@ -1,0 +1,81 @@
+#include "web/web_console.h"
+
+#include <emscripten.h>
+
+#include <string>
+
+#include "screen/cp437.h"
+
+namespace kemi::web {
+
+namespace {
+
+static_assert(sizeof(screen::Cell) == 2, "the page reads a cell as two bytes");
+static_assert(sizeof(screen::Note) == 8, "the page reads a note as two 32-bit numbers");
+
+// The page's side of each call is Module.kemiPage in web/page.js.
+
+EM_JS(void, kemi_use_glyphs, (const char32_t* glyphs), {
+    Module.kemiPage.useGlyphs(HEAPU32.subarray(glyphs >> 2, (glyphs >> 2) + 256));
+});
+
+EM_JS(void, kemi_show, (const screen::Cell* cells, int col, int row, int shape), {
+    Module.kemiPage.show(HEAPU8.subarray(cells, cells + 4000), col, row, shape);
+});
+
+// An event as a number: -1 for none, else the KeyCode plus 256 for the mouse.
+EM_JS(int, kemi_take_event, (), { return Module.kemiPage.takeEvent(); });
+
+EM_ASYNC_JS(int, kemi_wait_event, (int timeoutMs), {
+    return await Module.kemiPage.waitEvent(timeoutMs);
+});
+
+EM_ASYNC_JS(void, kemi_sleep, (int ms), { await Module.kemiPage.sleep(ms); });
+
+EM_JS(void, kemi_play, (const screen::Note* notes, int count), {
+    const notesAt = notes >> 2;
+    Module.kemiPage.play(HEAP32.subarray(notesAt, notesAt + 2 * count));
+});
+
+EM_JS(void, kemi_answer_wanted, (int wanted), { Module.kemiPage.answerWanted(wanted !== 0); });
+
+EM_ASYNC_JS(void, kemi_wait_after_end, (int status, const char* message), {
+    await Module.kemiPage.waitAfterEnd(status, UTF8ToString(message));
+});
+
+constexpr int MouseFlag = 0x100;
+
+int ShapeNumber(screen::CursorShape shape) { return shape == screen::CursorShape::Hidden ? 0 : 1; }
+
+}  // namespace
+
+void WebConsole::Open() { kemi_use_glyphs(screen::Cp437Glyphs.data()); }
+
+void WebConsole::Show(const screen::VideoBuffer& screen, const screen::CursorState& cursor) {
+    shown_ = screen;
+    kemi_show(shown_.cells.data(), cursor.col, cursor.row, ShapeNumber(cursor.shape));
+}
+
+std::optional<screen::InputEvent> WebConsole::Poll(int timeoutMs) {
+    int event = kemi_take_event();
+    if (event < 0 && timeoutMs != 0) event = kemi_wait_event(timeoutMs);
+    if (event < 0) return std::nullopt;
+    return screen::InputEvent{(event & MouseFlag) != 0, static_cast<screen::KeyCode>(event & 0xFF)};
+}
+
+void WebConsole::Sleep(int ms) { kemi_sleep(ms); }
+
+void WebConsole::Play(std::span<const screen::Note> notes) {
+    kemi_play(notes.data(), static_cast<int>(notes.size()));
+}
+
+std::int64_t WebConsole::NowMs() { return static_cast<std::int64_t>(emscripten_get_now()); }
+
+void WebConsole::AnswerWanted(bool wanted) { kemi_answer_wanted(wanted ? 1 : 0); }
+
+void WebConsole::WaitAfterEnd(int status, std::string_view message) {
+    const std::string text(message);
+    kemi_wait_after_end(status, text.c_str());
+}
+
+}  // namespace kemi::web

@@ -1,0 +1,42 @@
+// The console in a browser page. The page's script (web/page.js) draws the
+// screen on a canvas, turns keys, clicks, the wheel and taps into input
+// events, keeps time and plays the sounds in Web Audio; this class hands it
+// the screens and sounds and takes the events from it. Its waits give the
+// browser back its thread (the build's Asyncify), so the program can wait
+// deep inside a page as it does on a terminal.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "screen/console.h"
+
+namespace kemi::web {
+
+class WebConsole final : public screen::Console {
+public:
+    // Hands the page what it needs before the first screen: the glyph of
+    // each code page 437 byte.
+    void Open();
+
+    void Show(const screen::VideoBuffer& screen, const screen::CursorState& cursor) override;
+    std::optional<screen::InputEvent> Poll(int timeoutMs) override;
+    void Sleep(int ms) override;
+    void Play(std::span<const screen::Note> notes) override;
+    std::int64_t NowMs() override;
+    void AnswerWanted(bool wanted) override;
+
+    // The screen last shown (a tap is read against it).
+    const screen::VideoBuffer& Shown() const { return shown_; }
+
+    // Shows the end of the program on the page (status 0: the farewell; else
+    // the message of the stop) and waits until the person starts again.
+    void WaitAfterEnd(int status, std::string_view message);
+
+private:
+    screen::VideoBuffer shown_;
+};
+
+}  // namespace kemi::web

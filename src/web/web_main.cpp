@@ -1,0 +1,109 @@
+// kemi in a browser page: runs the program on the web console with the
+// page's options, shows its end on the page and starts it again when the
+// person asks. The functions at the end are the page's ways in: a key's
+// code and a tap's key.
+#include <emscripten.h>
+
+#include <cstdint>
+#include <exception>
+#include <string>
+
+#include "screen/cp437.h"
+#include "screen/program_end.h"
+#include "screen/screen.h"
+#include "shell/shell.h"
+#include "web/page_input.h"
+#include "web/web_console.h"
+
+namespace {
+
+using namespace kemi;
+
+// Where the build packs the help file into the page's file system.
+constexpr char HelpDirectory[] = "/kemi";
+constexpr int InternalErrorStatus = 70;
+
+web::WebConsole console;
+
+// Where the page writes a key's value (UTF-8, ended by a zero) before it
+// asks for its code: the page calls in while the program waits, when
+// Emscripten's own way of handing over a string would take the waiting
+// program for a call of its own.
+char keyValue[64];
+
+// The page's options (web/page.js reads them from its address).
+EM_JS(int, kemi_page_mono, (), { return Module.kemiPage.options.mono ? 1 : 0; });
+
+// The seed as two 32-bit halves, low first; 0 when the page has none.
+EM_JS(int, kemi_page_seed, (std::uint32_t* halves), {
+    const seed = Module.kemiPage.options.seed;
+    if (seed === null) return 0;
+    HEAPU32[halves >> 2] = seed.low;
+    HEAPU32[(halves >> 2) + 1] = seed.high;
+    return 1;
+});
+
+shell::Options PageOptions() {
+    shell::Options options;
+    // The page starts in colour unless the monitor question is wanted.
+    if (kemi_page_mono() == 0) options.colourArgument = "C";
+    std::uint32_t halves[2] = {0, 0};
+    if (kemi_page_seed(halves) != 0) options.seed = (std::uint64_t{halves[1]} << 32) | halves[0];
+    options.helpPlaces = {HelpDirectory};
+    return options;
+}
+
+struct Ending {
+    int status;
+    std::string message;  // UTF-8
+};
+
+Ending RunOnce() {
+    screen::UseConsole(console);
+    try {
+        shell::InitUnits();
+        shell::Run(PageOptions());
+    } catch (const screen::ProgramEnd& end) {
+        try {
+            screen::RunExitHandlers();
+        } catch (...) {
+            // The end is already decided; a handler that fails changes nothing.
+        }
+        // The screen as the program left it (the farewell line), without
+        // a cursor: the page says what comes next.
+        console.Show(screen::Video(), screen::CursorState{1, 1, screen::CursorShape::Hidden});
+        const std::string& text = end.errorMessage.empty() ? end.farewell : end.errorMessage;
+        return {end.status, screen::Cp437ToUtf8(text)};
+    } catch (const std::exception& error) {
+        return {InternalErrorStatus, std::string("internal error: ") + error.what()};
+    }
+    return {0, {}};  // not reached: the program ends with a ProgramEnd
+}
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE char* kemi_key_value() { return keyValue; }
+
+// The key whose value stands in kemi_key_value(), with its modifiers (1
+// Shift, 2 Ctrl, 4 Alt, 8 Meta): its KeyCode, or -1 for a key the program
+// does not take.
+extern "C" EMSCRIPTEN_KEEPALIVE int kemi_key(int modifiers) {
+    keyValue[sizeof keyValue - 1] = 0;
+    const auto code = web::KeyForBrowserKey(
+        keyValue, {(modifiers & 1) != 0, (modifiers & 2) != 0, (modifiers & 4) != 0, (modifiers & 8) != 0});
+    return code ? *code : -1;
+}
+
+// A tap on the cell (col, row): the key it gives, or -1.
+extern "C" EMSCRIPTEN_KEEPALIVE int kemi_tap(int col, int row) {
+    const auto code = web::TapKey(console.Shown(), col, row);
+    return code ? *code : -1;
+}
+
+int main() {
+    console.Open();
+    for (;;) {
+        const Ending ending = RunOnce();
+        console.WaitAfterEnd(ending.status, ending.message);
+    }
+}

@@ -1,0 +1,29 @@
+# The web console's native parts and the browser tests. Included by the
+# top-level CMakeLists.txt when the tests are built.
+
+# The page's key and tap rules, which have no browser in them.
+add_library(kemi_web_input STATIC ${CMAKE_SOURCE_DIR}/src/web/page_input.cpp)
+target_link_libraries(kemi_web_input PUBLIC kemi_core)
+target_sources(kemi_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/browser/web_input_test.cpp)
+target_link_libraries(kemi_tests PRIVATE kemi_web_input)
+
+# The program on the scripted console, printing its screens for the parity test.
+file(GLOB KEMI_SCREENS_SUPPORT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
+add_executable(kemi_screens ${CMAKE_SOURCE_DIR}/tests/browser/screens.cpp ${KEMI_SCREENS_SUPPORT})
+target_include_directories(kemi_screens PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+target_link_libraries(kemi_screens PRIVATE kemi_web_input)
+target_compile_definitions(kemi_screens PRIVATE KEMI_DATA_DIR="${CMAKE_SOURCE_DIR}/data")
+
+# Each test file drives the built site (make web) in Debian's chromium; it
+# is skipped when the site or the node modules (npm ci) are not there.
+file(GLOB KEMI_BROWSER_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/browser/*.test.mjs)
+find_program(KEMI_NODE node)
+if(KEMI_NODE)
+  foreach(script ${KEMI_BROWSER_TESTS})
+    get_filename_component(name ${script} NAME_WE)
+    add_test(NAME browser.${name} COMMAND ${KEMI_NODE} ${script})
+    set_tests_properties(browser.${name} PROPERTIES
+      TIMEOUT 180 SKIP_RETURN_CODE 77
+      ENVIRONMENT "KEMI_SCREENS=$<TARGET_FILE:kemi_screens>;KEMI_ARTEFACTS=${CMAKE_BINARY_DIR}/browser-artefacts")
+  endforeach()
+endif()

@@ -1,0 +1,140 @@
+// What the browser tests share: the built site served on this machine,
+// Debian's chromium driven by playwright-core (never a downloaded browser),
+// and ways to type at the page and read its screen.
+import { existsSync, mkdirSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+export const Root = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
+export const Site = resolve(process.env.KEMI_WEB_SITE || join(Root, 'build-web'));
+export const Chromium = '/usr/bin/chromium';
+export const Cols = 80;
+// No test waits for ever: a page that stops answering fails its test.
+export const Timeout = { timeout: 60_000 };
+export const Rows = 25;
+
+// A test file without what it needs is skipped (status 77), with the reason.
+export function needSite() {
+  const missing = [
+    [join(Site, 'index.html'), 'the web site (make web)'],
+    [join(Root, 'node_modules', 'playwright-core'), 'the node modules (npm ci)'],
+    [Chromium, "Debian's chromium (apt-get install chromium)"],
+  ].filter(([path]) => !existsSync(path));
+  if (missing.length > 0) {
+    console.log(`skipped: no ${missing.map(([, what]) => what).join(', no ')}`);
+    process.exit(77);
+  }
+}
+needSite();
+
+const { chromium } = await import(join(Root, 'node_modules', 'playwright-core', 'index.mjs'));
+const { serve } = await import(join(Root, 'web', 'serve.mjs'));
+
+// The machine's network is closed: nothing of chromium's own reaches out.
+const ChromiumArgs = [
+  '--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync',
+  '--no-first-run', '--host-resolver-rules=MAP kemi.test 127.0.0.1',
+];
+
+// The site on a free port of this machine and a browser; close() ends both.
+export async function start() {
+  const server = await serve(Site, { port: 0, host: '127.0.0.1' });
+  const port = server.address().port;
+  const browser = await chromium.launch({
+    executablePath: Chromium,
+    chromiumSandbox: process.getuid && process.getuid() !== 0,
+    args: ChromiumArgs,
+  });
+  return {
+    browser,
+    port,
+    url: `http://localhost:${port}/`,
+    // The same site by a name that is no secure context (as a plain http
+    // address on the local network is).
+    plainUrl: `http://kemi.test:${port}/`,
+    async close() {
+      await browser.close();
+      await new Promise((done) => server.close(done));
+    },
+  };
+}
+
+// A new page (in a context of its own, so nothing is shared) at the address;
+// errors of the page fail the test that reads them.
+export async function open(browser, address,
+  { touch = false, viewport = { width: 1280, height: 900 }, pixelRatio = 1, init } = {}) {
+  const context = await browser.newContext({ viewport, hasTouch: touch, isMobile: false, deviceScaleFactor: pixelRatio });
+  const page = await context.newPage();
+  page.errors = [];
+  page.on('pageerror', (error) => page.errors.push(error.message));
+  if (init) await page.addInitScript(init);
+  await page.goto(address);
+  return page;
+}
+
+// Waits until the program waits for input with none left to take.
+export async function idle(page) {
+  await page.evaluate(() => window.kemiWhenWaiting());
+}
+
+// The screen as 25 lines of text.
+export async function screenLines(page) {
+  const text = await page.textContent('#screen-text');
+  return text.split('\n');
+}
+
+export async function screenHas(page, text) {
+  return (await screenLines(page)).some((line) => line.includes(text));
+}
+
+// Waits for the program to wait, and for this text on its screen.
+export async function waitForText(page, text, timeout = 10000) {
+  const until = Date.now() + timeout;
+  for (;;) {
+    await idle(page);
+    if (await screenHas(page, text)) return;
+    if (Date.now() > until) {
+      throw new Error(`"${text}" never came on the screen:\n${(await screenLines(page)).join('\n')}`);
+    }
+    await page.waitForTimeout(50);
+  }
+}
+
+// The title, then the speed entry of the first turn.
+export async function pastTitle(page) {
+  await waitForText(page, 'Enter new speeds, separated by spaces.');
+}
+
+// The centre of a cell of the screen, in the page's pixels.
+export async function cellCentre(page, col, row) {
+  const box = await page.locator('#screen').boundingBox();
+  return { x: box.x + ((col - 0.5) * box.width) / Cols, y: box.y + ((row - 0.5) * box.height) / Rows };
+}
+
+// One step of a key script (see tests/browser/screens.cpp): a key by its
+// value, text typed, a click or a wheel step over the screen.
+export async function step(page, line) {
+  const [verb, ...words] = line.split(' ');
+  const rest = words.join(' ');
+  if (verb === 'type') {
+    await page.keyboard.type(rest);
+  } else if (verb === 'key') {
+    await page.keyboard.press(rest);
+  } else if (verb === 'click') {
+    const { x, y } = await cellCentre(page, 40, 13);
+    await page.mouse.click(x, y, { button: rest });
+  } else if (verb === 'wheel') {
+    const { x, y } = await cellCentre(page, 40, 13);
+    await page.mouse.move(x, y);
+    await page.mouse.wheel(0, rest === 'up' ? -100 : 100);
+  } else {
+    throw new Error(`not a step: ${line}`);
+  }
+}
+
+// Where the tests leave what a person may want to look at.
+export function artefacts() {
+  const dir = resolve(process.env.KEMI_ARTEFACTS || join(Root, 'build', 'browser-artefacts'));
+  mkdirSync(dir, { recursive: true });
+  return dir;
+}

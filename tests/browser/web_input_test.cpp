@@ -1,0 +1,146 @@
+// What the page's hands give the program: browser keys as the terminal's
+// key codes, taps as keys, and the console told when an answer is typed.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "movement/chart.h"
+#include "pagedisp/pagedisp.h"
+#include "screen/screen.h"
+#include "shell/commands.h"
+#include "support/program.h"
+#include "support/scripted_console.h"
+#include "web/page_input.h"
+
+namespace kemi::test {
+namespace {
+
+using web::KeyForBrowserKey;
+using web::KeyModifiers;
+
+TEST(BrowserKeyTest, KeysGiveTheTerminalsCodes) {
+    struct Case {
+        const char* key;
+        int code;
+    };
+    // The codes as the terminal gives them (the keys table of the design).
+    const Case cases[] = {
+        {"Enter", 13},     {"Escape", 27},    {"Backspace", 8}, {"Tab", 9},      {" ", 32},
+        {"a", 'a'},        {"Z", 'Z'},        {"~", '~'},       {"0", '0'},      {"F1", 187},
+        {"F10", 196},      {"Home", 199},     {"ArrowUp", 200}, {"PageUp", 201}, {"ArrowLeft", 203},
+        {"ArrowRight", 205}, {"End", 207},    {"ArrowDown", 208}, {"PageDown", 209}, {"Insert", 210},
+        {"Delete", 211},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(KeyForBrowserKey(c.key, {}), std::optional<screen::KeyCode>(c.code));
+    }
+    EXPECT_EQ(KeyForBrowserKey("Tab", {.shift = true}), std::optional<screen::KeyCode>(143));
+    EXPECT_EQ(KeyForBrowserKey("A", {.shift = true}), std::optional<screen::KeyCode>('A'));
+}
+
+TEST(BrowserKeyTest, WhatTheTerminalDropsAndTheBrowsersChordsGiveNothing) {
+    for (const char* key : {"F11", "F12", "Shift", "Control", "CapsLock", "Unidentified", "Dead", "Clear", "", "é",
+                            "\x7f", "\t"}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(KeyForBrowserKey(key, {}), std::nullopt);
+    }
+    EXPECT_EQ(KeyForBrowserKey("r", {.ctrl = true}), std::nullopt);
+    EXPECT_EQ(KeyForBrowserKey("ArrowLeft", {.alt = true}), std::nullopt);
+    EXPECT_EQ(KeyForBrowserKey("F1", {.meta = true}), std::nullopt);
+}
+
+class TapTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FreshProgram(console);
+        pagedisp::UseColourScheme();
+    }
+    // The name of the command a tap there runs.
+    std::optional<std::string> CommandOfTap(int col, int row) {
+        const auto key = web::TapKey(screen::Video(), col, row);
+        const auto binding = key ? shell::CommandFor(*key) : std::nullopt;
+        if (!binding) return std::nullopt;
+        return std::string(binding->command);
+    }
+    ScriptedConsole console;
+};
+
+TEST_F(TapTest, ATapOnTheLegendRunsTheCommandItNames) {
+    movement::DrawMainScreen();
+    movement::DrawChart();
+    struct Case {
+        int col, row;
+        const char* command;
+    };
+    // The legend's upper line answers on rows 1 and 2, its lower on 3 and 4.
+    const Case cases[] = {
+        {5, 2, "previous impulse"}, {2, 1, "previous impulse"}, {7, 2, "next impulse"},
+        {14, 1, "next impulse"},    {21, 2, "next impulse"},    {22, 2, "add speeds"},
+        {40, 1, "add speeds"},      {50, 2, "dice"},           {63, 1, "dice"},
+        {70, 2, "weapons"},        {80, 1, "weapons"},        {1, 3, "next movement"},
+        {12, 4, "next movement"},   {30, 3, "remove speeds"},   {56, 4, "internal damage"},
+        {75, 3, "help"},           {80, 4, "help"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "column " << c.col << ", row " << c.row);
+        EXPECT_EQ(CommandOfTap(c.col, c.row), std::optional<std::string>(c.command));
+    }
+    // Off the legend a tap on the main screen does nothing.
+    for (const auto& [col, row] : std::vector<std::pair<int, int>>{{1, 5}, {40, 9}, {20, 19}, {80, 25}}) {
+        SCOPED_TRACE(::testing::Message() << "column " << col << ", row " << row);
+        EXPECT_EQ(web::TapKey(screen::Video(), col, row), std::nullopt);
+    }
+}
+
+TEST_F(TapTest, OnAnyOtherScreenATapIsTheSpaceBar) {
+    pagedisp::StartPage("One die", pagedisp::SchemeYellow, pagedisp::SchemeRed);
+    pagedisp::ShowPage();
+    EXPECT_EQ(web::TapKey(screen::Video(), 5, 2), std::optional<screen::KeyCode>(' '));
+    EXPECT_EQ(web::TapKey(screen::Video(), 40, 12), std::optional<screen::KeyCode>(' '));
+    // The legend covered in part (here its help command) is not the main screen.
+    movement::DrawMainScreen();
+    screen::WriteAt(66, 3, 7, 0, "         ");
+    EXPECT_EQ(web::TapKey(screen::Video(), 5, 2), std::optional<screen::KeyCode>(' '));
+}
+
+// A console that notes, at every wait for input, whether an answer is wanted.
+class AnswerConsole : public ScriptedConsole {
+public:
+    void AnswerWanted(bool on) override {
+        wanted = on;
+        calls.push_back(on);
+    }
+    std::optional<screen::InputEvent> Poll(int timeoutMs) override {
+        if (timeoutMs != 0) wantedAtWaits.push_back(wanted);
+        return ScriptedConsole::Poll(timeoutMs);
+    }
+    bool wanted = false;
+    std::vector<bool> calls;
+    std::vector<bool> wantedAtWaits;
+};
+
+TEST(AnswerWantedTest, TheConsoleKnowsWhileAnAnswerIsTyped) {
+    for (const bool oneKey : {false, true}) {
+        SCOPED_TRACE(oneKey ? "a one-key question" : "a line");
+        AnswerConsole console;
+        FreshProgram(console);
+        console.Keys("12").Key(screen::keys::Enter).Key('y');
+        if (oneKey) {
+            EXPECT_EQ(pagedisp::AskKey("YN"), 'Y');
+        } else {
+            pagedisp::AnswerText.clear();
+            pagedisp::StartPage("Speeds?", 7, 0);
+            pagedisp::ShowInputPage();
+            EXPECT_EQ(pagedisp::AnswerText, "12");
+        }
+        EXPECT_EQ(console.calls, (std::vector<bool>{true, false}));
+        ASSERT_FALSE(console.wantedAtWaits.empty());
+        EXPECT_EQ(console.wantedAtWaits, std::vector<bool>(console.wantedAtWaits.size(), true));
+    }
+}
+
+}  // namespace
+}  // namespace kemi::test

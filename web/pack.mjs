@@ -1,0 +1,67 @@
+// Puts the web site together: the page's files and the built program into
+// the site folder, the service worker with the list of every file (and a
+// version that changes with any of them), and kemi.html, the whole site in
+// one file that opens from a disk.
+//   node web/pack.mjs --from web --program DIR --to SITE --version V FILE...
+import { createHash } from 'node:crypto';
+import { copyFileSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+
+function parse(argv) {
+  const args = { files: [] };
+  for (let i = 0; i < argv.length; ++i) {
+    if (argv[i].startsWith('--')) args[argv[i].slice(2)] = argv[++i];
+    else args.files.push(argv[i]);
+  }
+  for (const name of ['from', 'program', 'to', 'version']) {
+    if (!args[name]) throw new Error(`pack.mjs: --${name} is missing`);
+  }
+  return args;
+}
+
+const args = parse(process.argv.slice(2));
+const ProgramFiles = ['kemi.js', 'kemi.wasm'];
+
+function put(name, fromDir) {
+  const target = join(args.to, name);
+  mkdirSync(dirname(target), { recursive: true });
+  copyFileSync(join(fromDir, name), target);
+}
+for (const name of args.files) put(name, args.from);
+for (const name of ProgramFiles) put(name, args.program);
+
+const siteFiles = [...args.files, ...ProgramFiles];
+const read = (name) => readFileSync(join(args.to, name));
+
+// The service worker: its cache holds every file; its version names them all.
+const hash = createHash('sha256');
+for (const name of siteFiles) hash.update(name).update(read(name));
+const version = `${args.version}-${hash.digest('hex').slice(0, 12)}`;
+const worker = readFileSync(join(args.from, 'sw.js'), 'utf8')
+  .replace("'@VERSION@'", JSON.stringify(version))
+  .replace("['@FILES@']", JSON.stringify(['./', ...siteFiles]));
+writeFileSync(join(args.to, 'sw.js'), worker);
+
+// The single file: every file inlined, nothing fetched.
+const dataUrl = (name, type) => `data:${type};base64,${read(name).toString('base64')}`;
+// Text that goes inside a script element must not close it.
+const scriptText = (text) => text.replace(/<\/(script)/gi, '<\\/$1').replace(/<!--/g, '<\\!--');
+
+function replaceOnce(text, from, to) {
+  if (!text.includes(from)) throw new Error(`pack.mjs: index.html has no ${from}`);
+  return text.replace(from, () => to);
+}
+
+let single = read('index.html').toString('utf8');
+const style = read('kemi.css').toString('utf8')
+  .replace('url("font/kemi-vga.woff2")', `url("${dataUrl('font/kemi-vga.woff2', 'font/woff2')}")`);
+single = replaceOnce(single, '<link rel="manifest" href="manifest.webmanifest">\n', '');
+single = replaceOnce(single, '<link rel="apple-touch-icon" href="icons/kemi-192.png">\n', '');
+single = replaceOnce(single, 'href="icons/kemi-192.png"', `href="${dataUrl('icons/kemi-192.png', 'image/png')}"`);
+single = replaceOnce(single, '<link rel="stylesheet" href="kemi.css">', `<style>\n${style}</style>`);
+single = replaceOnce(single, '<script src="page.js"></script>',
+  `<script>window.kemiSingleFile = { wasm: "${read('kemi.wasm').toString('base64')}" };</script>\n` +
+  `<script>\n${scriptText(read('page.js').toString('utf8'))}</script>`);
+single = replaceOnce(single, '<script src="kemi.js"></script>',
+  `<script>\n${scriptText(read('kemi.js').toString('utf8'))}</script>`);
+writeFileSync(join(args.to, 'kemi.html'), single);

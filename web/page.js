@@ -1,0 +1,543 @@
+// The page of kemi: the browser's side of the web console (src/web). It
+// draws the program's 80 x 25 screen on the canvas, keeps the same screen as
+// text for screen readers, turns keys, clicks, the wheel and taps into the
+// program's input events, answers its waits, plays its sounds in Web Audio,
+// and shows its end. Loaded before the program (kemi.js), whose Module it
+// sets up.
+'use strict';
+
+(function () {
+  const Cols = 80;
+  const Rows = 25;
+  const CellWidth = 8;   // the font's pixels
+  const CellHeight = 16;
+  const Baseline = 12;   // the font's ascent, in its pixels
+
+  // The PC's sixteen colours, in the order of their numbers.
+  const Palette = [
+    '#000000', '#0000aa', '#00aa00', '#00aaaa', '#aa0000', '#aa00aa', '#aa5500', '#aaaaaa',
+    '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555', '#ff55ff', '#ffff55', '#ffffff',
+  ];
+
+  // The program's KeyCodes that the page itself gives.
+  const Code = { Backspace: 8, WheelUp: 128, WheelDown: 129, RightButton: 132, LeftButton: 133 };
+  const MouseFlag = 0x100;
+
+  const $ = (id) => document.getElementById(id);
+  const canvas = $('screen');
+  const context = canvas.getContext('2d', { alpha: false });
+  const cursorBox = $('cursor');
+  const screenText = $('screen-text');
+  const answerInput = $('answer');
+  const endedPanel = $('ended');
+  const quietSwitch = $('quiet');
+  const notice = $('notice');
+
+  // ---- What the page remembers -------------------------------------------
+  // One entry of local storage for each thing kept: "kemi.quiet" now; the
+  // turn and the colour choice will join it under the same prefix.
+  const Store = {
+    get(name) {
+      try { return window.localStorage.getItem('kemi.' + name); } catch (e) { return null; }
+    },
+    set(name, value) {
+      try { window.localStorage.setItem('kemi.' + name, value); } catch (e) { /* private mode: not kept */ }
+    },
+    remove(name) {
+      try { window.localStorage.removeItem('kemi.' + name); } catch (e) { /* nothing kept */ }
+    },
+  };
+
+  // ---- The page's options ------------------------------------------------
+  // ?seed=N repeatable rolls; ?quiet no sounds; ?mono the monitor question,
+  // as kemi without C asks it; ?new start afresh, forgetting what is kept of
+  // a turn.
+  const MaxSeed = (1n << 64n) - 1n;
+  function readOptions(search) {
+    const query = new URLSearchParams(search);
+    const options = { seed: null, quiet: query.has('quiet'), mono: query.has('mono'), fresh: query.has('new') };
+    if (query.has('seed')) {
+      const text = query.get('seed');
+      const seed = /^[0-9]{1,20}$/.test(text) ? BigInt(text) : -1n;
+      if (seed >= 0n && seed <= MaxSeed) {
+        options.seed = { low: Number(seed & 0xffffffffn), high: Number(seed >> 32n) };
+      } else {
+        options.problem = '?seed= needs a whole number from 0 to ' + MaxSeed + '; the rolls are not repeatable.';
+      }
+    }
+    return options;
+  }
+  const options = readOptions(window.location.search);
+  if (options.problem) notice.textContent = options.problem;
+  if (options.fresh) Store.remove('turn');
+
+  // ---- The screen --------------------------------------------------------
+  let glyphs = null;                       // code page 437 byte -> character
+  const shown = new Uint8Array(Cols * Rows * 2);
+  let painted = null;                      // the cells on the canvas, or null: paint all
+  let scale = 1;                           // canvas pixels per font pixel
+  let cursor = { col: 1, row: 1, shape: 0 };
+
+  function useGlyphs(codePoints) {
+    glyphs = Array.from(codePoints, (point) => String.fromCodePoint(point));
+  }
+
+  // The largest whole number of canvas pixels per font pixel that fills
+  // most of the room; a fractional size where no whole one comes close (a
+  // phone held upright).
+  function layout() {
+    const room = $('frame').getBoundingClientRect();
+    const ratio = window.devicePixelRatio || 1;
+    const fit = Math.min((room.width * ratio) / (Cols * CellWidth), (room.height * ratio) / (Rows * CellHeight));
+    if (!(fit > 0)) return;
+    const whole = Math.floor(fit);
+    const wholeFills = whole >= 1 && whole / fit >= 0.85;
+    const shownScale = wholeFills ? whole : fit;
+    const newScale = wholeFills ? whole : Math.max(1, Math.ceil(fit));
+    canvas.style.width = (Cols * CellWidth * shownScale) / ratio + 'px';
+    canvas.style.height = (Rows * CellHeight * shownScale) / ratio + 'px';
+    canvas.style.imageRendering = wholeFills ? 'pixelated' : 'auto';
+    if (newScale !== scale || canvas.width !== Cols * CellWidth * newScale) {
+      scale = newScale;
+      canvas.width = Cols * CellWidth * scale;
+      canvas.height = Rows * CellHeight * scale;
+      painted = null;
+    }
+    paint();
+    placeCursor();
+  }
+
+  // Draws the cells that differ from what the canvas holds.
+  function paint() {
+    if (!glyphs) return;
+    const w = CellWidth * scale;
+    const h = CellHeight * scale;
+    context.font = CellHeight * scale + 'px "kemi-vga", monospace';
+    context.textBaseline = 'alphabetic';
+    for (let i = 0; i < Cols * Rows; ++i) {
+      const ch = shown[2 * i];
+      const attr = shown[2 * i + 1];
+      if (painted && painted[2 * i] === ch && painted[2 * i + 1] === attr) continue;
+      const x = (i % Cols) * w;
+      const y = Math.floor(i / Cols) * h;
+      context.fillStyle = Palette[attr >> 4];
+      context.fillRect(x, y, w, h);
+      const glyph = glyphs[ch];
+      if (glyph !== ' ' && glyph !== '\u00a0' && (attr & 15) !== attr >> 4) {
+        context.fillStyle = Palette[attr & 15];
+        context.fillText(glyph, x, y + Baseline * scale);
+      }
+    }
+    if (!painted) painted = new Uint8Array(shown.length);
+    painted.set(shown);
+  }
+
+  // The cursor's box over the canvas, blinking by the style sheet; its
+  // style is set only when it changes.
+  let cursorPlace = '';
+  function placeCursor() {
+    const w = canvas.clientWidth / Cols;
+    const h = canvas.clientHeight / Rows;
+    // The normal cursor is the cell's two lowest lines; the block the whole cell.
+    const top = cursor.shape === 1 ? 14 : 0;
+    const i = (cursor.row - 1) * Cols + (cursor.col - 1);
+    const place = cursor.shape === 0 || ended ? '' : [
+      (cursor.col - 1) * w, (cursor.row - 1) * h + (top * h) / CellHeight, w,
+      ((CellHeight - top) * h) / CellHeight, Palette[shown[2 * i + 1] & 15]].join(' ');
+    if (place === cursorPlace) return;
+    cursorPlace = place;
+    cursorBox.hidden = place === '';
+    if (place === '') return;
+    const [left, y, width, height, colour] = place.split(' ');
+    Object.assign(cursorBox.style, { left: left + 'px', top: y + 'px', width: width + 'px', height: height + 'px',
+      background: colour });
+  }
+
+  // The screen as text: one text node for each row, changed only when its
+  // row changes (a screen reader hears the row that changed).
+  const rowTexts = Array.from({ length: Rows }, (_, row) =>
+    screenText.appendChild(document.createTextNode(row < Rows - 1 ? '\n' : '')));
+  function showText() {
+    for (let row = 0; row < Rows; ++row) {
+      let line = '';
+      for (let col = 0; col < Cols; ++col) line += glyphs[shown[2 * (row * Cols + col)]];
+      if (row < Rows - 1) line += '\n';
+      if (rowTexts[row].data !== line) rowTexts[row].data = line;
+    }
+  }
+
+  function show(cells, col, row, shape) {
+    shown.set(cells);
+    cursor = { col, row, shape };
+    paint();
+    placeCursor();
+    showText();
+    if (typeof window.kemiOnFrame === 'function') window.kemiOnFrame();
+  }
+
+  // The 2000 cells as the program shows them, row by row: the character and
+  // the colour numbers (0..15) of its fore- and background.
+  window.kemiCells = function () {
+    const cells = [];
+    for (let i = 0; i < Cols * Rows; ++i) {
+      const attr = shown[2 * i + 1];
+      cells.push({ ch: glyphs ? glyphs[shown[2 * i]] : ' ', fg: attr & 15, bg: attr >> 4 });
+    }
+    return cells;
+  };
+
+  // The cursor as the program shows it: column and row from 1, and its shape
+  // (0 hidden, 1 normal).
+  window.kemiCursor = () => ({ ...cursor });
+
+  // ---- Input -------------------------------------------------------------
+  // Events wait here until the program takes them; a program that waits for
+  // one waits on a promise that the next event resolves, so nothing runs
+  // while nothing happens.
+  const queue = [];
+  let wake = null;
+  let waiting = false;
+  let idleWatchers = [];
+  let ended = false;
+  let restart = null;
+  let answerOpen = false;
+  let lastPointerWasTouch = false;
+
+  function push(code, mouse) {
+    if (ended) return;
+    queue.push(mouse ? code | MouseFlag : code);
+    if (wake) wake();
+  }
+
+  function takeEvent() {
+    return queue.length > 0 ? queue.shift() : -1;
+  }
+
+  function waitEvent(timeoutMs) {
+    if (queue.length > 0) return Promise.resolve(queue.shift());
+    return new Promise((resolve) => {
+      let timer = 0;
+      wake = () => {
+        clearTimeout(timer);
+        wake = null;
+        waiting = false;
+        resolve(takeEvent());
+      };
+      if (timeoutMs >= 0) timer = setTimeout(wake, timeoutMs);
+      waiting = true;
+      const watchers = idleWatchers;
+      idleWatchers = [];
+      watchers.forEach((watcher) => watcher());
+    });
+  }
+
+  // For tests: resolves once the program waits for input with none left.
+  window.kemiWhenWaiting = function () {
+    if (waiting && queue.length === 0) return Promise.resolve();
+    return new Promise((resolve) => idleWatchers.push(resolve));
+  };
+
+  // A timer lands late by up to 4 ms once timers nest; the last stretch of a
+  // wait goes by in message-channel turns, which are not held back.
+  const channel = new MessageChannel();
+  const turns = [];
+  channel.port1.onmessage = () => turns.shift()();
+  function nextTurn(then) {
+    turns.push(then);
+    channel.port2.postMessage(0);
+  }
+
+  function sleep(ms) {
+    const until = performance.now() + ms;
+    return new Promise((resolve) => {
+      const step = () => {
+        const left = until - performance.now();
+        if (left <= 0) resolve();
+        else if (left > 5) setTimeout(step, left - 4);
+        else nextTurn(step);
+      };
+      step();
+    });
+  }
+
+  // A key's value and modifiers as the program's KeyCode (-1: none).
+  const encoder = new TextEncoder();
+  function keyCode(key, event) {
+    const program = window.Module;
+    if (!program.calledRun) return -1;
+    const at = program._kemi_key_value();
+    const { written } = encoder.encodeInto(key, program.HEAPU8.subarray(at, at + 63));
+    program.HEAPU8[at + written] = 0;
+    const modifiers = event
+      ? (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) | (event.metaKey ? 8 : 0)
+      : 0;
+    return program._kemi_key(modifiers);
+  }
+
+  window.addEventListener('keydown', (event) => {
+    startSound();
+    if (ended) return;
+    if (event.isComposing || event.keyCode === 229) return;  // the input event brings it
+    if (event.target === quietSwitch && event.key === ' ') return;
+    // In the answer field, characters come as its input events.
+    if (event.target === answerInput && [...event.key].length === 1) return;
+    const code = keyCode(event.key, event);
+    if (code < 0) return;  // the browser's own key
+    event.preventDefault();
+    push(code, false);
+  });
+
+  function cellAt(event) {
+    const box = canvas.getBoundingClientRect();
+    const col = Math.floor(((event.clientX - box.left) / box.width) * Cols) + 1;
+    const row = Math.floor(((event.clientY - box.top) / box.height) * Rows) + 1;
+    return { col: Math.min(Math.max(col, 1), Cols), row: Math.min(Math.max(row, 1), Rows) };
+  }
+
+  // Whether the person uses a finger (or a pen): their answers are typed on
+  // the tablet's own keyboard.
+  window.addEventListener('pointerdown', (event) => {
+    lastPointerWasTouch = event.pointerType !== 'mouse';
+  }, { capture: true });
+
+  // A mouse gives its buttons as the terminal does, at the press. No press
+  // on the screen moves the focus (it would take it from the answer field).
+  canvas.addEventListener('pointerdown', (event) => {
+    event.preventDefault();
+    if (event.pointerType !== 'mouse') return;
+    startSound();
+    if (event.button === 0) push(Code.LeftButton, true);
+    else if (event.button === 2) push(Code.RightButton, true);
+  });
+
+  // A finger or a pen taps: the legend's commands on the main screen, the
+  // Space bar on other screens; where an answer is asked, the tablet's own
+  // keyboard comes up.
+  canvas.addEventListener('pointerup', (event) => {
+    if (event.pointerType === 'mouse') return;
+    event.preventDefault();
+    startSound();
+    if (answerOpen) {
+      openKeyboard();
+      return;
+    }
+    if (!window.Module.calledRun) return;
+    const { col, row } = cellAt(event);
+    const code = window.Module._kemi_tap(col, row);
+    if (code >= 0) push(code, false);
+  });
+
+  canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+
+  // One notch of the wheel (100 pixels, or 3 lines; as far on a touchpad)
+  // is one mouse move.
+  const WheelStep = 100;
+  let wheelTravel = 0;
+  canvas.addEventListener('wheel', (event) => {
+    event.preventDefault();
+    const perUnit = [1, 34, WheelStep][event.deltaMode] || 1;
+    const pixels = event.deltaY * perUnit;
+    if (Math.sign(pixels) !== Math.sign(wheelTravel)) wheelTravel = 0;
+    wheelTravel += pixels;
+    while (Math.abs(wheelTravel) >= WheelStep) {
+      push(wheelTravel < 0 ? Code.WheelUp : Code.WheelDown, true);
+      wheelTravel -= Math.sign(wheelTravel) * WheelStep;
+    }
+  }, { passive: false });
+
+  // The row of keys a tablet lacks. They never take the focus, so that the
+  // tablet's keyboard stays up while they are used.
+  for (const button of document.querySelectorAll('#keys button')) {
+    button.tabIndex = -1;
+    button.addEventListener('pointerdown', (event) => event.preventDefault());
+    button.addEventListener('click', () => {
+      startSound();
+      if (button.id === 'keyboard') {
+        if (document.activeElement === answerInput) answerInput.blur();
+        else openKeyboard();
+        return;
+      }
+      const code = keyCode(button.dataset.key, null);
+      if (code >= 0) push(code, false);
+    });
+  }
+
+  // The tablet's own keyboard types into a hidden field; what changes in it
+  // becomes keys (soft keyboards send no key codes). The field keeps a few
+  // characters before the caret, so that Backspace always has one to take.
+  const Pad = '____';
+  let answerValue = Pad;
+  function resetAnswer() {
+    answerInput.value = Pad;
+    answerValue = Pad;
+    answerInput.setSelectionRange(Pad.length, Pad.length);
+  }
+  answerInput.addEventListener('input', (event) => {
+    const now = answerInput.value;
+    let same = 0;
+    while (same < now.length && same < answerValue.length && now[same] === answerValue[same]) ++same;
+    for (let i = same; i < answerValue.length; ++i) push(Code.Backspace, false);
+    for (const ch of now.slice(same)) {
+      const code = keyCode(ch, null);
+      if (code >= 0) push(code, false);
+    }
+    answerValue = now;
+    if (!event.isComposing) resetAnswer();
+  });
+  answerInput.addEventListener('compositionend', resetAnswer);
+
+  function openKeyboard() {
+    resetAnswer();
+    answerInput.focus({ preventScroll: true });
+  }
+
+  function answerWanted(wanted) {
+    answerOpen = wanted;
+    if (wanted && lastPointerWasTouch) openKeyboard();
+    if (!wanted && document.activeElement === answerInput) answerInput.blur();
+  }
+
+  // ---- Sound -------------------------------------------------------------
+  // A sound is scheduled whole on the audio clock: one square wave whose
+  // pitch and loudness change at each note's start. A new sound cuts what is
+  // left of the one before. Browsers start audio only on a person's tap or
+  // key, so the first one starts it; between sounds the audio is suspended,
+  // so that no audio thread runs while kemi is silent.
+  const Volume = 0.06;
+  let audio = null;
+  let audioAllowed = false;
+  let playing = null;
+  let quiet = options.quiet || Store.get('quiet') === '1';
+  quietSwitch.checked = quiet;
+
+  function startSound() {
+    if (quiet || audioAllowed) return;
+    const Audio = window.AudioContext || window.webkitAudioContext;
+    if (!Audio) return;
+    if (!audio) {
+      try { audio = new Audio(); } catch (e) { return; }
+    }
+    audio.resume().then(() => {
+      audioAllowed = true;
+      if (!playing) audio.suspend();
+    }).catch(() => { /* stays silent */ });
+  }
+
+  function silence() {
+    if (!playing) return;
+    try { playing.stop(); } catch (e) { /* already over */ }
+    playing = null;
+  }
+
+  function play(notes) {
+    const sound = [];
+    for (let i = 0; i + 1 < notes.length; i += 2) sound.push({ hertz: notes[i], ms: notes[i + 1] });
+    const heard = !quiet && audioAllowed;
+    // For tests: every sound the program hands over, where a test asks for them.
+    if (Array.isArray(window.kemiTones)) window.kemiTones.push({ at: performance.now(), notes: sound, heard });
+    if (!heard) return;
+    silence();
+    if (audio.state === 'suspended') audio.resume().catch(() => { /* stays silent */ });
+    const wave = audio.createOscillator();
+    const level = audio.createGain();
+    wave.type = 'square';
+    level.gain.value = 0;
+    wave.connect(level).connect(audio.destination);
+    const start = audio.currentTime;
+    let at = start;
+    for (const note of sound) {
+      if (note.ms <= 0) continue;
+      if (note.hertz > 0) wave.frequency.setValueAtTime(note.hertz, at);
+      level.gain.setValueAtTime(note.hertz > 0 ? Volume : 0, at);
+      at += note.ms / 1000;
+    }
+    level.gain.setValueAtTime(0, at);
+    wave.start(start);
+    wave.stop(at);
+    wave.onended = () => {
+      wave.disconnect();
+      level.disconnect();
+      if (playing === wave) playing = null;
+      if (!playing) audio.suspend().catch(() => { /* already closed */ });
+    };
+    playing = wave;
+  }
+
+  quietSwitch.addEventListener('change', () => {
+    quiet = quietSwitch.checked;
+    Store.set('quiet', quiet ? '1' : '0');
+    if (quiet) silence();
+    else startSound();
+    quietSwitch.blur();
+  });
+
+  // ---- The end -----------------------------------------------------------
+  function waitAfterEnd(status, message) {
+    ended = true;
+    queue.length = 0;
+    answerWanted(false);
+    placeCursor();
+    $('ended-text').textContent =
+      status === 0 ? 'kemi has ended.' : 'kemi stopped (status ' + status + '): ' + message;
+    endedPanel.hidden = false;
+    $('again').focus({ preventScroll: true });
+    return new Promise((resolve) => {
+      restart = () => {
+        restart = null;
+        ended = false;
+        endedPanel.hidden = true;
+        resolve();
+      };
+    });
+  }
+
+  $('again').addEventListener('click', () => {
+    if (restart) restart();
+    else window.location.reload();
+  });
+
+  // A stop of the WebAssembly itself: the page says so and offers a reload.
+  function aborted(what) {
+    ended = true;
+    restart = null;
+    placeCursor();
+    $('ended-text').textContent = 'kemi stopped: ' + what;
+    $('again').textContent = 'Reload';
+    endedPanel.hidden = false;
+  }
+
+  // ---- The program -------------------------------------------------------
+  const fontReady = document.fonts
+    ? document.fonts.load(CellHeight + 'px "kemi-vga"').catch(() => null)
+    : Promise.resolve();
+
+  window.Module = {
+    kemiPage: { options, useGlyphs, show, takeEvent, waitEvent, sleep, play, answerWanted, waitAfterEnd },
+    // The program starts once the font is there: the first screen is drawn in it.
+    preRun: [() => {
+      window.Module.addRunDependency('font');
+      fontReady.then(() => window.Module.removeRunDependency('font'));
+    }],
+    onAbort: (what) => aborted(String(what)),
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+  };
+  if (window.kemiSingleFile) {
+    const bytes = window.atob(window.kemiSingleFile.wasm);
+    const wasm = new Uint8Array(bytes.length);
+    for (let i = 0; i < bytes.length; ++i) wasm[i] = bytes.charCodeAt(i);
+    window.Module.wasmBinary = wasm;
+  }
+
+  new ResizeObserver(layout).observe($('frame'));
+  window.addEventListener('resize', layout);
+
+  // Offline once opened: served from localhost or https, a service worker
+  // keeps every file of the site (browsers allow none on plain http).
+  if ('serviceWorker' in navigator && window.isSecureContext && !window.kemiSingleFile &&
+      window.location.protocol !== 'file:') {
+    window.addEventListener('load', () => {
+      navigator.serviceWorker.register('sw.js').catch((error) => console.warn('kemi: no offline copy:', error));
+    });
+  }
+})();
