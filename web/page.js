@@ -138,8 +138,8 @@
   function placeCursor() {
     const w = canvas.clientWidth / Cols;
     const h = canvas.clientHeight / Rows;
-    // The normal cursor is the cell's two lowest lines; the block the whole cell.
-    const top = cursor.shape === 1 ? 14 : 0;
+    // The cursor is the cell's two lowest lines.
+    const top = 14;
     const i = (cursor.row - 1) * Cols + (cursor.col - 1);
     const place = cursor.shape === 0 || ended ? '' : [
       (cursor.col - 1) * w, (cursor.row - 1) * h + (top * h) / CellHeight, w,
