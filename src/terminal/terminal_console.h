@@ -3,26 +3,20 @@
 // that suspend, resize or end the program.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <termios.h>
 
 #include "screen/console.h"
 #include "terminal/cells.h"
+#include "terminal/display.h"
 #include "terminal/sound.h"
 
 namespace kemi::terminal {
-
-// The terminal cannot be driven (curses could not set it up).
-struct TerminalError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 // Why standard input and output cannot carry the program's screen, or
 // nothing when they can. Changes nothing on the terminal, so the caller can
@@ -72,27 +66,11 @@ public:
     // ASCII look-alikes); line ends stay line ends.
     std::string ForTerminal(const std::string& cp437Text) const;
 
-    ColourMode Colours() const { return colourMode_; }
-    bool Utf8() const { return utf8_; }
+    ColourMode Colours() const { return display_->Colours(); }
+    bool Utf8() const { return display_->Utf8(); }
 
 private:
-    struct Size {
-        int rows = 0, cols = 0;
-        friend bool operator==(const Size&, const Size&) = default;
-    };
-
-    void SetUpColours();
-    short PairOf(std::uint8_t attr);
-    void SetUpGlyphs();
     void ArmCrashReset();
-    std::string TerminalString(const char* capability) const;
-
-    // Drawing.
-    void Render();
-    void RenderTooSmall();
-    void DrawRow(int row, int firstCol, int lastCol);
-    void ShowCursor();
-    void Redraw();  // everything again, as after a resize or a resume
 
     // Waiting.
     std::optional<screen::InputEvent> WaitFor(std::int64_t deadline, bool wantInput);
@@ -102,7 +80,6 @@ private:
     void SkipSequence(bool controlSequence);
     void Suspend();
     void Reenter();
-    bool UpdateSize();
     void Resized();
     [[noreturn]] void End(int status);
 
@@ -112,26 +89,10 @@ private:
     int outFd_;
     bool ownSignals_;
     std::unique_ptr<SoundDevice> sound_;
-    void* curses_ = nullptr;  // curses' SCREEN, kept out of this header
+    std::unique_ptr<TerminalDisplay> display_;
     bool active_ = false;
-    bool utf8_ = false;
-    ColourMode colourMode_ = ColourMode::Mono;
     termios shellModes_{};
     bool haveShellModes_ = false;
-    std::array<wchar_t, 256> glyphs_{};     // per CP437 byte
-    std::array<short, 256> cellPairs_{};    // per attribute: colour pair, -1 not yet made
-    std::array<short, 256> pairOfLook_{};   // per curses back * 16 + fore
-    int nextPair_ = 1;
-    std::array<unsigned, 256> cellAttrs_{};  // per attribute: bold, reverse
-    Size size_{};  // the terminal's size as last seen
-
-    screen::VideoBuffer latest_{};     // what the program last showed
-    screen::CursorState latestCursor_{};
-    screen::VideoBuffer onTerminal_{};  // what the terminal holds of it
-    bool onTerminalValid_ = false;
-    bool tooSmallShown_ = false;
-    int cursesCursor_ = -1;  // the shape last given to curs_set, -1 unknown
-    bool everShown_ = false;
 
     std::deque<screen::InputEvent> pending_;  // read, not yet delivered
 };
