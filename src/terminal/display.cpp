@@ -42,13 +42,13 @@ TerminalDisplay::TerminalDisplay(std::FILE* in, std::FILE* out, const char* term
     raw();  // Ctrl-C and Ctrl-Z arrive as characters; no flow control
     noecho();
     nonl();
-    intrflush(stdscr, FALSE);
+    // The keys are read and decoded by the console's input, not by curses:
+    // curses only puts the keypad in the mode its key sequences are given
+    // for and turns the mouse reports on. And it never holds back a frame
+    // because input is waiting: every frame the program shows goes out.
+    typeahead(-1);
     keypad(stdscr, TRUE);
-    meta(stdscr, TRUE);
-    nodelay(stdscr, TRUE);  // reads never wait: waiting is done in poll(2)
-    set_escdelay(25);
     mousemask(MouseEvents, nullptr);
-    mouseinterval(0);  // presses at once, no waiting to make clicks
     SetUpColours();
     SetUpGlyphs();
     rows_ = LINES;

@@ -14,13 +14,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-#ifndef NCURSES_WIDECHAR
-#define NCURSES_WIDECHAR 1
-#endif
-#include <curses.h>
-
 #include "screen/program_end.h"
-#include "terminal/keys.h"
 #include "terminal/signals.h"
 
 namespace kemi::terminal {
@@ -63,6 +57,7 @@ TerminalConsole::TerminalConsole(Setup setup)
     if (ownSignals_ && !signals::Install()) throw TerminalError("cannot set up signal handling");
     try {
         display_ = std::make_unique<TerminalDisplay>(in_, out_, setup.termType, utf8);
+        input_ = std::make_unique<TerminalInput>(inFd_);
     } catch (...) {
         if (ownSignals_) signals::Remove();
         throw;
@@ -123,29 +118,42 @@ void TerminalConsole::Sleep(int ms) { WaitFor(NowMs() + std::max(ms, 0), false);
 
 // Waits until the deadline (-1: none) or, when wantInput, the first input
 // event. Keys that come while sleeping are kept for the next Poll; signals
-// and keys that end or suspend the program are acted on at once.
+// and keys that end or suspend the program are acted on at once. The screen
+// is drawn before the wait.
 std::optional<InputEvent> TerminalConsole::WaitFor(std::int64_t deadline, bool wantInput) {
     if (!active_) return std::nullopt;  // the terminal has been given back
-    for (;;) {
+    for (bool first = true;; first = false) {
         HandleSignals();
-        ReadPendingInput();
+        TakeInput([&](std::vector<Decoded>& out) { input_->Expire(NowMs(), out); });
         if (wantInput && !pending_.empty()) {
             const InputEvent event = pending_.front();
             pending_.pop_front();
             return event;
         }
-        std::int64_t left = -1;
-        if (deadline >= 0) {
-            left = deadline - NowMs();
-            if (left <= 0) return std::nullopt;
+        // How long to wait (-1: for ever); past the deadline, still one look
+        // at what has come.
+        const std::int64_t now = NowMs();
+        std::int64_t wait = deadline < 0 ? -1 : std::max<std::int64_t>(deadline - now, 0);
+        if (wait == 0 && !first) return std::nullopt;
+        if (const std::optional<std::int64_t> decide = input_->Deadline()) {
+            const std::int64_t untilDecided = std::max<std::int64_t>(*decide - now, 0);
+            wait = wait < 0 ? untilDecided : std::min(wait, untilDecided);
         }
-        pollfd fds[2] = {{inFd_, POLLIN, 0}, {signals::WakeFd(), POLLIN, 0}};
-        const nfds_t count = fds[1].fd >= 0 ? 2 : 1;
-        const int ready = poll(fds, count, static_cast<int>(std::min<std::int64_t>(left, INT_MAX)));
-        if (ready < 0 && errno != EINTR) End(129);
-        if (count == 2 && (fds[1].revents & POLLIN) != 0) signals::DrainWakeFd();
-        // The terminal has gone (its window was closed): nothing more can come.
-        if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) End(128 + SIGHUP);
+        if (wait != 0) display_->Draw();
+        // Keys beyond what the program can take stay with the terminal.
+        const bool room = pending_.size() < MaxPendingEvents;
+        pollfd fds[2] = {{room ? inFd_ : -1, POLLIN, 0}, {signals::WakeFd(), POLLIN, 0}};
+        const int ready = poll(fds, 2, static_cast<int>(std::min<std::int64_t>(wait, INT_MAX)));
+        if (ready < 0 && errno != EINTR) End(128 + SIGHUP);
+        if ((fds[1].revents & POLLIN) != 0) signals::DrainWakeFd();
+        if ((fds[0].revents & POLLIN) != 0) {
+            bool open = true;
+            TakeInput([&](std::vector<Decoded>& out) { open = input_->Read(NowMs(), out); });
+            if (!open) End(128 + SIGHUP);
+        } else if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+            // The terminal has gone (its window was closed): nothing more can come.
+            End(128 + SIGHUP);
+        }
     }
 }
 
@@ -160,56 +168,19 @@ void TerminalConsole::HandleSignals() {
     if (signals::TakeResize()) Resized();
 }
 
-void TerminalConsole::ReadPendingInput() {
-    for (;;) {
-        bool gotSomething = false;
-        const std::optional<InputEvent> event = ReadOne(gotSomething);
-        if (!gotSomething) return;
-        if (event) pending_.push_back(*event);
-    }
-}
-
-// One read from curses; gotSomething false when nothing was there.
-std::optional<InputEvent> TerminalConsole::ReadOne(bool& gotSomething) {
-    wint_t ch = 0;
-    const int kind = wget_wch(stdscr, &ch);
-    gotSomething = kind != ERR;
-    if (!gotSomething) return std::nullopt;
-    const KeyMeaning meaning = kind == KEY_CODE_YES ? MeaningOfFunctionKey(static_cast<int>(ch))
-                                                    : MeaningOfCharacter(static_cast<std::uint32_t>(ch));
-    switch (meaning.kind) {
-        case KeyKind::Key: return InputEvent{false, meaning.code};
-        case KeyKind::Drop: return std::nullopt;
-        case KeyKind::Interrupt: End(130);
-        case KeyKind::Suspend: Suspend(); return std::nullopt;
-        case KeyKind::Escape: {
-            // More at once after Esc is an Alt chord or a sequence curses
-            // does not know: neither is a key of the program.
-            wint_t next = 0;
-            const int nextKind = wget_wch(stdscr, &next);
-            if (nextKind == ERR) return InputEvent{false, meaning.code};
-            if (nextKind == OK && (next == '[' || next == 'O')) SkipSequence(next == '[');
-            return std::nullopt;
+// The events that decode makes: keys and the mouse are kept for the
+// program; Ctrl-C and Ctrl-Z act at once.
+template <typename Decode>
+void TerminalConsole::TakeInput(Decode decode) {
+    decoded_.clear();
+    decode(decoded_);
+    for (const Decoded& event : decoded_) {
+        switch (event.kind) {
+            case Decoded::Kind::Key: pending_.push_back(InputEvent{false, event.code}); break;
+            case Decoded::Kind::Mouse: pending_.push_back(InputEvent{true, event.code}); break;
+            case Decoded::Kind::Interrupt: End(130);
+            case Decoded::Kind::Suspend: Suspend(); break;
         }
-        case KeyKind::Mouse: {
-            MEVENT mouse{};
-            if (getmouse(&mouse) != OK) return std::nullopt;
-            if (const auto code = MouseCode(mouse.bstate)) return InputEvent{true, *code};
-            return std::nullopt;
-        }
-        case KeyKind::Resize: Resized(); return std::nullopt;
-    }
-    return std::nullopt;
-}
-
-// The rest of an unknown escape sequence: up to its final character for
-// "Esc [", one character for "Esc O".
-void TerminalConsole::SkipSequence(bool controlSequence) {
-    for (int i = 0; i < 32; ++i) {
-        wint_t ch = 0;
-        const int kind = wget_wch(stdscr, &ch);
-        if (kind != OK) return;
-        if (!controlSequence || (ch >= 0x40 && ch <= 0x7E)) return;
     }
 }
 

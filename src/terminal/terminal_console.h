@@ -10,10 +10,12 @@
 #include <optional>
 #include <string>
 #include <termios.h>
+#include <vector>
 
 #include "screen/console.h"
 #include "terminal/cells.h"
 #include "terminal/display.h"
+#include "terminal/input.h"
 #include "terminal/sound.h"
 
 namespace kemi::terminal {
@@ -75,9 +77,8 @@ private:
     // Waiting.
     std::optional<screen::InputEvent> WaitFor(std::int64_t deadline, bool wantInput);
     void HandleSignals();
-    void ReadPendingInput();
-    std::optional<screen::InputEvent> ReadOne(bool& gotSomething);
-    void SkipSequence(bool controlSequence);
+    template <typename Decode>
+    void TakeInput(Decode decode);
     void Suspend();
     void Reenter();
     void Resized();
@@ -90,11 +91,16 @@ private:
     bool ownSignals_;
     std::unique_ptr<SoundDevice> sound_;
     std::unique_ptr<TerminalDisplay> display_;
+    std::unique_ptr<TerminalInput> input_;
     bool active_ = false;
     termios shellModes_{};
     bool haveShellModes_ = false;
 
-    std::deque<screen::InputEvent> pending_;  // read, not yet delivered
+    // Read, not yet delivered; at most MaxPendingEvents (a long paste waits
+    // with the terminal for the program to take what came before it).
+    static constexpr std::size_t MaxPendingEvents = 1 << 17;
+    std::deque<screen::InputEvent> pending_;
+    std::vector<Decoded> decoded_;  // one read's events, before they are sorted
 };
 
 // The console on the process's own terminal (standard input and output),

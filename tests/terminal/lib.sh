@@ -26,15 +26,14 @@
 #
 # Input:
 #   send_keys KEY...             tmux key names: y, Enter, Escape, C-c, C-z,
-#                                F1, BTab, Up, NPage, ...  Send Escape on its
-#                                own: Escape and a key at once is an Alt chord.
+#                                F1, BTab, Up, NPage, ...
+#   send_bytes HEX...            bytes in one write, e.g. send_bytes 1b 59
 #   send_escape                  Escape alone, then a pause longer than the
-#                                program's escape delay, so that the next key
-#                                is a key of its own
+#                                program's escape delay
 #   type_text TEXT               TEXT literally
 #   send_mouse EVENT             a mouse event as the terminal reports it:
-#                                wheel-up, wheel-down, left or right (a press
-#                                and its release)
+#                                wheel-up, wheel-down, left or right (a click:
+#                                the press, and its release 20 ms later)
 #   send_signal SIG              kill -SIG to the program (started by start_*)
 #   resize COLS ROWS             resizes the window
 #
@@ -170,6 +169,7 @@ start_shell() {
 }
 
 send_keys() { tm send-keys -t "$T_SESSION" "$@"; }
+send_bytes() { tm send-keys -t "$T_SESSION" -H "$@"; }
 type_text() { tm send-keys -t "$T_SESSION" -l "$1"; }
 send_escape() {
     send_keys Escape
@@ -177,13 +177,17 @@ send_escape() {
 }
 
 # X10 mouse reports (ESC [ M, then button, column and row, each + 32), the
-# form curses asks of this terminal.
+# form this terminal's description asks for; column 40, row 13. A click is
+# its press and, as a hand makes it, its release a moment later.
 send_mouse() {
     case "$1" in
-    wheel-up) type_text $'\e[M`!!' ;;
-    wheel-down) type_text $'\e[Ma!!' ;;
-    left) type_text $'\e[M !!\e[M#!!' ;;
-    right) type_text $'\e[M"!!\e[M#!!' ;;
+    wheel-up) send_bytes 1b 5b 4d 60 48 2d ;;
+    wheel-down) send_bytes 1b 5b 4d 61 48 2d ;;
+    left | right)
+        send_bytes 1b 5b 4d "$([ "$1" = left ] && echo 20 || echo 22)" 48 2d
+        sleep 0.02
+        send_bytes 1b 5b 4d 23 48 2d
+        ;;
     *) fail "send_mouse: no such event: $1" ;;
     esac
 }

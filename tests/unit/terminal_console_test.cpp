@@ -114,7 +114,7 @@ TEST(TerminalConsoleTest, KeysAndMouseBecomeTheProgramsCodes) {
 TEST(TerminalConsoleTest, KeysWithoutAMeaningAreDropped) {
     const std::vector<std::pair<const char*, std::string>> cases = {
         {"F11", "\x1b[23~"},          {"F12", "\x1b[24~"},
-        {"Alt-x", "\x1bx"},           {"Ctrl-A", "\x01"},
+        {"Ctrl-A", "\x01"},
         {"Ctrl-backslash", "\x1c"},   {"e acute", "\xc3\xa9"},
         {"keypad 5", "\x1bOu"},       {"Ctrl-Up", "\x1b[1;5A"},
         {"button release", "\x1b[<0;40;13m"}, {"unknown sequence", "\x1b[99;99~"},
