@@ -93,11 +93,32 @@ public:
         seen_.clear();
     }
 
+    // Types the keys, reading what kemi writes meanwhile (as a terminal
+    // would), so that a long burst cannot block both sides.
     void Type(std::string_view keys) {
         while (!keys.empty()) {
-            const ssize_t n = write(master_, keys.data(), keys.size());
+            pollfd fd{master_, POLLIN | POLLOUT, 0};
+            if (poll(&fd, 1, 10'000) <= 0) throw std::runtime_error("kemi takes no keys");
+            if ((fd.revents & POLLIN) != 0) ReadSome(Clock::now());
+            if ((fd.revents & POLLOUT) == 0) continue;
+            const ssize_t n = write(master_, keys.data(), std::min<std::size_t>(keys.size(), 1024));
             if (n <= 0) throw std::runtime_error("cannot type on the pseudo-terminal");
             keys.remove_prefix(static_cast<std::size_t>(n));
+        }
+    }
+
+    // Reads what kemi writes until it has written nothing for `quiet` (true),
+    // or `limit` has gone (false).
+    bool WaitQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds limit) {
+        const auto deadline = Clock::now() + limit;
+        for (;;) {
+            const auto now = Clock::now();
+            if (now >= deadline) return false;
+            pollfd fd{master_, POLLIN, 0};
+            const auto wait = std::min(quiet, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now));
+            if (poll(&fd, 1, static_cast<int>(wait.count())) == 0) return true;
+            if (!ReadSome(now)) return false;
+            seen_.clear();
         }
     }
 

@@ -101,10 +101,13 @@ std::int64_t TerminalConsole::NowMs() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+// A frame goes out at once, unless keys are already waiting: then the
+// program takes them without waiting, and the frame goes out before its next
+// wait (so that a burst of keys is answered by the screen after the last).
 void TerminalConsole::Show(const screen::VideoBuffer& screen, const screen::CursorState& cursor) {
     if (!active_) return;
     display_->Keep(screen, cursor);
-    display_->Draw();
+    if (pending_.empty()) display_->Draw();
 }
 
 // ---- Waiting -----------------------------------------------------------------
