@@ -146,7 +146,10 @@ std::optional<InputEvent> TerminalConsole::WaitFor(std::int64_t deadline, bool w
         // Keys beyond what the program can take stay with the terminal.
         const bool room = pending_.size() < MaxPendingEvents;
         pollfd fds[2] = {{room ? inFd_ : -1, POLLIN, 0}, {signals::WakeFd(), POLLIN, 0}};
+        // An ending signal from here to the end of poll is left to this wait.
+        if (ownSignals_) signals::SetWaiting(true);
         const int ready = poll(fds, 2, static_cast<int>(std::min<std::int64_t>(wait, INT_MAX)));
+        if (ownSignals_) signals::SetWaiting(false);
         if (ready < 0 && errno != EINTR) End(128 + SIGHUP);
         if ((fds[1].revents & POLLIN) != 0) signals::DrainWakeFd();
         if ((fds[0].revents & POLLIN) != 0) {

@@ -31,9 +31,10 @@ public:
         std::FILE* in = stdin;     // keys come from here
         std::FILE* out = stdout;   // the screen goes here
         const char* termType = nullptr;  // nullptr: $TERM
-        // Answer SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH and the
-        // crash signals (the real terminal); off for a terminal that is not
-        // the process's own (benchmarks, tests on a pseudo-terminal).
+        // Answer the signals (those that end a process, SIGTSTP, SIGCONT,
+        // SIGWINCH and the crash signals) for the real terminal; off for a
+        // terminal that is not the process's own (benchmarks, tests on a
+        // pseudo-terminal).
         bool handleSignals = true;
         std::unique_ptr<SoundDevice> sound;  // nullptr: silent
     };
@@ -47,9 +48,10 @@ public:
     TerminalConsole& operator=(const TerminalConsole&) = delete;
 
     void Show(const screen::VideoBuffer& screen, const screen::CursorState& cursor) override;
-    // Keys and mouse events after the key table; Ctrl-C, SIGINT, SIGTERM and
-    // SIGHUP throw screen::ProgramEnd (130, 130, 143, 129); Ctrl-Z and
-    // SIGTSTP suspend; resizes and resumes redraw. The timeout holds
+    // Keys and mouse events after the key table; Ctrl-C throws
+    // screen::ProgramEnd (130), and so does every signal that ends a process
+    // (128 + its number; outside a wait it ends the program at once); Ctrl-Z
+    // and SIGTSTP suspend; resizes and resumes redraw. The timeout holds
     // whatever comes in between.
     std::optional<screen::InputEvent> Poll(int timeoutMs) override;
     // Sleeps ms, keeping keys for later; the end signals throw as in Poll.

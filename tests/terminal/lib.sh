@@ -81,9 +81,11 @@
 # The end:
 #   wait_exit [SECS]             until the program has ended; sets STATUS
 #   assert_status N              the program ended with status N
-#   assert_sane_terminal         after the end: stty shows echo and icanon, no
-#                                alternate screen, no mouse reporting, the
-#                                cursor shown, keypad and cursor keys normal
+#   assert_sane_terminal         after the end: stty shows the modes from
+#                                before the start (echo and icanon among
+#                                them), no alternate screen, no mouse
+#                                reporting, the cursor shown, keypad and cursor
+#                                keys normal
 #   pass                         prints the test's name and "ok"
 
 set -u
@@ -111,11 +113,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The wrapper: runs the command (its pid in "pid"), then writes "stty" and,
-# last, "status", and keeps the window open.
+# The wrapper: writes "stty.before", runs the command (its pid in "pid"),
+# then writes "stty" and, last, "status", and keeps the window open.
 cat >"$T_DIR/run.sh" <<'WRAPPER'
 dir=$1
 shift
+stty -a >"$dir/stty.before" 2>&1
 bash -c 'echo $$ > "$0/pid.part" && mv "$0/pid.part" "$0/pid" && exec "$@"' "$dir" "$@"
 status=$?
 stty -a >"$dir/stty.part" 2>&1
@@ -127,7 +130,7 @@ WRAPPER
 
 new_window() {
     tm kill-session -t "$T_SESSION" >/dev/null 2>&1
-    rm -f "$T_DIR/pid" "$T_DIR/stty" "$T_DIR/status"
+    rm -f "$T_DIR/pid" "$T_DIR/stty" "$T_DIR/stty.before" "$T_DIR/status"
     STATUS=
     tm new-session -d -s "$T_SESSION" -x 80 -y 25 -c "$WORK_DIR" "$1" ||
         fail "tmux could not start a session"
@@ -413,6 +416,10 @@ assert_sane_terminal() {
     [ -n "$STATUS" ] || wait_exit
     stty_has echo || fail "echo is off after the end: $(cat "$T_DIR/stty")"
     stty_has icanon || fail "icanon is off after the end: $(cat "$T_DIR/stty")"
+    # The modes as before (the window's size may have changed meanwhile).
+    diff <(sed 's/rows [0-9]*; columns [0-9]*;//' "$T_DIR/stty.before") \
+        <(sed 's/rows [0-9]*; columns [0-9]*;//' "$T_DIR/stty") >&2 ||
+        fail "the terminal's modes are not those from before the start (diff above)"
     [ "$(pane_flag alternate_on)" = 0 ] || fail "the alternate screen is still on"
     [ "$(pane_flag mouse_any_flag)" = 0 ] || fail "mouse reporting is still on"
     [ "$(pane_flag cursor_flag)" = 1 ] || fail "the cursor is still hidden"

@@ -4,13 +4,16 @@
 // terminal is given back in its modes.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <pthread.h>
 #include <cstdint>
 #include <cwchar>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "pty_harness.h"
@@ -18,6 +21,7 @@
 #include "screen/cp437.h"
 #include "screen/program_end.h"
 #include "terminal/cells.h"
+#include "terminal/signals.h"
 #include "terminal/terminal_console.h"
 
 namespace kemi::test {
@@ -281,16 +285,33 @@ TEST(TerminalConsoleTest, ASmallTerminalAsksForALargerWindowUntilItIsLargeEnough
         << "the whole screen again once the window is large enough";
 }
 
-TEST(TerminalConsoleTest, EndSignalsEndWaitsAndSleeps) {
-    const std::vector<std::pair<int, int>> cases = {{SIGTERM, 143}, {SIGHUP, 129}, {SIGINT, 130}};
-    for (const auto& [sig, status] : cases) {
+// Sends a signal to this thread once the console waits in poll.
+class SignalInTheWait {
+public:
+    explicit SignalInTheWait(int sig)
+        : target_(pthread_self()), thread_([this, sig] {
+              sigset_t all;
+              sigfillset(&all);
+              pthread_sigmask(SIG_BLOCK, &all, nullptr);
+              while (!terminal::signals::Waiting()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+              pthread_kill(target_, sig);
+          }) {}
+    ~SignalInTheWait() { thread_.join(); }
+
+private:
+    pthread_t target_;
+    std::thread thread_;
+};
+
+TEST(TerminalConsoleTest, EveryEndingSignalEndsWaitsAndSleepsWith128AndItsNumber) {
+    for (const int sig : terminal::signals::EndingSignals()) {
         OnPty t("xterm-256color", 25, 80, true);
-        std::raise(sig);
-        EXPECT_EQ(EndOf([&] { t.console->Poll(-1); }).status, status) << "signal " << sig;
+        SignalInTheWait signal(sig);
+        EXPECT_EQ(EndOf([&] { t.console->Poll(-1); }).status, 128 + sig) << "signal " << sig;
     }
     OnPty t("xterm-256color", 25, 80, true);
-    std::raise(SIGTERM);
     const std::int64_t start = t.console->NowMs();
+    SignalInTheWait signal(SIGTERM);
     EXPECT_EQ(EndOf([&] { t.console->Sleep(10000); }).status, 143);
     EXPECT_LT(t.console->NowMs() - start, 5000) << "the sleep does not run to its end";
 }
