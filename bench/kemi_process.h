@@ -1,5 +1,5 @@
 // The real kemi, the one built beside the benchmarks, started on a
-// pseudo-terminal of 80 x 25 as a person's terminal would run it; what it
+// pseudo-terminal of 80 x 25 as a person's UTF-8 terminal would run it; what it
 // writes is read as a terminal would, and its CPU time and memory are read
 // from /proc.
 //
@@ -54,6 +54,9 @@ public:
         if (pid_ < 0) throw std::runtime_error("forkpty failed");
         if (pid_ == 0) {
             setenv("TERM", "xterm-256color", 1);
+            setenv("LANG", "C.UTF-8", 1);  // the screens in UTF-8, whatever the caller's locale
+            unsetenv("LC_ALL");
+            unsetenv("LC_CTYPE");
             execv(kemi.c_str(), argv.data());
             _exit(127);
         }

@@ -100,9 +100,21 @@ short TerminalDisplay::PairOf(std::uint8_t attr) {
 
 void TerminalDisplay::SetUpGlyphs() {
     for (int b = 0; b < 256; ++b) {
+        const auto byte = static_cast<std::uint8_t>(b);
         const auto glyph = static_cast<wchar_t>(screen::Cp437Glyphs[b]);
-        // A glyph the terminal would not draw in one cell gets its look-alike.
-        glyphs_[b] = utf8_ && wcwidth(glyph) == 1 ? glyph : static_cast<wchar_t>(AsciiLookAlikes[b]);
+        glyphAttrs_[b] = A_NORMAL;
+        if (utf8_ && wcwidth(glyph) == 1) {
+            glyphs_[b] = glyph;
+        } else if (const char shape = LineDrawingOf(byte); !utf8_ && shape != '\0') {
+            // curses gives the line-drawing character with its attribute, or
+            // an ASCII stand-in where the terminal has no such set.
+            const chtype drawn = NCURSES_ACS(shape);
+            glyphs_[b] = static_cast<wchar_t>(drawn & A_CHARTEXT);
+            glyphAttrs_[b] = static_cast<unsigned>(drawn & A_ATTRIBUTES);
+        } else {
+            // A glyph the terminal would not draw in one cell gets its look-alike.
+            glyphs_[b] = static_cast<wchar_t>(AsciiLookAlikes[b]);
+        }
     }
 }
 
@@ -160,7 +172,8 @@ void TerminalDisplay::DrawRow(int row, int firstCol, int lastCol) {
     for (int col = firstCol; col <= lastCol; ++col) {
         const screen::Cell& cell = latest_.At(col, row);
         const wchar_t text[2] = {glyphs_[cell.ch], L'\0'};
-        setcchar(&cells[n++], text, static_cast<attr_t>(cellAttrs_[cell.attr]), PairOf(cell.attr), nullptr);
+        setcchar(&cells[n++], text, static_cast<attr_t>(cellAttrs_[cell.attr] | glyphAttrs_[cell.ch]),
+                 PairOf(cell.attr), nullptr);
     }
     // Writes the cells without moving the window's cursor, so the last cell
     // of the screen is no special case.

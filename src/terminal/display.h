@@ -24,7 +24,9 @@ class TerminalDisplay {
 public:
     // curses on the terminal: raw modes, the alternate screen, colours, the
     // mouse. utf8: the locale's character type is UTF-8, so the CP437 glyphs
-    // can be drawn as themselves. Throws TerminalError (nothing changed then).
+    // can be drawn as themselves; otherwise the boxes in the terminal's
+    // line-drawing set and ASCII look-alikes. Throws TerminalError (nothing
+    // changed then).
     TerminalDisplay(std::FILE* in, std::FILE* out, const char* termType, bool utf8);
     ~TerminalDisplay();
     TerminalDisplay(const TerminalDisplay&) = delete;
@@ -73,6 +75,7 @@ private:
     bool utf8_;
     ColourMode colourMode_ = ColourMode::Mono;
     std::array<wchar_t, 256> glyphs_{};     // per CP437 byte
+    std::array<unsigned, 256> glyphAttrs_{};  // per CP437 byte: the line-drawing set
     std::array<short, 256> cellPairs_{};    // per attribute: colour pair, -1 not yet made
     std::array<short, 256> pairOfLook_{};   // per curses back * 16 + fore
     int nextPair_ = 1;

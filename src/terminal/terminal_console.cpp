@@ -28,12 +28,14 @@ bool CodesetIsUtf8() {
     return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
-// The person's locale; where it is not UTF-8 (CI has no LANG at all), a
-// UTF-8 character type, so that the CP437 glyphs can be drawn.
-bool SetUpLocale() {
+// The person's locale, as terminal programs follow it: true where its
+// character type is UTF-8. utf8 asks for UTF-8 whatever the locale says (a
+// UTF-8 terminal under the C locale): a UTF-8 character type then, where
+// the system has one.
+bool SetUpLocale(bool utf8) {
     std::setlocale(LC_ALL, "");
     std::setlocale(LC_NUMERIC, "C");  // numbers are written the same everywhere
-    if (CodesetIsUtf8()) return true;
+    if (CodesetIsUtf8() || !utf8) return CodesetIsUtf8();
     for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"})
         if (std::setlocale(LC_CTYPE, name) != nullptr && CodesetIsUtf8()) return true;
     return false;
@@ -50,7 +52,7 @@ TerminalConsole::TerminalConsole(Setup setup)
       outFd_(fileno(setup.out)),
       ownSignals_(setup.handleSignals),
       sound_(std::move(setup.sound)) {
-    const bool utf8 = SetUpLocale();
+    const bool utf8 = SetUpLocale(setup.utf8);
     haveShellModes_ = tcgetattr(inFd_, &shellModes_) == 0;
     // Our handlers go in first: curses installs its own only where it finds
     // the default action.
@@ -233,8 +235,9 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libncursesw.
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
 
-std::unique_ptr<TerminalConsole> OpenTerminal(bool quiet) {
+std::unique_ptr<TerminalConsole> OpenTerminal(bool quiet, bool utf8) {
     TerminalConsole::Setup setup;
+    setup.utf8 = utf8;
     setup.sound = OpenSoundDevice(quiet);
     return std::make_unique<TerminalConsole>(std::move(setup));
 }

@@ -37,11 +37,14 @@ public:
         // pseudo-terminal).
         bool handleSignals = true;
         std::unique_ptr<SoundDevice> sound;  // nullptr: silent
+        // UTF-8 whatever the locale says; otherwise as the locale says.
+        bool utf8 = false;
     };
 
-    // Takes over the terminal: the locale, curses in raw mode on the
-    // alternate screen, colours, the mouse, the signal handlers. Throws
-    // TerminalError when curses cannot drive it (nothing is changed then).
+    // Takes over the terminal: the locale (UTF-8 or not), curses in raw mode
+    // on the alternate screen, colours, the mouse, the signal handlers.
+    // Throws TerminalError when curses cannot drive it (nothing is changed
+    // then).
     explicit TerminalConsole(Setup setup);
     ~TerminalConsole() override;
     TerminalConsole(const TerminalConsole&) = delete;
@@ -66,8 +69,9 @@ public:
     // colours fore on back where it has colours (plain for 7 on 0), then
     // two line ends.
     void WriteFarewell(const std::string& cp437Text, int fore, int back);
-    // CP437 text as this terminal can show it outside the screen (UTF-8, or
-    // ASCII look-alikes); line ends stay line ends.
+    // CP437 text as this terminal can show it outside the screen, such as a
+    // message on standard error (UTF-8, or ASCII look-alikes, as the screen);
+    // line ends stay line ends.
     std::string ForTerminal(const std::string& cp437Text) const;
 
     ColourMode Colours() const { return display_->Colours(); }
@@ -106,7 +110,8 @@ private:
 };
 
 // The console on the process's own terminal (standard input and output),
-// with the sound device (silent when quiet). Throws TerminalError.
-std::unique_ptr<TerminalConsole> OpenTerminal(bool quiet);
+// with the sound device (silent when quiet), in UTF-8 where the locale says
+// so or utf8 asks for it. Throws TerminalError.
+std::unique_ptr<TerminalConsole> OpenTerminal(bool quiet, bool utf8);
 
 }  // namespace kemi::terminal

@@ -21,7 +21,8 @@
 #   start_turn SPEEDS [ARGS...]  kemi with ARGS, SPEEDS typed at the first
 #                                speed entry; returns on the chart of impulse 1
 #   The program runs in $WORK_DIR (empty; copy files there first) with TERM
-#   as tmux sets it. A wrapper waits for it to end, then writes its exit
+#   as tmux sets it, in the C.UTF-8 locale (start_program env LC_ALL=C ...
+#   for another). A wrapper waits for it to end, then writes its exit
 #   status and `stty -a` to files and keeps the window open for capture.
 #
 # Input:
@@ -97,7 +98,8 @@ fi
 KEMI=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 TEST_NAME=$(basename "$0" .sh)
 
-unset TMUX TMUX_PANE
+unset TMUX TMUX_PANE LC_ALL LC_CTYPE
+export LANG=C.UTF-8
 T_SOCKET=kemi-test-$$
 T_DIR=$(mktemp -d "${TMPDIR:-/tmp}/kemi-test.XXXXXX")
 WORK_DIR=$T_DIR/work
