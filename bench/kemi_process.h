@@ -153,6 +153,15 @@ public:
         return total;
     }
 
+    // The same for the main thread alone (the program; not the sound thread).
+    std::int64_t MainThreadCpuNs() const {
+        const std::string pid = std::to_string(pid_);
+        std::ifstream schedstat("/proc/" + pid + "/task/" + pid + "/schedstat");
+        std::int64_t ns = 0;
+        schedstat >> ns;
+        return ns;
+    }
+
     // The most memory kemi has held resident (VmHWM), in kB.
     long PeakResidentKb() const {
         std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
