@@ -46,9 +46,7 @@ bool SetUpLocale(bool utf8) {
 // ---- Set-up and restoring ------------------------------------------------
 
 TerminalConsole::TerminalConsole(Setup setup)
-    : in_(setup.in),
-      out_(setup.out),
-      inFd_(fileno(setup.in)),
+    : inFd_(fileno(setup.in)),
       outFd_(fileno(setup.out)),
       ownSignals_(setup.handleSignals),
       sound_(std::move(setup.sound)) {
@@ -58,7 +56,7 @@ TerminalConsole::TerminalConsole(Setup setup)
     // the default action.
     if (ownSignals_ && !signals::Install()) throw TerminalError("cannot set up signal handling");
     try {
-        display_ = std::make_unique<TerminalDisplay>(in_, out_, setup.termType, utf8);
+        display_ = std::make_unique<TerminalDisplay>(setup.in, setup.out, setup.termType, utf8);
         input_ = std::make_unique<TerminalInput>(inFd_);
     } catch (...) {
         if (ownSignals_) signals::Remove();

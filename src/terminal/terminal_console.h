@@ -90,8 +90,6 @@ private:
     void Resized();
     [[noreturn]] void End(int status);
 
-    std::FILE* in_;
-    std::FILE* out_;
     int inFd_;
     int outFd_;
     bool ownSignals_;
