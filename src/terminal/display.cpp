@@ -48,6 +48,7 @@ TerminalDisplay::TerminalDisplay(std::FILE* in, std::FILE* out, const char* term
     // because input is waiting: every frame the program shows goes out.
     typeahead(-1);
     keypad(stdscr, TRUE);
+    meta(stdscr, TRUE);  // eight-bit input: an Alt chord comes as one byte, dropped
     mousemask(MouseEvents, nullptr);
     SetUpColours();
     SetUpGlyphs();
