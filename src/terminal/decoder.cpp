@@ -106,7 +106,8 @@ void InputDecoder::Plain(std::uint8_t byte, std::int64_t nowMs, std::vector<Deco
     }
 }
 
-// Decides held_ as far as its bytes allow.
+// Decides held_ as far as its bytes allow; called at each byte it gains, so
+// a sequence is complete at its last byte.
 void InputDecoder::Resolve(std::int64_t nowMs, std::vector<Decoded>& out) {
     const std::string sequence = tail_ ? Esc + held_ : held_;
     const Result result = Classify(sequence);
@@ -119,14 +120,11 @@ void InputDecoder::Resolve(std::int64_t nowMs, std::vector<Decoded>& out) {
     switch (result.match) {
         case Match::Partial: return;
         case Match::Broken: GiveUpHeld(nowMs, out); return;
-        case Match::Complete: {
+        case Match::Complete:
             if (result.event) out.push_back(*result.event);
-            const std::string rest = sequence.substr(result.length);
             held_.clear();
             tail_ = false;
-            Take(rest, nowMs, out);
             return;
-        }
     }
 }
 
@@ -148,7 +146,7 @@ InputDecoder::Result InputDecoder::Classify(std::string_view sequence) const {
     if (sequence.size() < 2) return {};
     if (sequence.substr(0, 3) == "\x1b[M") {
         if (sequence.size() < 6) return {};
-        return {Match::Complete, 6, X10Mouse(sequence)};
+        return {Match::Complete, X10Mouse(sequence)};
     }
     bool longer = false;
     for (const Entry& entry : table_) {
@@ -156,23 +154,23 @@ InputDecoder::Result InputDecoder::Classify(std::string_view sequence) const {
         if (entry.bytes.size() == sequence.size()) {
             std::optional<Decoded> event;
             if (entry.code != 0) event = Decoded{Decoded::Kind::Key, entry.code};
-            return {Match::Complete, sequence.size(), event};
+            return {Match::Complete, event};
         }
         longer = true;
     }
     if (longer) return {};
-    if (sequence[1] != '[' && sequence[1] != 'O') return {Match::Broken, 0, std::nullopt};
+    if (sequence[1] != '[' && sequence[1] != 'O') return {Match::Broken, std::nullopt};
     // A control sequence by its form: parameter bytes, intermediate bytes,
     // one final byte.
     std::size_t i = 2;
     while (i < sequence.size() && Between(sequence[i], 0x30, 0x3F)) ++i;
     while (i < sequence.size() && Between(sequence[i], 0x20, 0x2F)) ++i;
     if (i == sequence.size()) return {};
-    if (!Between(sequence[i], 0x40, 0x7E)) return {Match::Broken, 0, std::nullopt};
-    const std::string_view whole = sequence.substr(0, i + 1);
+    if (!Between(sequence[i], 0x40, 0x7E)) return {Match::Broken, std::nullopt};
     std::optional<Decoded> event;
-    if (whole.substr(0, 3) == "\x1b[<" && (whole.back() == 'M' || whole.back() == 'm')) event = SgrMouse(whole);
-    return {Match::Complete, whole.size(), event};
+    if (sequence.substr(0, 3) == "\x1b[<" && (sequence.back() == 'M' || sequence.back() == 'm'))
+        event = SgrMouse(sequence);
+    return {Match::Complete, event};
 }
 
 void InputDecoder::Expire(std::int64_t nowMs, std::vector<Decoded>& out) {

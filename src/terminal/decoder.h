@@ -60,8 +60,7 @@ private:
     enum class Match : std::uint8_t { Partial, Complete, Broken };
     struct Result {
         Match match = Match::Partial;
-        std::size_t length = 0;             // Complete: the sequence's bytes
-        std::optional<Decoded> event;       // Complete: its event, if any
+        std::optional<Decoded> event;  // Complete: its event, if any
     };
 
     void Take(std::string_view bytes, std::int64_t nowMs, std::vector<Decoded>& out);
