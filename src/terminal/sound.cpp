@@ -131,10 +131,10 @@ public:
 
     void Play(std::span<const screen::Note> notes) override {
         if (mail_->gone.load(std::memory_order_relaxed)) return;
-        const std::vector<ToneCall> calls = ToneCalls(notes, Clock::now(), MaxQueued);
+        std::vector<ToneCall> calls = ToneCalls(notes, Clock::now(), MaxQueued);
         {
             std::lock_guard lock(mail_->mutex);
-            mail_->calls = calls;
+            mail_->calls = std::move(calls);
         }
         mail_->wake.notify_one();
     }
@@ -149,7 +149,6 @@ public:
     }
 
 private:
-
     std::shared_ptr<Mailbox> mail_;
     std::thread thread_;
 };
