@@ -1,5 +1,5 @@
 // The real kemi, the one built beside the benchmarks, started on a
-// pseudo-terminal of 80 x 25 as a person's terminal would run it; what it
+// pseudo-terminal of 80 x 25 as a person's UTF-8 terminal would run it; what it
 // writes is read as a terminal would, and its CPU time and memory are read
 // from /proc.
 //
@@ -54,6 +54,9 @@ public:
         if (pid_ < 0) throw std::runtime_error("forkpty failed");
         if (pid_ == 0) {
             setenv("TERM", "xterm-256color", 1);
+            setenv("LANG", "C.UTF-8", 1);  // the screens in UTF-8, whatever the caller's locale
+            unsetenv("LC_ALL");
+            unsetenv("LC_CTYPE");
             execv(kemi.c_str(), argv.data());
             _exit(127);
         }
@@ -93,11 +96,32 @@ public:
         seen_.clear();
     }
 
+    // Types the keys, reading what kemi writes meanwhile (as a terminal
+    // would), so that a long burst cannot block both sides.
     void Type(std::string_view keys) {
         while (!keys.empty()) {
-            const ssize_t n = write(master_, keys.data(), keys.size());
+            pollfd fd{master_, POLLIN | POLLOUT, 0};
+            if (poll(&fd, 1, 10'000) <= 0) throw std::runtime_error("kemi takes no keys");
+            if ((fd.revents & POLLIN) != 0) ReadSome(Clock::now());
+            if ((fd.revents & POLLOUT) == 0) continue;
+            const ssize_t n = write(master_, keys.data(), std::min<std::size_t>(keys.size(), 1024));
             if (n <= 0) throw std::runtime_error("cannot type on the pseudo-terminal");
             keys.remove_prefix(static_cast<std::size_t>(n));
+        }
+    }
+
+    // Reads what kemi writes until it has written nothing for `quiet` (true),
+    // or `limit` has gone (false).
+    bool WaitQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds limit) {
+        const auto deadline = Clock::now() + limit;
+        for (;;) {
+            const auto now = Clock::now();
+            if (now >= deadline) return false;
+            pollfd fd{master_, POLLIN, 0};
+            const auto wait = std::min(quiet, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now));
+            if (poll(&fd, 1, static_cast<int>(wait.count())) == 0) return true;
+            if (!ReadSome(now)) return false;
+            seen_.clear();
         }
     }
 
@@ -127,6 +151,15 @@ public:
             if (schedstat >> ns) total += ns;
         }
         return total;
+    }
+
+    // The same for the main thread alone (the program; not the sound thread).
+    std::int64_t MainThreadCpuNs() const {
+        const std::string pid = std::to_string(pid_);
+        std::ifstream schedstat("/proc/" + pid + "/task/" + pid + "/schedstat");
+        std::int64_t ns = 0;
+        schedstat >> ns;
+        return ns;
     }
 
     // The most memory kemi has held resident (VmHWM), in kB.

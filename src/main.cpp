@@ -24,7 +24,8 @@ using namespace kemi;
 constexpr int UsageStatus = 2;
 constexpr int InternalErrorStatus = 70;
 
-constexpr const char* UsageLine = "usage: kemi [C] [--seed N] [--quiet] [--charts [CODE]] [--help] [--version]";
+constexpr const char* UsageLine =
+    "usage: kemi [C] [--seed N] [--quiet] [--utf8] [--charts [CODE]] [--help] [--version]";
 
 void PrintHelp() {
     std::cout << UsageLine << "\n\n"
@@ -36,6 +37,8 @@ void PrintHelp() {
                  "                  otherwise kemi asks whether the monitor displays colour\n"
                  "  --seed N        repeatable rolls from the seed N (0 to 18446744073709551615)\n"
                  "  --quiet         no sounds\n"
+                 "  --utf8          draw in UTF-8 whatever the locale says (for a UTF-8\n"
+                 "                  terminal under the C locale)\n"
                  "  --charts [CODE] print the weapon charts (or the one for CODE) and exit\n"
                  "  --help          print this help and exit\n"
                  "  --version       print the version and the licence and exit\n"
@@ -59,6 +62,7 @@ struct CommandLine {
     shell::Options options;
     bool colourArgumentSeen = false;
     bool quiet = false;
+    bool utf8 = false;
     bool help = false;
     bool version = false;
     bool charts = false;
@@ -81,6 +85,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             line.version = true;
         } else if (arg == "--quiet") {
             line.quiet = true;
+        } else if (arg == "--utf8") {
+            line.utf8 = true;
         } else if (arg == "--charts") {
             line.charts = true;
             if (nextIsValue) line.chartCode = args[++i];
@@ -130,7 +136,7 @@ int RunOnTerminal(const CommandLine& line) {
     }
     std::unique_ptr<terminal::TerminalConsole> console;
     try {
-        console = terminal::OpenTerminal(line.quiet);
+        console = terminal::OpenTerminal(line.quiet, line.utf8);
     } catch (const terminal::TerminalError& error) {
         std::cerr << "kemi: needs a terminal: " << error.what() << "\n";
         return UsageStatus;

@@ -58,13 +58,20 @@ void AskMonitorType() {
         const int sample = samples[step];
         WriteAt(60, 12, sample, SchemeBlack, std::string(1, block));
         if (KeyPressed()) {
-            char c = static_cast<char>(UpperCaseKey(ReadKey()));
-            if (c == 13 || c == ' ') c = 'Y';
-            if (c == 27 || c == 'M') c = 'N';
-            WriteAt(60, 12, sample, SchemeBlack, std::string(1, c));
-            if (c == 'Y' || c == 'N') {
-                answer = c;
-                break;
+            const std::uint8_t key = ReadKey();
+            if (key == 0) {
+                // An extended key (a zero, then its scan code) answers
+                // nothing: Right's scan code would read as "M", F1's as ";".
+                ReadKey();
+            } else {
+                char c = static_cast<char>(UpperCaseKey(key));
+                if (c == 13 || c == ' ') c = 'Y';
+                if (c == 27 || c == 'M') c = 'N';
+                WriteAt(60, 12, sample, SchemeBlack, std::string(1, c));
+                if (c == 'Y' || c == 'N') {
+                    answer = c;
+                    break;
+                }
             }
         }
         // A new colour every 200 ms while no key comes; a key is seen as soon

@@ -4,7 +4,7 @@
 #include "pagedisp/pagefile.h"
 
 #include <fstream>
-#include <streambuf>
+#include <string>
 #include <system_error>
 
 #include "pagedisp/pagedisp.h"
@@ -64,40 +64,55 @@ namespace {
 
 constexpr int EndOfFileMark = 26;  // Ctrl-Z
 
+// No help file needs more; a larger one (a mistake, a device, a sparse file
+// of gigabytes) is not read on, so that it cannot hold the program.
+constexpr std::size_t MaxPageFileBytes = std::size_t{1} << 20;
+
+// The whole file, or nothing when it cannot be read to its end (a read
+// error) or is larger than MaxPageFileBytes.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& place) {
+    std::ifstream file(place, std::ios::binary);
+    if (!file.is_open()) return std::nullopt;
+    std::string bytes;
+    char chunk[65536];
+    while (bytes.size() <= MaxPageFileBytes) {
+        // A read error sets badbit (the stream takes the library's exception).
+        file.read(chunk, sizeof chunk);
+        bytes.append(chunk, static_cast<std::size_t>(file.gcount()));
+        if (!file) break;
+    }
+    if (file.bad() || bytes.size() > MaxPageFileBytes) return std::nullopt;
+    return bytes;
+}
+
 // Splits a file into lines: CR, CRLF and LF each end a line, Ctrl-Z or the
 // physical end ends the file, and only the first 83 characters of a line are
 // kept. A last line without a line end still counts; a line end at the very
 // end of the file does not begin another line.
 class LineReader {
 public:
-    explicit LineReader(std::streambuf& in) : in_(in) {}
+    explicit LineReader(std::string_view text) : text_(text) {}
 
     bool Next(std::string& line) {
         line.clear();
-        if (ended_) return false;
-        int c = in_.sgetc();
-        if (c == std::char_traits<char>::eof() || c == EndOfFileMark) {
-            ended_ = true;
-            return false;
-        }
+        if (AtEnd()) return false;
         for (;;) {
-            c = in_.sbumpc();
-            if (c == std::char_traits<char>::eof() || c == EndOfFileMark) {
-                ended_ = true;
-                return true;
-            }
+            if (AtEnd()) return true;
+            const char c = text_[at_++];
             if (c == '\r') {
-                if (in_.sgetc() == '\n') in_.sbumpc();
+                if (at_ < text_.size() && text_[at_] == '\n') ++at_;
                 return true;
             }
             if (c == '\n') return true;
-            if (line.size() < PageFileLineLength) line.push_back(static_cast<char>(c));
+            if (line.size() < PageFileLineLength) line.push_back(c);
         }
     }
 
 private:
-    std::streambuf& in_;
-    bool ended_ = false;
+    bool AtEnd() const { return at_ >= text_.size() || text_[at_] == EndOfFileMark; }
+
+    std::string_view text_;
+    std::size_t at_ = 0;
 };
 
 // The number conversion of a command's parameter: leading blanks, an
@@ -139,8 +154,8 @@ void CountReturnAddressLine(std::string_view name) {
     FatalPause(limit, where + ": " + limit);
 }
 
-void ReadPageFile(std::streambuf& in, std::string_view name) {
-    LineReader reader(in);
+void ReadPageFile(std::string_view text, std::string_view name) {
+    LineReader reader(text);
     bool returnAddresses = false;
     std::string line;
     while (reader.Next(line)) {
@@ -202,11 +217,9 @@ void LoadPageFile(std::string_view name) {
     screen::ClrScr();
     ViewerDone = false;
     EscapePressed = false;
-    if (const auto place = LocatePageFile(name)) {
-        std::ifstream file(*place, std::ios::binary);
-        // A read error ends the file like its physical end: what was read is used.
-        if (file.is_open()) ReadPageFile(*file.rdbuf(), name);
-    }
+    // A file that cannot be read whole is unusable, as one that is missing.
+    if (const auto place = LocatePageFile(name))
+        if (const std::optional<std::string> text = ReadWholeFile(*place)) ReadPageFile(*text, name);
     if (PageText.empty()) ShowFileProblemPage(name);
 }
 

@@ -58,7 +58,8 @@ std::optional<std::filesystem::path> LocatePageFile(std::string_view name);
 // ---- The reader ------------------------------------------------------------------
 
 // Reads the whole file into PageText (see the top of this file). Shows the
-// file-problem page when no text line could be read; ends the program
+// file-problem page when the file cannot be read to its end, is larger than
+// a megabyte, or has no text line; ends the program
 // through FatalPause on a broken limit or a bad /A parameter. Lines may end
 // with CR, CRLF or LF; character 26 ends the file.
 void LoadPageFile(std::string_view name);

@@ -1,16 +1,19 @@
-// How one screen cell looks on a terminal: its glyph (the CP437 glyph, or an
-// ASCII look-alike where the terminal has no UTF-8) and its colours in the
+// How one screen cell looks on a terminal: its glyph (the CP437 glyph in
+// UTF-8; where the locale is not UTF-8, the terminal's line-drawing set for
+// the boxes and ASCII look-alikes for the rest) and its colours in the
 // terminal's colour mode.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace kemi::terminal {
 
 // For each CP437 byte, a printable ASCII character that resembles its glyph.
-// Used only when no UTF-8 locale can be had, so that no byte of the screen
-// ever reaches the terminal as a control code.
+// Used where the locale is not UTF-8, so that no byte of the screen ever
+// reaches the terminal as a control code (for the boxes, where the terminal
+// has no line-drawing set either).
 inline constexpr std::array<char, 256> AsciiLookAlikes = {
     // 0..31: faces, suits, arrows
     ' ', 'o', 'o', '*', '*', '*', '*', '.', '#', 'o', '#', 'o', '+', 'd', 'd', '*',
@@ -34,6 +37,13 @@ inline constexpr std::array<char, 256> AsciiLookAlikes = {
     'a', 'B', 'G', 'p', 'S', 's', 'u', 't', 'F', 'O', 'O', 'd', '8', 'f', 'e', 'n',
     '=', '+', '>', '<', '|', '|', '/', '~', 'o', '.', '.', 'v', 'n', '2', '#', ' ',
 };
+
+// The character of the VT100 line-drawing set that draws the shape of a
+// CP437 box-drawing byte (179 to 218; double lines as single ones), or 0.
+constexpr char LineDrawingOf(std::uint8_t byte) {
+    constexpr std::string_view shapes = "xuuukkuxkjjjkmvwtqnttmlvwtqnvvwwmmllnnjl";
+    return byte >= 179 && byte <= 218 ? shapes[byte - 179] : '\0';
+}
 
 // What the terminal can show of colours.
 enum class ColourMode {

@@ -1,6 +1,7 @@
 // The sound device: a thread owns the PCM handle and renders the program's
-// tone calls with the square-wave synthesiser. The program's side only stamps
-// each call and queues it, so it never waits on the device; the thread opens
+// sounds with the square-wave synthesiser. The program's side only stamps a
+// sound's tone calls and leaves them for the thread, in place of any it has
+// not taken yet, so it never waits on the device; the thread opens
 // the device without blocking, keeps a few milliseconds queued while a tone
 // sounds, and sleeps when all is silent. On any device error it closes the
 // device and everything is silent from then on.
@@ -17,7 +18,6 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstdint>
-#include <deque>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -48,7 +48,7 @@ constexpr auto Ahead = 10ms;               // what is kept queued while playing
 constexpr auto Latency = 20ms;             // from a tone call to its sound
 constexpr auto Tick = 4ms;                 // how often the queue is topped up while playing
 constexpr auto Stale = 250ms;              // calls older than this when playing starts are not played late
-constexpr std::size_t MaxQueued = 1024;    // calls waiting for the thread
+constexpr std::size_t MaxQueued = 1024;    // the calls of one sound at most
 constexpr auto ShutdownWait = 200ms;       // for the thread to close the device at the end
 constexpr auto StallLimit = 1s;            // a device that takes nothing for this long is given up
 
@@ -59,21 +59,13 @@ std::int64_t FramesOf(Clock::duration d) {
 // Anything ALSA printed on stderr would garble the full-screen display.
 void QuietAlsaErrors(const char*, int, const char*, int, const char*, ...) {}
 
-// One change of tone, stamped with the time it is to sound. The first call
-// of a sound cuts every change still to come from the sound before.
-struct Call {
-    Clock::time_point at;
-    int hertz;
-    bool cut = false;
-};
-
 // What the program's thread and the sound thread share. The sound thread
 // keeps it alive, so that a thread stuck in a slow device can be let go.
 struct Mailbox {
     std::mutex mutex;
     std::condition_variable wake;      // the sound thread waits on it
     std::condition_variable finished;  // shutdown waits on it
-    std::deque<Call> calls;            // guarded by mutex
+    std::vector<ToneCall> calls;       // guarded by mutex
     bool stop = false;                 // guarded by mutex
     bool done = false;                 // guarded by mutex
     std::atomic<bool> gone{false};     // the thread has ended: no more calls
@@ -139,16 +131,10 @@ public:
 
     void Play(std::span<const screen::Note> notes) override {
         if (mail_->gone.load(std::memory_order_relaxed)) return;
+        std::vector<ToneCall> calls = ToneCalls(notes, Clock::now(), MaxQueued);
         {
             std::lock_guard lock(mail_->mutex);
-            Cut();
-            Clock::time_point at = Clock::now();
-            for (const screen::Note& note : notes) {
-                if (mail_->calls.size() + 1 >= MaxQueued) break;
-                mail_->calls.push_back({at, note.hertz, mail_->calls.empty()});
-                at += std::chrono::milliseconds(std::max(note.ms, 0));
-            }
-            mail_->calls.push_back({at, 0, mail_->calls.empty()});
+            mail_->calls = std::move(calls);
         }
         mail_->wake.notify_one();
     }
@@ -157,17 +143,12 @@ public:
         if (mail_->gone.load(std::memory_order_relaxed)) return;
         {
             std::lock_guard lock(mail_->mutex);
-            Cut();
-            mail_->calls.push_back({Clock::now(), 0, true});
+            mail_->calls = {{Clock::now(), 0, true}};
         }
         mail_->wake.notify_one();
     }
 
 private:
-    // What the thread has not taken yet of the sound before is dropped here;
-    // what it has taken is cut by the next call's mark.
-    void Cut() { mail_->calls.clear(); }
-
     std::shared_ptr<Mailbox> mail_;
     std::thread thread_;
 };
@@ -213,7 +194,7 @@ bool Player::Open() {
 void Player::Play() {
     SquareSynth synth(SampleRate);
     ToneTimeline timeline(SampleRate, Latency);
-    std::deque<Call> calls;
+    std::vector<ToneCall> calls;
     bool playing = false;
     for (;;) {
         {
@@ -229,25 +210,18 @@ void Player::Play() {
         if (!playing) {
             // Calls from long ago (the device was slow to open) are not played
             // late; a tone they left on carries on from now.
-            int left = 0;
-            bool dropped = false;
-            while (!calls.empty() && now - calls.front().at > Stale) {
-                left = calls.front().hertz;
-                calls.pop_front();
-                dropped = true;
-            }
-            if (dropped && left != 0) calls.push_front({now, left, true});
+            const auto fresh = std::find_if(calls.begin(), calls.end(),
+                                            [&](const ToneCall& call) { return now - call.at <= Stale; });
+            const int left = fresh == calls.begin() ? 0 : std::prev(fresh)->hertz;
+            calls.erase(calls.begin(), fresh);
+            if (left != 0) calls.insert(calls.begin(), {now, left, true});
             if (calls.empty()) continue;
             if (snd_pcm_prepare(pcm_) < 0) return;
             timeline.Restart(now, synth.Position());
             RestartPace(synth, now);
             playing = true;
         }
-        for (const Call& call : calls) {
-            const std::int64_t at = timeline.SampleFor(call.at, synth.Position());
-            if (call.cut) synth.CutFrom(at);
-            synth.Schedule(at, call.hertz);
-        }
+        PlaceCalls(calls, timeline, synth);
         calls.clear();
         if (!TopUp(synth, now)) return;
         if (synth.Idle() && unsent_.empty()) {

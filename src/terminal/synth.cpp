@@ -75,4 +75,27 @@ std::int64_t ToneTimeline::SampleFor(Clock::time_point at, std::int64_t position
     return sample;
 }
 
+// ---- From a sound to tone calls --------------------------------------------
+
+std::vector<ToneCall> ToneCalls(std::span<const screen::Note> notes, ToneTimeline::Clock::time_point start,
+                                std::size_t limit) {
+    std::vector<ToneCall> calls;
+    auto at = start;
+    for (const screen::Note& note : notes) {
+        if (calls.size() + 1 >= limit) break;
+        calls.push_back({at, note.hertz, calls.empty()});
+        at += std::chrono::milliseconds(std::max(note.ms, 0));
+    }
+    calls.push_back({at, 0, calls.empty()});
+    return calls;
+}
+
+void PlaceCalls(std::span<const ToneCall> calls, ToneTimeline& timeline, SquareSynth& synth) {
+    for (const ToneCall& call : calls) {
+        const std::int64_t at = timeline.SampleFor(call.at, synth.Position());
+        if (call.cut) synth.CutFrom(at);
+        synth.Schedule(at, call.hertz);
+    }
+}
+
 }  // namespace kemi::terminal

@@ -1,12 +1,17 @@
-// The square-wave synthesiser behind the sound device, and the timeline that
-// places the program's tone calls on its samples. Both are pure: no device,
-// no clock of their own, so they can be rendered into a buffer and checked.
+// The square-wave synthesiser behind the sound device, the timeline that
+// places the program's tone calls on its samples, and the calls a sound
+// makes. All pure: no device, no clock of their own, so they can be rendered
+// into a buffer and checked.
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <span>
+#include <vector>
+
+#include "screen/console.h"
 
 namespace kemi::terminal {
 
@@ -81,5 +86,24 @@ private:
     Clock::time_point originTime_{};
     std::int64_t originSample_ = 0;
 };
+
+// One change of tone, stamped with the time it is to sound. The first call
+// of a sound cuts every change still to come from the sound before, so that
+// sounds never queue up behind each other.
+struct ToneCall {
+    ToneTimeline::Clock::time_point at;
+    int hertz = 0;
+    bool cut = false;
+    friend bool operator==(const ToneCall&, const ToneCall&) = default;
+};
+
+// The calls of a whole sound that begins at `start`: each note's tone at
+// its time (a rest is silence), then silence after the last. At most
+// `limit` calls: a longer sound ends early, still in silence.
+std::vector<ToneCall> ToneCalls(std::span<const screen::Note> notes, ToneTimeline::Clock::time_point start,
+                                std::size_t limit);
+
+// Places the calls on the synthesiser's samples through the timeline.
+void PlaceCalls(std::span<const ToneCall> calls, ToneTimeline& timeline, SquareSynth& synth);
 
 }  // namespace kemi::terminal

@@ -3,26 +3,22 @@
 // that suspend, resize or end the program.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <termios.h>
+#include <vector>
 
 #include "screen/console.h"
 #include "terminal/cells.h"
+#include "terminal/display.h"
+#include "terminal/input.h"
 #include "terminal/sound.h"
 
 namespace kemi::terminal {
-
-// The terminal cannot be driven (curses could not set it up).
-struct TerminalError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 // Why standard input and output cannot carry the program's screen, or
 // nothing when they can. Changes nothing on the terminal, so the caller can
@@ -35,25 +31,30 @@ public:
         std::FILE* in = stdin;     // keys come from here
         std::FILE* out = stdout;   // the screen goes here
         const char* termType = nullptr;  // nullptr: $TERM
-        // Answer SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH and the
-        // crash signals (the real terminal); off for a terminal that is not
-        // the process's own (benchmarks, tests on a pseudo-terminal).
+        // Answer the signals (those that end a process, SIGTSTP, SIGCONT,
+        // SIGWINCH and the crash signals) for the real terminal; off for a
+        // terminal that is not the process's own (benchmarks, tests on a
+        // pseudo-terminal).
         bool handleSignals = true;
         std::unique_ptr<SoundDevice> sound;  // nullptr: silent
+        // UTF-8 whatever the locale says; otherwise as the locale says.
+        bool utf8 = false;
     };
 
-    // Takes over the terminal: the locale, curses in raw mode on the
-    // alternate screen, colours, the mouse, the signal handlers. Throws
-    // TerminalError when curses cannot drive it (nothing is changed then).
+    // Takes over the terminal: the locale (UTF-8 or not), curses in raw mode
+    // on the alternate screen, colours, the mouse, the signal handlers.
+    // Throws TerminalError when curses cannot drive it (nothing is changed
+    // then).
     explicit TerminalConsole(Setup setup);
     ~TerminalConsole() override;
     TerminalConsole(const TerminalConsole&) = delete;
     TerminalConsole& operator=(const TerminalConsole&) = delete;
 
     void Show(const screen::VideoBuffer& screen, const screen::CursorState& cursor) override;
-    // Keys and mouse events after the key table; Ctrl-C, SIGINT, SIGTERM and
-    // SIGHUP throw screen::ProgramEnd (130, 130, 143, 129); Ctrl-Z and
-    // SIGTSTP suspend; resizes and resumes redraw. The timeout holds
+    // Keys and mouse events after the key table; Ctrl-C throws
+    // screen::ProgramEnd (130), and so does every signal that ends a process
+    // (128 + its number; outside a wait it ends the program at once); Ctrl-Z
+    // and SIGTSTP suspend; resizes and resumes redraw. The timeout holds
     // whatever comes in between.
     std::optional<screen::InputEvent> Poll(int timeoutMs) override;
     // Sleeps ms, keeping keys for later; the end signals throw as in Poll.
@@ -68,76 +69,47 @@ public:
     // colours fore on back where it has colours (plain for 7 on 0), then
     // two line ends.
     void WriteFarewell(const std::string& cp437Text, int fore, int back);
-    // CP437 text as this terminal can show it outside the screen (UTF-8, or
-    // ASCII look-alikes); line ends stay line ends.
+    // CP437 text as this terminal can show it outside the screen, such as a
+    // message on standard error (UTF-8, or ASCII look-alikes, as the screen);
+    // line ends stay line ends.
     std::string ForTerminal(const std::string& cp437Text) const;
 
-    ColourMode Colours() const { return colourMode_; }
-    bool Utf8() const { return utf8_; }
+    ColourMode Colours() const { return display_->Colours(); }
+    bool Utf8() const { return display_->Utf8(); }
 
 private:
-    struct Size {
-        int rows = 0, cols = 0;
-        friend bool operator==(const Size&, const Size&) = default;
-    };
-
-    void SetUpColours();
-    short PairOf(std::uint8_t attr);
-    void SetUpGlyphs();
     void ArmCrashReset();
-    std::string TerminalString(const char* capability) const;
-
-    // Drawing.
-    void Render();
-    void RenderTooSmall();
-    void DrawRow(int row, int firstCol, int lastCol);
-    void ShowCursor();
-    void Redraw();  // everything again, as after a resize or a resume
 
     // Waiting.
     std::optional<screen::InputEvent> WaitFor(std::int64_t deadline, bool wantInput);
     void HandleSignals();
-    void ReadPendingInput();
-    std::optional<screen::InputEvent> ReadOne(bool& gotSomething);
-    void SkipSequence(bool controlSequence);
+    template <typename Decode>
+    void TakeInput(Decode decode);
     void Suspend();
     void Reenter();
-    bool UpdateSize();
     void Resized();
     [[noreturn]] void End(int status);
 
-    std::FILE* in_;
-    std::FILE* out_;
     int inFd_;
     int outFd_;
     bool ownSignals_;
     std::unique_ptr<SoundDevice> sound_;
-    void* curses_ = nullptr;  // curses' SCREEN, kept out of this header
+    std::unique_ptr<TerminalDisplay> display_;
+    std::unique_ptr<TerminalInput> input_;
     bool active_ = false;
-    bool utf8_ = false;
-    ColourMode colourMode_ = ColourMode::Mono;
     termios shellModes_{};
     bool haveShellModes_ = false;
-    std::array<wchar_t, 256> glyphs_{};     // per CP437 byte
-    std::array<short, 256> cellPairs_{};    // per attribute: colour pair, -1 not yet made
-    std::array<short, 256> pairOfLook_{};   // per curses back * 16 + fore
-    int nextPair_ = 1;
-    std::array<unsigned, 256> cellAttrs_{};  // per attribute: bold, reverse
-    Size size_{};  // the terminal's size as last seen
 
-    screen::VideoBuffer latest_{};     // what the program last showed
-    screen::CursorState latestCursor_{};
-    screen::VideoBuffer onTerminal_{};  // what the terminal holds of it
-    bool onTerminalValid_ = false;
-    bool tooSmallShown_ = false;
-    int cursesCursor_ = -1;  // the shape last given to curs_set, -1 unknown
-    bool everShown_ = false;
-
-    std::deque<screen::InputEvent> pending_;  // read, not yet delivered
+    // Read, not yet delivered; at most MaxPendingEvents (a long paste waits
+    // with the terminal for the program to take what came before it).
+    static constexpr std::size_t MaxPendingEvents = 1 << 17;
+    std::deque<screen::InputEvent> pending_;
+    std::vector<Decoded> decoded_;  // one read's events, before they are sorted
 };
 
 // The console on the process's own terminal (standard input and output),
-// with the sound device (silent when quiet). Throws TerminalError.
-std::unique_ptr<TerminalConsole> OpenTerminal(bool quiet);
+// with the sound device (silent when quiet), in UTF-8 where the locale says
+// so or utf8 asks for it. Throws TerminalError.
+std::unique_ptr<TerminalConsole> OpenTerminal(bool quiet, bool utf8);
 
 }  // namespace kemi::terminal

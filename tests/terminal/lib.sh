@@ -21,20 +21,20 @@
 #   start_turn SPEEDS [ARGS...]  kemi with ARGS, SPEEDS typed at the first
 #                                speed entry; returns on the chart of impulse 1
 #   The program runs in $WORK_DIR (empty; copy files there first) with TERM
-#   as tmux sets it. A wrapper waits for it to end, then writes its exit
+#   as tmux sets it, in the C.UTF-8 locale (start_program env LC_ALL=C ...
+#   for another). A wrapper waits for it to end, then writes its exit
 #   status and `stty -a` to files and keeps the window open for capture.
 #
 # Input:
 #   send_keys KEY...             tmux key names: y, Enter, Escape, C-c, C-z,
-#                                F1, BTab, Up, NPage, ...  Send Escape on its
-#                                own: Escape and a key at once is an Alt chord.
+#                                F1, BTab, Up, NPage, ...
+#   send_bytes HEX...            bytes in one write, e.g. send_bytes 1b 59
 #   send_escape                  Escape alone, then a pause longer than the
-#                                program's escape delay, so that the next key
-#                                is a key of its own
+#                                program's escape delay
 #   type_text TEXT               TEXT literally
 #   send_mouse EVENT             a mouse event as the terminal reports it:
-#                                wheel-up, wheel-down, left or right (a press
-#                                and its release)
+#                                wheel-up, wheel-down, left or right (a click:
+#                                the press, and its release 20 ms later)
 #   send_signal SIG              kill -SIG to the program (started by start_*)
 #   resize COLS ROWS             resizes the window
 #
@@ -82,9 +82,11 @@
 # The end:
 #   wait_exit [SECS]             until the program has ended; sets STATUS
 #   assert_status N              the program ended with status N
-#   assert_sane_terminal         after the end: stty shows echo and icanon, no
-#                                alternate screen, no mouse reporting, the
-#                                cursor shown, keypad and cursor keys normal
+#   assert_sane_terminal         after the end: stty shows the modes from
+#                                before the start (echo and icanon among
+#                                them), no alternate screen, no mouse
+#                                reporting, the cursor shown, keypad and cursor
+#                                keys normal
 #   pass                         prints the test's name and "ok"
 
 set -u
@@ -96,7 +98,8 @@ fi
 KEMI=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 TEST_NAME=$(basename "$0" .sh)
 
-unset TMUX TMUX_PANE
+unset TMUX TMUX_PANE LC_ALL LC_CTYPE
+export LANG=C.UTF-8
 T_SOCKET=kemi-test-$$
 T_DIR=$(mktemp -d "${TMPDIR:-/tmp}/kemi-test.XXXXXX")
 WORK_DIR=$T_DIR/work
@@ -112,11 +115,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The wrapper: runs the command (its pid in "pid"), then writes "stty" and,
-# last, "status", and keeps the window open.
+# The wrapper: writes "stty.before", runs the command (its pid in "pid"),
+# then writes "stty" and, last, "status", and keeps the window open.
 cat >"$T_DIR/run.sh" <<'WRAPPER'
 dir=$1
 shift
+stty -a >"$dir/stty.before" 2>&1
 bash -c 'echo $$ > "$0/pid.part" && mv "$0/pid.part" "$0/pid" && exec "$@"' "$dir" "$@"
 status=$?
 stty -a >"$dir/stty.part" 2>&1
@@ -128,7 +132,7 @@ WRAPPER
 
 new_window() {
     tm kill-session -t "$T_SESSION" >/dev/null 2>&1
-    rm -f "$T_DIR/pid" "$T_DIR/stty" "$T_DIR/status"
+    rm -f "$T_DIR/pid" "$T_DIR/stty" "$T_DIR/stty.before" "$T_DIR/status"
     STATUS=
     tm new-session -d -s "$T_SESSION" -x 80 -y 25 -c "$WORK_DIR" "$1" ||
         fail "tmux could not start a session"
@@ -170,6 +174,7 @@ start_shell() {
 }
 
 send_keys() { tm send-keys -t "$T_SESSION" "$@"; }
+send_bytes() { tm send-keys -t "$T_SESSION" -H "$@"; }
 type_text() { tm send-keys -t "$T_SESSION" -l "$1"; }
 send_escape() {
     send_keys Escape
@@ -177,13 +182,17 @@ send_escape() {
 }
 
 # X10 mouse reports (ESC [ M, then button, column and row, each + 32), the
-# form curses asks of this terminal.
+# form this terminal's description asks for; column 40, row 13. A click is
+# its press and, as a hand makes it, its release a moment later.
 send_mouse() {
     case "$1" in
-    wheel-up) type_text $'\e[M`!!' ;;
-    wheel-down) type_text $'\e[Ma!!' ;;
-    left) type_text $'\e[M !!\e[M#!!' ;;
-    right) type_text $'\e[M"!!\e[M#!!' ;;
+    wheel-up) send_bytes 1b 5b 4d 60 48 2d ;;
+    wheel-down) send_bytes 1b 5b 4d 61 48 2d ;;
+    left | right)
+        send_bytes 1b 5b 4d "$([ "$1" = left ] && echo 20 || echo 22)" 48 2d
+        sleep 0.02
+        send_bytes 1b 5b 4d 23 48 2d
+        ;;
     *) fail "send_mouse: no such event: $1" ;;
     esac
 }
@@ -409,6 +418,10 @@ assert_sane_terminal() {
     [ -n "$STATUS" ] || wait_exit
     stty_has echo || fail "echo is off after the end: $(cat "$T_DIR/stty")"
     stty_has icanon || fail "icanon is off after the end: $(cat "$T_DIR/stty")"
+    # The modes as before (the window's size may have changed meanwhile).
+    diff <(sed 's/rows [0-9]*; columns [0-9]*;//' "$T_DIR/stty.before") \
+        <(sed 's/rows [0-9]*; columns [0-9]*;//' "$T_DIR/stty") >&2 ||
+        fail "the terminal's modes are not those from before the start (diff above)"
     [ "$(pane_flag alternate_on)" = 0 ] || fail "the alternate screen is still on"
     [ "$(pane_flag mouse_any_flag)" = 0 ] || fail "mouse reporting is still on"
     [ "$(pane_flag cursor_flag)" = 1 ] || fail "the cursor is still hidden"

@@ -27,7 +27,7 @@ done
 
 run_plain --help
 [ "$CODE" = 0 ] || fail "--help: status $CODE"
-for text in "usage: kemi" "--seed N" "--quiet" "--charts" "KEMIHELP.PDC"; do
+for text in "usage: kemi" "--seed N" "--quiet" "--utf8" "--charts" "KEMIHELP.PDC"; do
     case "$OUT" in *"$text"*) ;; *) fail "--help does not mention $text" ;; esac
 done
 

@@ -1,6 +1,7 @@
 # Help on a real terminal: H pages through the help file, Esc leaves it, one
 # more key brings back the chart on the same impulse; after help, Esc at the
-# speed entry quits without the question. A broken help file stops the
+# speed entry quits without the question. A help file that cannot be read,
+# or is huge, gets the file-problem page. A broken help file stops the
 # program with its message and status 255, the terminal given back.
 source "$(dirname "$0")/lib.sh" "$@"
 
@@ -42,6 +43,28 @@ assert_status 0
 assert_sane_terminal
 wait_for_text "Live long and prosper."
 on_screen "Do you really want to quit?" && fail "the quit question was asked after help"
+
+# Help files that cannot be used: one that gives a read error, one far larger
+# than any help file (10 GB, sparse). Each gets the file-problem page at
+# once, and the chart comes back as after a missing file.
+start_turn "5" C
+chart=$(stable_image)
+for kind in unreadable huge; do
+    rm -f "$WORK_DIR/KEMIHELP.PDC"
+    case $kind in
+    unreadable) ln -s /proc/self/mem "$WORK_DIR/KEMIHELP.PDC" ;;
+    huge) truncate -s 10G "$WORK_DIR/KEMIHELP.PDC" ;;
+    esac
+    send_keys h
+    wait_for_text "The file KEMIHELP.PDC can not be found or is unusable." 5
+    send_keys Space
+    send_keys k
+    wait_for_image "$chart" 5
+done
+rm -f "$WORK_DIR/KEMIHELP.PDC"
+send_keys C-c
+assert_status 130
+assert_sane_terminal
 
 # A help file with a bad answer count: the message, the pause (only the
 # spacebar goes on), status 255, and the message again on standard error.

@@ -1,6 +1,6 @@
 # The monitor question on a real terminal: its screen, glyphs and colours,
-# and the ways out of it: Ctrl-C, Y (the colour screens follow) and N (the
-# monochrome ones, up to the farewell).
+# the keys that do not answer it, and the ways out of it: Ctrl-C, Y (the
+# colour screens follow) and N (the monochrome ones, up to the farewell).
 source "$(dirname "$0")/lib.sh" "$@"
 
 start_kemi
@@ -32,6 +32,12 @@ done
 for colour in 33 31 32 34 35; do
     case "$seen" in *$'\e'"[${colour}m"*) ;; *) fail "the block never showed colour $colour" ;; esac
 done
+
+# Extended keys answer nothing (Right's scan code would read as "M", which
+# is No): the question stays until Y.
+send_keys Right Left Up Down Home End PPage NPage IC DC BTab F1 F2 F5 F8 F9 F10
+sleep 0.5
+on_screen "Can your monitor display color?  (Y/N)" || fail "an extended key answered the question"
 
 # Ctrl-C ends the program at once, with the terminal as it was.
 send_keys C-c

@@ -23,8 +23,8 @@ KEYS=(
     resize
 )
 
-# Keys are sent in small batches; each batch ends at an Escape, which needs
-# a pause after it to be a key of its own, or at BATCH keys.
+# Keys are sent in small batches; each batch ends at an Escape, with a pause
+# after it (Esc alone, as a person types it), or at BATCH keys.
 BATCH=12
 batch=()
 flush() {

@@ -1,5 +1,5 @@
 # What can happen to the terminal while the program runs: a window too
-# small and large again, Ctrl-Z and fg, the signals that end it, a crash.
+# small and large again, Ctrl-Z and fg, every signal that ends it, a crash.
 # The program keeps its state through the first two and gives the terminal
 # back after the others.
 source "$(dirname "$0")/lib.sh" "$@"
@@ -26,12 +26,20 @@ send_keys C-c
 assert_status 130
 assert_sane_terminal
 
-# The signals that end the program.
-for case_ in TERM:143 HUP:129 INT:130; do
-    start_kemi
-    wait_for_text "$QUESTION"
-    send_signal "${case_%:*}"
-    assert_status "${case_#*:}"
+# Every signal that ends a process ends the program with 128 + its number
+# and the terminal as it was: in turn at the monitor question and while the
+# title is held with its fanfare.
+i=0
+for sig in HUP INT QUIT USR1 USR2 PIPE ALRM TERM XCPU XFSZ VTALRM PROF IO PWR RTMIN RTMAX; do
+    if [ $((i++ % 2)) = 0 ]; then
+        start_kemi
+        wait_for_text "$QUESTION"
+    else
+        start_kemi C
+        wait_for_text "░░░░░░░░"
+    fi
+    send_signal "$sig"
+    assert_status $((128 + $(kill -l "$sig")))
     assert_sane_terminal
 done
 

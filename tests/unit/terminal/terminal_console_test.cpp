@@ -4,13 +4,18 @@
 // terminal is given back in its modes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <pthread.h>
 #include <cstdint>
+#include <cstdlib>
 #include <cwchar>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "pty_harness.h"
@@ -18,6 +23,7 @@
 #include "screen/cp437.h"
 #include "screen/program_end.h"
 #include "terminal/cells.h"
+#include "terminal/signals.h"
 #include "terminal/terminal_console.h"
 
 namespace kemi::test {
@@ -34,16 +40,18 @@ using terminal::TerminalConsole;
 
 constexpr CursorState Hidden{1, 1, CursorShape::Hidden};
 
-// A console on its own pseudo-terminal, keeping what it writes.
+// A console on its own pseudo-terminal, keeping what it writes; in UTF-8
+// unless utf8 is false (then as the locale says).
 struct OnPty {
     explicit OnPty(const char* termType = "xterm-256color", int rows = 25, int cols = 80,
-                   bool handleSignals = false)
+                   bool handleSignals = false, bool utf8 = true)
         : pty(rows, cols, true) {
         TerminalConsole::Setup setup;
         setup.in = pty.In();
         setup.out = pty.Out();
         setup.termType = termType;
         setup.handleSignals = handleSignals;
+        setup.utf8 = utf8;
         console = std::make_unique<TerminalConsole>(std::move(setup));
     }
     // What the console wrote since the last call.
@@ -114,7 +122,7 @@ TEST(TerminalConsoleTest, KeysAndMouseBecomeTheProgramsCodes) {
 TEST(TerminalConsoleTest, KeysWithoutAMeaningAreDropped) {
     const std::vector<std::pair<const char*, std::string>> cases = {
         {"F11", "\x1b[23~"},          {"F12", "\x1b[24~"},
-        {"Alt-x", "\x1bx"},           {"Ctrl-A", "\x01"},
+        {"Ctrl-A", "\x01"},
         {"Ctrl-backslash", "\x1c"},   {"e acute", "\xc3\xa9"},
         {"keypad 5", "\x1bOu"},       {"Ctrl-Up", "\x1b[1;5A"},
         {"button release", "\x1b[<0;40;13m"}, {"unknown sequence", "\x1b[99;99~"},
@@ -197,12 +205,42 @@ TEST(TerminalConsoleTest, EveryCp437ByteGoesOutAsItsGlyphNeverAsAControlCode) {
 }
 
 TEST(TerminalConsoleTest, GlyphsAreOneCellWideAndLookAlikesPrintable) {
-    OnPty t;  // sets a UTF-8 locale
+    OnPty t;  // sets a UTF-8 character type
     for (int b = 0; b < 256; ++b) {
         EXPECT_EQ(wcwidth(static_cast<wchar_t>(screen::Cp437Glyphs[b])), 1) << "byte " << b;
         const char alike = terminal::AsciiLookAlikes[b];
         EXPECT_TRUE(alike >= 32 && alike < 127) << "byte " << b;
     }
+}
+
+TEST(TerminalConsoleTest, WithoutUtf8BoxesAreLineDrawingAndTheRestAsciiOnScreenAndInMessages) {
+    const char* before = std::getenv("LC_ALL");
+    const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
+    setenv("LC_ALL", "C", 1);
+    {
+        OnPty t("xterm-256color", 25, 80, false, false);
+        EXPECT_FALSE(t.console->Utf8());
+        VideoBuffer screen = Filled(' ', 0x07);
+        const std::string row = "\xda\xc4\xbf\xba\xcd\xce\xdb\x82\x01";  // ┌─┐║═╬█é☺
+        for (std::size_t i = 0; i < row.size(); ++i)
+            screen.At(1 + static_cast<int>(i), 1).ch = static_cast<std::uint8_t>(row[i]);
+        t.Output();
+        t.console->Show(screen, Hidden);
+        const std::string out = t.Output();
+        // The line-drawing set switched in (G0 as DEC special graphics), the
+        // box's shapes in it, then back for the look-alikes.
+        const std::size_t in = out.find("\x1b(0"), shapes = out.find("lqkxqn"), back = out.find("\x1b(B", shapes),
+                          alikes = out.find("#eo");
+        EXPECT_TRUE(in < shapes && shapes < back && back < alikes && alikes != std::string::npos) << out;
+        EXPECT_EQ(std::count_if(out.begin(), out.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }),
+                  0)
+            << "a byte beyond ASCII";
+        EXPECT_EQ(t.console->ForTerminal("\xda\xc4 caf\x82"), "+- cafe") << "a message on standard error";
+    }
+    if (saved)
+        setenv("LC_ALL", saved->c_str(), 1);
+    else
+        unsetenv("LC_ALL");
 }
 
 TEST(TerminalConsoleTest, OnlyChangedCellsAreSent) {
@@ -279,16 +317,33 @@ TEST(TerminalConsoleTest, ASmallTerminalAsksForALargerWindowUntilItIsLargeEnough
         << "the whole screen again once the window is large enough";
 }
 
-TEST(TerminalConsoleTest, EndSignalsEndWaitsAndSleeps) {
-    const std::vector<std::pair<int, int>> cases = {{SIGTERM, 143}, {SIGHUP, 129}, {SIGINT, 130}};
-    for (const auto& [sig, status] : cases) {
+// Sends a signal to this thread once the console waits in poll.
+class SignalInTheWait {
+public:
+    explicit SignalInTheWait(int sig)
+        : target_(pthread_self()), thread_([this, sig] {
+              sigset_t all;
+              sigfillset(&all);
+              pthread_sigmask(SIG_BLOCK, &all, nullptr);
+              while (!terminal::signals::Waiting()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+              pthread_kill(target_, sig);
+          }) {}
+    ~SignalInTheWait() { thread_.join(); }
+
+private:
+    pthread_t target_;
+    std::thread thread_;
+};
+
+TEST(TerminalConsoleTest, EveryEndingSignalEndsWaitsAndSleepsWith128AndItsNumber) {
+    for (const int sig : terminal::signals::EndingSignals()) {
         OnPty t("xterm-256color", 25, 80, true);
-        std::raise(sig);
-        EXPECT_EQ(EndOf([&] { t.console->Poll(-1); }).status, status) << "signal " << sig;
+        SignalInTheWait signal(sig);
+        EXPECT_EQ(EndOf([&] { t.console->Poll(-1); }).status, 128 + sig) << "signal " << sig;
     }
     OnPty t("xterm-256color", 25, 80, true);
-    std::raise(SIGTERM);
     const std::int64_t start = t.console->NowMs();
+    SignalInTheWait signal(SIGTERM);
     EXPECT_EQ(EndOf([&] { t.console->Sleep(10000); }).status, 143);
     EXPECT_LT(t.console->NowMs() - start, 5000) << "the sleep does not run to its end";
 }

@@ -1,5 +1,6 @@
-// The square-wave synthesiser rendered into a buffer, and the timeline that
-// places tone calls on its samples.
+// The square-wave synthesiser rendered into a buffer, the timeline that
+// places tone calls on its samples, and the calls of whole sounds, each
+// cutting the one before.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,8 +14,11 @@
 namespace kemi::test {
 namespace {
 
+using screen::Note;
 using terminal::SquareSynth;
+using terminal::ToneCall;
 using terminal::ToneTimeline;
+using namespace std::chrono_literals;
 
 constexpr int Rate = 48000;
 constexpr int PerMs = Rate / 1000;
@@ -119,7 +123,6 @@ TEST(SquareSynthTest, FrequenciesItCannotPlayAreSilence) {
 }
 
 TEST(ToneTimelineTest, CallsSoundAfterTheLatencyAndALateWakeKeepsTheirSpacing) {
-    using namespace std::chrono_literals;
     const ToneTimeline::Clock::time_point t0{};
     ToneTimeline timeline(Rate, 20ms);
     timeline.Restart(t0, 1000);
@@ -133,6 +136,62 @@ TEST(ToneTimelineTest, CallsSoundAfterTheLatencyAndALateWakeKeepsTheirSpacing) {
     for (int i = 0; i < 5; ++i) at.push_back(timeline.SampleFor(t0 + 10ms + i * 1ms, position));
     EXPECT_EQ(at, (std::vector<std::int64_t>{position, position + PerMs, position + 2 * PerMs, position + 3 * PerMs,
                                              position + 4 * PerMs}));
+}
+
+TEST(ToneCallsTest, ASoundIsItsNotesThenSilenceAndCutsWhatCameBefore) {
+    const ToneTimeline::Clock::time_point t0{};
+    const Note notes[] = {{1000, 5}, {0, 3}, {1800, 9}};
+    EXPECT_EQ(terminal::ToneCalls(notes, t0, 100),
+              (std::vector<ToneCall>{{t0, 1000, true}, {t0 + 5ms, 0, false}, {t0 + 8ms, 1800, false},
+                                     {t0 + 17ms, 0, false}}));
+    EXPECT_EQ(terminal::ToneCalls(notes, t0, 2), (std::vector<ToneCall>{{t0, 1000, true}, {t0 + 5ms, 0, false}}))
+        << "a sound longer than the limit ends early, in silence";
+    EXPECT_EQ(terminal::ToneCalls({}, t0, 100), (std::vector<ToneCall>{{t0, 0, true}})) << "no notes: silence";
+}
+
+// Sounds played through the timeline as the sound thread does: the calls
+// of each placed when it comes, the samples rendered in between.
+struct Player {
+    const ToneTimeline::Clock::time_point t0{};
+    SquareSynth synth{Rate};
+    ToneTimeline timeline{Rate, 20ms};
+    std::vector<std::int16_t> samples;
+
+    Player() { timeline.Restart(t0, 0); }
+    void Play(std::vector<Note> notes, ToneTimeline::Clock::duration at) {
+        terminal::PlaceCalls(terminal::ToneCalls(notes, t0 + at, 1024), timeline, synth);
+    }
+    void RenderTo(std::chrono::milliseconds until) {
+        const auto part = Render(synth, static_cast<std::size_t>(until.count() * PerMs) - samples.size());
+        samples.insert(samples.end(), part.begin(), part.end());
+    }
+};
+
+TEST(ToneCallsTest, ASoundCutByTheNextStopsWhereTheNextBegins) {
+    Player p;
+    p.Play({{1000, 100}}, 0ms);  // sounds from 20 ms to 120 ms
+    p.RenderTo(30ms);
+    p.Play({{2000, 50}}, 30ms);  // from 50 ms to 100 ms, in place of the rest
+    p.RenderTo(200ms);
+    EXPECT_NEAR(MeasuredHertz(p.samples, 25 * PerMs, 49 * PerMs), 1000, 10);
+    EXPECT_NEAR(MeasuredHertz(p.samples, 51 * PerMs, 99 * PerMs), 2000, 20);
+    const Sounding span = SoundingSpan(p.samples);
+    EXPECT_NEAR(static_cast<double>(span.last) / PerMs, 100.0, 1.0) << "the first sound's end is cut";
+}
+
+TEST(ToneCallsTest, ABurstOfSoundsEndsWithTheLastOne) {
+    // A thousand chirps of 24 ms, one a millisecond, as from held keys: the
+    // sound ends with the last chirp, not 24 s later.
+    Player p;
+    for (int i = 0; i < 1000; ++i) {
+        p.Play({{1000, 5}, {1200, 5}, {1400, 5}, {1800, 9}}, std::chrono::milliseconds(i));
+        p.RenderTo(std::chrono::milliseconds(i + 1));
+    }
+    p.RenderTo(3000ms);
+    const Sounding span = SoundingSpan(p.samples);
+    ASSERT_TRUE(span.any);
+    EXPECT_NEAR(static_cast<double>(span.last) / PerMs, 999 + 24 + 20, 1.0);
+    EXPECT_TRUE(p.synth.Idle());
 }
 
 }  // namespace

@@ -1,0 +1,311 @@
+// The screen on the terminal. Set-up of curses and its colours and glyphs
+// first, then drawing (only the cells that changed since the last frame),
+// then leaving and taking back the terminal, then what is written outside
+// the screen.
+#include "terminal/display.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <string>
+#include <sys/ioctl.h>
+
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include <curses.h>
+#include <term.h>
+
+#include "screen/cp437.h"
+
+namespace kemi::terminal {
+
+using screen::CursorShape;
+using screen::ScreenCols;
+using screen::ScreenRows;
+
+namespace {
+
+// The mouse events asked of the terminal: presses of the left and right
+// buttons and the wheel.
+constexpr mmask_t MouseEvents = BUTTON1_PRESSED | BUTTON3_PRESSED | BUTTON4_PRESSED | BUTTON5_PRESSED;
+
+}  // namespace
+
+// ---- Set-up ------------------------------------------------------------------
+
+TerminalDisplay::TerminalDisplay(std::FILE* in, std::FILE* out, const char* termType, bool utf8)
+    : out_(out), utf8_(utf8) {
+    SCREEN* curses = newterm(termType, out, in);
+    if (curses == nullptr) throw TerminalError("curses cannot drive this terminal");
+    curses_ = curses;
+    set_term(curses);
+    raw();  // Ctrl-C and Ctrl-Z arrive as characters; no flow control
+    noecho();
+    nonl();
+    // The keys are read and decoded by the console's input, not by curses:
+    // curses only puts the keypad in the mode its key sequences are given
+    // for and turns the mouse reports on. And it never holds back a frame
+    // because input is waiting: every frame the program shows goes out.
+    typeahead(-1);
+    keypad(stdscr, TRUE);
+    meta(stdscr, TRUE);  // eight-bit input: an Alt chord comes as one byte, dropped
+    mousemask(MouseEvents, nullptr);
+    SetUpColours();
+    SetUpGlyphs();
+    rows_ = LINES;
+    cols_ = COLS;
+}
+
+TerminalDisplay::~TerminalDisplay() {
+    if (curses_ != nullptr) delscreen(static_cast<SCREEN*>(curses_));
+}
+
+void TerminalDisplay::SetUpColours() {
+    colourMode_ = ColourMode::Mono;
+    if (has_colors() && start_color() == OK) {
+        use_default_colors();  // beside the 80 x 25 screen: the terminal's own
+        if (COLORS >= 16 && COLOR_PAIRS >= 256) {
+            colourMode_ = ColourMode::Colour16;
+        } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
+            colourMode_ = ColourMode::Colour8;
+        }
+    }
+    cellPairs_.fill(-1);
+    pairOfLook_.fill(-1);
+    nextPair_ = 1;
+    for (int attr = 0; attr < 256; ++attr) {
+        const CellLook look = LookOf(static_cast<std::uint8_t>(attr), colourMode_);
+        cellAttrs_[attr] = (look.bold ? A_BOLD : A_NORMAL) | (look.reverse ? A_REVERSE : A_NORMAL);
+        if (colourMode_ == ColourMode::Mono) cellPairs_[attr] = 0;
+    }
+}
+
+// The colour pair of an attribute, made when first needed: a screen uses
+// few of the 256 combinations, and a terminal with 8 colours may have only
+// 63 pairs to give. Should they ever run out, the terminal's own colours.
+short TerminalDisplay::PairOf(std::uint8_t attr) {
+    short& pair = cellPairs_[attr];
+    if (pair >= 0) return pair;
+    const CellLook look = LookOf(attr, colourMode_);
+    short& shared = pairOfLook_[look.back * 16 + look.fore];
+    if (shared < 0) {
+        shared = 0;
+        if (nextPair_ < COLOR_PAIRS && init_pair(static_cast<short>(nextPair_), static_cast<short>(look.fore),
+                                                 static_cast<short>(look.back)) == OK) {
+            shared = static_cast<short>(nextPair_++);
+        }
+    }
+    pair = shared;
+    return pair;
+}
+
+void TerminalDisplay::SetUpGlyphs() {
+    for (int b = 0; b < 256; ++b) {
+        const auto byte = static_cast<std::uint8_t>(b);
+        const auto glyph = static_cast<wchar_t>(screen::Cp437Glyphs[b]);
+        glyphAttrs_[b] = A_NORMAL;
+        if (utf8_ && wcwidth(glyph) == 1) {
+            glyphs_[b] = glyph;
+        } else if (const char shape = LineDrawingOf(byte); !utf8_ && shape != '\0') {
+            // curses gives the line-drawing character with its attribute, or
+            // an ASCII stand-in where the terminal has no such set.
+            const chtype drawn = NCURSES_ACS(shape);
+            glyphs_[b] = static_cast<wchar_t>(drawn & A_CHARTEXT);
+            glyphAttrs_[b] = static_cast<unsigned>(drawn & A_ATTRIBUTES);
+        } else {
+            // A glyph the terminal would not draw in one cell gets its look-alike.
+            glyphs_[b] = static_cast<wchar_t>(AsciiLookAlikes[b]);
+        }
+    }
+}
+
+// ---- Drawing ---------------------------------------------------------------
+
+void TerminalDisplay::Keep(const screen::VideoBuffer& screen, const screen::CursorState& cursor) {
+    latest_ = screen;
+    latestCursor_ = cursor;
+    latestCursor_.col = std::clamp(cursor.col, 1, ScreenCols);
+    latestCursor_.row = std::clamp(cursor.row, 1, ScreenRows);
+    latestDrawn_ = false;
+    everShown_ = true;
+}
+
+void TerminalDisplay::Draw() {
+    if (latestDrawn_) return;
+    latestDrawn_ = true;
+    Render();
+}
+
+void TerminalDisplay::Render() {
+    if (LINES < ScreenRows || COLS < ScreenCols) {
+        RenderTooSmall();
+        return;
+    }
+    if (tooSmallShown_) {
+        tooSmallShown_ = false;
+        onTerminalValid_ = false;
+    }
+    if (!onTerminalValid_) {
+        werase(stdscr);
+        for (int row = 1; row <= ScreenRows; ++row) DrawRow(row, 1, ScreenCols);
+        onTerminal_ = latest_;
+        onTerminalValid_ = true;
+    } else {
+        for (int row = 1; row <= ScreenRows; ++row) {
+            int first = 0;
+            int last = 0;
+            for (int col = 1; col <= ScreenCols; ++col) {
+                if (latest_.At(col, row) == onTerminal_.At(col, row)) continue;
+                if (first == 0) first = col;
+                last = col;
+            }
+            if (first == 0) continue;
+            DrawRow(row, first, last);
+            for (int col = first; col <= last; ++col) onTerminal_.At(col, row) = latest_.At(col, row);
+        }
+    }
+    ShowCursor();
+}
+
+void TerminalDisplay::DrawRow(int row, int firstCol, int lastCol) {
+    cchar_t cells[ScreenCols];
+    int n = 0;
+    for (int col = firstCol; col <= lastCol; ++col) {
+        const screen::Cell& cell = latest_.At(col, row);
+        const wchar_t text[2] = {glyphs_[cell.ch], L'\0'};
+        setcchar(&cells[n++], text, static_cast<attr_t>(cellAttrs_[cell.attr] | glyphAttrs_[cell.ch]),
+                 PairOf(cell.attr), nullptr);
+    }
+    // Writes the cells without moving the window's cursor, so the last cell
+    // of the screen is no special case.
+    mvwadd_wchnstr(stdscr, row - 1, firstCol - 1, cells, n);
+}
+
+void TerminalDisplay::ShowCursor() {
+    const int shape = latestCursor_.shape == CursorShape::Hidden ? 0 : 1;
+    if (shape == 0) {
+        // The hidden cursor may stay wherever the last change left it.
+        leaveok(stdscr, TRUE);
+        if (cursesCursor_ != 0) curs_set(0);
+        cursesCursor_ = 0;
+        wrefresh(stdscr);
+        return;
+    }
+    leaveok(stdscr, FALSE);
+    wmove(stdscr, latestCursor_.row - 1, latestCursor_.col - 1);
+    wrefresh(stdscr);
+    if (cursesCursor_ != shape && curs_set(shape) == ERR) curs_set(1);
+    cursesCursor_ = shape;
+}
+
+void TerminalDisplay::RenderTooSmall() {
+    std::string message = "kemi needs a window of at least 80 x 25 (now " + std::to_string(COLS) + " x " +
+                          std::to_string(LINES) + ")";
+    if (static_cast<int>(message.size()) > COLS)
+        message = "80 x 25 needed (now " + std::to_string(COLS) + " x " + std::to_string(LINES) + ")";
+    const int width = std::min(static_cast<int>(message.size()), std::max(COLS, 0));
+    werase(stdscr);
+    if (LINES > 0 && width > 0) mvwaddnstr(stdscr, LINES / 2, (COLS - width) / 2, message.c_str(), width);
+    leaveok(stdscr, TRUE);
+    if (cursesCursor_ != 0) curs_set(0);
+    cursesCursor_ = 0;
+    wrefresh(stdscr);
+    tooSmallShown_ = true;
+    onTerminalValid_ = false;
+}
+
+void TerminalDisplay::Redraw() {
+    clearok(curscr, TRUE);  // the terminal's contents are unknown
+    onTerminalValid_ = false;
+    tooSmallShown_ = false;
+    cursesCursor_ = -1;
+    if (everShown_) {
+        latestDrawn_ = true;
+        Render();
+    } else {
+        wrefresh(stdscr);
+    }
+}
+
+bool TerminalDisplay::UpdateSize(int fd) {
+    winsize ws{};
+    if (ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
+        (ws.ws_row != LINES || ws.ws_col != COLS)) {
+        resizeterm(ws.ws_row, ws.ws_col);
+    }
+    if (LINES == rows_ && COLS == cols_) return false;
+    rows_ = LINES;
+    cols_ = COLS;
+    return true;
+}
+
+// ---- Leaving and taking back the terminal -----------------------------------
+
+void TerminalDisplay::Leave() {
+    set_term(static_cast<SCREEN*>(curses_));
+    mousemask(0, nullptr);
+    endwin();  // normal screen, cursor shown, the modes the terminal had
+    std::fflush(out_);
+}
+
+void TerminalDisplay::Reenter() {
+    reset_prog_mode();
+    mousemask(MouseEvents, nullptr);
+}
+
+// ---- Outside the screen ------------------------------------------------------
+
+std::string TerminalDisplay::TerminalString(const char* capability) const {
+    const char* value = tigetstr(capability);
+    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+    return value;
+}
+
+std::string TerminalDisplay::ResetBytes() const {
+    std::string reset = TerminalString("sgr0") + TerminalString("cnorm") + TerminalString("rmkx");
+    if (!TerminalString("kmous").empty()) reset += "\033[?1006l\033[?1003l\033[?1002l\033[?1000l";
+    reset += TerminalString("rmcup");
+    return reset;
+}
+
+void TerminalDisplay::WriteFarewell(const std::string& cp437Text, int fore, int back) {
+    const std::string text = ForTerminal(cp437Text);
+    const std::string setaf = TerminalString("setaf");
+    const std::string setab = TerminalString("setab");
+    const int colours = tigetnum("colors");
+    const bool coloured = !(fore == 7 && back == 0) && colours >= 8 && !setaf.empty() && !setab.empty();
+    std::string line;
+    if (coloured) {
+        const bool sixteen = colours >= 16;
+        if (!sixteen && fore >= 8) line += TerminalString("bold");
+        const auto colour = [](const std::string& capability, int pc) {
+            const char* sequence = tiparm(capability.c_str(), CursesColour(pc));
+            return std::string(sequence != nullptr ? sequence : "");
+        };
+        line += colour(setaf, sixteen ? fore : fore & 7);
+        line += colour(setab, sixteen ? back : back & 7);
+        line += text;
+        line += TerminalString("sgr0");
+    } else {
+        line += text;
+    }
+    line += "\n\n";
+    std::fwrite(line.data(), 1, line.size(), out_);
+    std::fflush(out_);
+}
+
+std::string TerminalDisplay::ForTerminal(const std::string& cp437Text) const {
+    std::string text;
+    for (unsigned char c : cp437Text) {
+        if (c == '\n') {
+            text += '\n';
+        } else if (utf8_) {
+            text += screen::Utf8Of(screen::Cp437Glyphs[c]);
+        } else {
+            text += AsciiLookAlikes[c];
+        }
+    }
+    return text;
+}
+
+}  // namespace kemi::terminal
