@@ -1,8 +1,12 @@
 // kemi: reads the options, takes over the terminal, runs the program and
 // gives back the terminal with the program's exit status; or prints an
 // answer without the terminal (--charts, --fire, --odds ...).
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -54,8 +58,8 @@ void PrintHelp() {
                  "  --odds ORDER       the exact odds of a volley: --odds 10 2P1 P2 4 DI\n"
                  "  --json             the answer as one JSON object: --fire 10 P1 --json\n"
                  "Status 0 when the whole line was understood; 1 when a part of it was refused\n"
-                 "(each reason on a line of standard error); 2 for a usage error. --seed N\n"
-                 "gives the same rolls every time.\n"
+                 "(each reason on a line of standard error) or the answer could not be written;\n"
+                 "2 for a usage error. --seed N gives the same rolls every time.\n"
                  "\n"
                  "On the main screen: Space or N next movement, X next impulse, L previous\n"
                  "impulse, A add speeds, R remove speeds, W weapons, D dice, I internal damage,\n"
@@ -180,15 +184,29 @@ int RunOnTerminal(const CommandLine& line) {
     return 0;
 }
 
-// An answer printed without the terminal.
+// The status, or 1 with a message when what was written to standard output
+// did not all get there (a full disk, a closed pipe).
+int AfterWriting(int status) {
+    std::cout.flush();
+    const bool failed = !std::cout || std::fflush(stdout) != 0 || std::ferror(stdout);
+    if (!failed) return status;
+    const int error = errno;
+    std::cerr << "kemi: cannot write to standard output" << (error != 0 ? ": " : "")
+              << (error != 0 ? std::strerror(error) : "") << "\n";
+    return 1;
+}
+
+// An answer printed without the terminal. A closed pipe must fail the write,
+// to be reported, rather than end the program silently.
 int AnswerWithoutTerminal(const CommandLine& line) {
     if (line.colourArgumentSeen) {
         UsageError(line.options.colourArgument + " belongs to no option");
         return UsageStatus;
     }
+    std::signal(SIGPIPE, SIG_IGN);
     const std::uint64_t seed = line.options.seed.value_or(
         static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
-    return cli::Answer(line.request, seed, std::cout, std::cerr);
+    return AfterWriting(cli::Answer(line.request, seed, std::cout, std::cerr));
 }
 
 }  // namespace
@@ -197,9 +215,10 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const std::optional<CommandLine> line = ParseCommandLine(args);
     if (!line) return UsageStatus;
+    if (line->help || line->version) std::signal(SIGPIPE, SIG_IGN);
     if (line->help) {
         PrintHelp();
-        return 0;
+        return AfterWriting(0);
     }
     if (line->version) {
         std::cout << "kemi " << KEMI_VERSION << "\n"
@@ -207,7 +226,7 @@ int main(int argc, char** argv) {
                   << "License MIT: <https://opensource.org/licenses/MIT>\n"
                   << "This is free software: you are free to change and redistribute it.\n"
                   << "There is NO WARRANTY, to the extent permitted by law.\n";
-        return 0;
+        return AfterWriting(0);
     }
     if (const std::optional<std::string> problem = cli::RequestProblem(line->request)) {
         UsageError(*problem);
