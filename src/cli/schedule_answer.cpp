@@ -132,10 +132,8 @@ int AnswerSchedule(std::string_view line, std::optional<int> impulse, Format for
     } else if (impulse) {
         WriteOneImpulse(out, speeds, *impulse);
     } else {
-        std::string title = "Speeds";
-        for (int s : listed) title += " " + IntToStr(s);
-        if (listed.empty()) title += ": none";
-        out << title << "; each move shows the last digit of its number\n\n";
+        out << (listed.empty() ? "No speeds listed" : "Each speed's moves, by impulse: the last digit of the move's number")
+            << "\n\n";
         WriteTable(out, listed, speeds);
         out << '\n';
         WriteImpulseLines(out, speeds);
