@@ -106,7 +106,7 @@ std::optional<std::string> RequestProblem(const Request& request) {
 int Answer(const Request& request, std::uint64_t seed, std::ostream& out, std::ostream& err) {
     const Format format = request.json ? Format::Json : Format::Text;
     const std::string line = request.Line();
-    switch (request.question.value_or(Question::Charts)) {
+    switch (request.question.value()) {
         case Question::Charts:
             return combat::PrintChartCard(out, err, request.words.empty() ? nullptr : &request.words[0]);
         case Question::Schedule:
