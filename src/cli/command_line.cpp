@@ -75,7 +75,6 @@ Read ReadAnswerOption(const std::vector<std::string>& args, std::size_t& i, Requ
             return Read::Refused;
         }
         request.question = q.question;
-        request.option = arg;
         while (i + 1 < args.size() && !IsOption(args[i + 1])) request.words.push_back(args[++i]);
         return Read::Taken;
     }

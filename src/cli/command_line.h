@@ -17,8 +17,7 @@ enum class Question { Charts, Schedule, Fire, Dice, Internals, Odds };
 
 struct Request {
     std::optional<Question> question;
-    std::string option;              // as given: "--fire"
-    std::vector<std::string> words;  // the words after it
+    std::vector<std::string> words;  // the words after its option
     std::optional<int> impulse;      // --impulse N, 1..32
     bool json = false;
 

@@ -14,8 +14,6 @@ namespace kemi::cli {
 
 namespace {
 
-constexpr std::size_t PairsPerLine = 10;
-
 // More asked for than a roller rolls: it rolls its most, and says so.
 std::vector<Problem> LimitProblems(int asked, int most, const std::string& what) {
     if (asked <= most) return {};
@@ -63,15 +61,10 @@ int AnswerInternals(int points, const combat::DieSource& die, Format format, std
         out << combat::InternalDamageTitle << "\n\n"
             << combat::TotalsHeading << '\n'
             << combat::TotalsCountLine(tally) << "\n\nThe two dice of each point:\n";
-        std::string line;
-        for (std::size_t i = 0; i < tally.rolls.size(); ++i) {
-            if (i % PairsPerLine > 0) line += "   ";
-            line += screen::IntToStr(tally.rolls[i][0]) + "+" + screen::IntToStr(tally.rolls[i][1]);
-            if (i % PairsPerLine == PairsPerLine - 1 || i + 1 == tally.rolls.size()) {
-                out << line << '\n';
-                line.clear();
-            }
-        }
+        std::vector<std::string> pairs;
+        for (const auto& [first, second] : tally.rolls)
+            pairs.push_back(screen::IntToStr(first) + "+" + screen::IntToStr(second));
+        for (const std::string& line : combat::TenToALine(pairs)) out << line << '\n';
     }
     return StatusOf(problems);
 }

@@ -16,6 +16,7 @@ namespace kemi::cli {
 
 namespace {
 
+using movement::ImpulseLabel;
 using movement::Impulses;
 using movement::Mover;
 using screen::IntToStr;
@@ -32,9 +33,6 @@ std::vector<int> ListedSpeeds(const movement::SpeedList& speeds) {
         if (speeds[static_cast<std::size_t>(s)]) listed.push_back(s);
     return listed;
 }
-
-// "IMPULSE  7", as the main screen says it.
-std::string ImpulseLabel(int impulse) { return "IMPULSE " + RightJustify(IntToStr(impulse), 2, ' '); }
 
 // The table: a row of tens and a row of units over the 32 impulse columns,
 // then a row for each speed with the last digit of its move's number on the

@@ -23,17 +23,24 @@ std::optional<int> ReadHowMany(std::string_view answer) {
 
 std::string DiceTitle(int dice) { return dice == 1 ? "One die" : screen::IntToStr(dice) + " Die Rolls"; }
 
-std::vector<std::string> RollsLines(const std::vector<int>& rolls) {
+std::vector<std::string> TenToALine(const std::vector<std::string>& items) {
     std::vector<std::string> lines;
-    for (std::size_t first = 0; first < rolls.size(); first += RollsPerLine) {
+    for (std::size_t first = 0; first < items.size(); first += RollsPerLine) {
         std::string text;
-        for (std::size_t i = first; i < std::min(first + RollsPerLine, rolls.size()); ++i) {
+        for (std::size_t i = first; i < std::min(first + RollsPerLine, items.size()); ++i) {
             if (i > first) text += "   ";
-            text += static_cast<char>('0' + rolls[i]);
+            text += items[i];
         }
-        if (rolls.size() - first < RollsPerLine) text = screen::LeftJustify(text, 40, ' ');
         lines.push_back(std::move(text));
     }
+    return lines;
+}
+
+std::vector<std::string> RollsLines(const std::vector<int>& rolls) {
+    std::vector<std::string> faces;
+    for (int face : rolls) faces.push_back(screen::IntToStr(face));
+    std::vector<std::string> lines = TenToALine(faces);
+    if (rolls.size() % RollsPerLine != 0) lines.back() = screen::LeftJustify(lines.back(), 40, ' ');
     return lines;
 }
 

@@ -21,8 +21,10 @@ std::optional<int> ReadHowMany(std::string_view answer);
 
 // "One die", or "12 Die Rolls".
 std::string DiceTitle(int dice);
-// The rolls ten to a line, three blanks between them; a last line that is
-// not full is filled with blanks to 40 characters.
+// Items ten to a line, three blanks between them.
+std::vector<std::string> TenToALine(const std::vector<std::string>& items);
+// The rolls ten to a line; a last line that is not full is filled with
+// blanks to 40 characters.
 std::vector<std::string> RollsLines(const std::vector<int>& rolls);
 // Three fields of 13 characters, "count x face", for faces first..first+2.
 std::string FaceCountLine(const DiceTally& tally, int first);

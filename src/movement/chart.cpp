@@ -105,8 +105,7 @@ void DrawTurn(const Turn& turn) {
     const std::vector<Mover> movers = Movers(turn);
     std::array<bool, MaxSpeed + 1> moving{};
     for (const Mover& m : movers) moving[static_cast<std::size_t>(m.speed)] = true;
-    screen::WriteAt(2, ImpulseRow, SchemeYellow, SchemeBlue,
-                    "IMPULSE " + screen::RightJustify(screen::IntToStr(turn.impulse), 2, ' '));
+    screen::WriteAt(2, ImpulseRow, SchemeYellow, SchemeBlue, ImpulseLabel(turn.impulse));
     screen::WriteAt(CellColumn, ImpulseRow, SchemeYellow, SchemeBlue,
                     CellRow([&](int k) { return k == turn.impulse; }));
     screen::WriteAt(CellColumn, SpeedRow, SchemeYellow, SchemeBlue,
