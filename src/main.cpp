@@ -1,6 +1,12 @@
 // kemi: reads the options, takes over the terminal, runs the program and
-// gives back the terminal with the program's exit status.
+// gives back the terminal with the program's exit status; or prints an
+// answer without the terminal (--charts, --fire, --odds ...).
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -10,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "combat/chart_card.h"
+#include "cli/command_line.h"
 #include "screen/program_end.h"
 #include "screen/cp437.h"
 #include "screen/screen.h"
@@ -25,7 +31,8 @@ constexpr int UsageStatus = 2;
 constexpr int InternalErrorStatus = 70;
 
 constexpr const char* UsageLine =
-    "usage: kemi [C] [--seed N] [--quiet] [--utf8] [--charts [CODE]] [--help] [--version]";
+    "usage: kemi [C] [--seed N] [--quiet] [--utf8] [--charts [CODE]] [--schedule SPEEDS [--impulse N]] [--fire ORDER] "
+    "[--dice N] [--internals N] [--odds ORDER] [--json] [--help] [--version]";
 
 void PrintHelp() {
     std::cout << UsageLine << "\n\n"
@@ -42,6 +49,19 @@ void PrintHelp() {
                  "  --charts [CODE] print the weapon charts (or the one for CODE) and exit\n"
                  "  --help          print this help and exit\n"
                  "  --version       print the version and the licence and exit\n"
+                 "\n"
+                 "Answers without the screen, printed on standard output; an option's words,\n"
+                 "up to the next option, are the line typed on its page:\n"
+                 "  --schedule SPEEDS  the turn's chart for the speeds: --schedule 5 10 31 24\n"
+                 "  --impulse N        with --schedule, only impulse N: --schedule 5 10 --impulse 7\n"
+                 "  --fire ORDER       a volley fired, every roll shown: --fire 10 2P1 P2 4 DI\n"
+                 "  --dice N           N dice rolled (at most 50) and counted: --dice 12\n"
+                 "  --internals N      two dice for each point of internal damage: --internals 5\n"
+                 "  --odds ORDER       the exact odds of a volley: --odds 10 2P1 P2 4 DI\n"
+                 "  --json             the answer as one JSON object: --fire 10 P1 --json\n"
+                 "Status 0 when the whole line was understood; 1 when a part of it was refused\n"
+                 "(each reason on a line of standard error) or the answer could not be written;\n"
+                 "2 for a usage error. --seed N gives the same rolls every time.\n"
                  "\n"
                  "On the main screen: Space or N next movement, X next impulse, L previous\n"
                  "impulse, A add speeds, R remove speeds, W weapons, D dice, I internal damage,\n"
@@ -65,17 +85,23 @@ struct CommandLine {
     bool utf8 = false;
     bool help = false;
     bool version = false;
-    bool charts = false;
-    std::optional<std::string> chartCode;
+    cli::Request request;  // an answer without the screen
 };
 
 // Arguments that begin with "--" are options; the first other one is the
-// colour argument and the rest are ignored. Nothing on a usage error.
+// colour argument and the rest are ignored (an answering option takes the
+// words after it). Nothing on a usage error.
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine line;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        const bool nextIsValue = i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0;
+        std::string problem;
+        const cli::Read answering = cli::ReadAnswerOption(args, i, line.request, problem);
+        if (answering == cli::Read::Refused) {
+            UsageError(problem);
+            return std::nullopt;
+        }
+        if (answering == cli::Read::Taken) continue;
         if (arg.rfind("--", 0) != 0) {
             if (!line.colourArgumentSeen) line.options.colourArgument = arg;
             line.colourArgumentSeen = true;
@@ -87,9 +113,6 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             line.quiet = true;
         } else if (arg == "--utf8") {
             line.utf8 = true;
-        } else if (arg == "--charts") {
-            line.charts = true;
-            if (nextIsValue) line.chartCode = args[++i];
         } else if (arg == "--seed") {
             if (i + 1 >= args.size()) {
                 UsageError("--seed needs a number");
@@ -166,15 +189,41 @@ int RunOnTerminal(const CommandLine& line) {
     return 0;
 }
 
+// The status, or 1 with a message when what was written to standard output
+// did not all get there (a full disk, a closed pipe).
+int AfterWriting(int status) {
+    std::cout.flush();
+    const bool failed = !std::cout || std::fflush(stdout) != 0 || std::ferror(stdout);
+    if (!failed) return status;
+    const int error = errno;
+    std::cerr << "kemi: cannot write to standard output" << (error != 0 ? ": " : "")
+              << (error != 0 ? std::strerror(error) : "") << "\n";
+    return 1;
+}
+
+// An answer printed without the terminal. A closed pipe must fail the write,
+// to be reported, rather than end the program silently.
+int AnswerWithoutTerminal(const CommandLine& line) {
+    if (line.colourArgumentSeen) {
+        UsageError(line.options.colourArgument + " belongs to no option");
+        return UsageStatus;
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+    const std::uint64_t seed = line.options.seed.value_or(
+        static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    return AfterWriting(cli::Answer(line.request, seed, std::cout, std::cerr));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const std::optional<CommandLine> line = ParseCommandLine(args);
     if (!line) return UsageStatus;
+    if (line->help || line->version) std::signal(SIGPIPE, SIG_IGN);
     if (line->help) {
         PrintHelp();
-        return 0;
+        return AfterWriting(0);
     }
     if (line->version) {
         std::cout << "kemi " << KEMI_VERSION << "\n"
@@ -182,10 +231,12 @@ int main(int argc, char** argv) {
                   << "License MIT: <https://opensource.org/licenses/MIT>\n"
                   << "This is free software: you are free to change and redistribute it.\n"
                   << "There is NO WARRANTY, to the extent permitted by law.\n";
-        return 0;
+        return AfterWriting(0);
     }
-    if (line->charts) {
-        return combat::PrintChartCard(std::cout, std::cerr, line->chartCode ? &*line->chartCode : nullptr);
+    if (const std::optional<std::string> problem = cli::RequestProblem(line->request)) {
+        UsageError(*problem);
+        return UsageStatus;
     }
+    if (line->request.question) return AnswerWithoutTerminal(*line);
     return RunOnTerminal(*line);
 }

@@ -35,9 +35,7 @@ std::string ReportLine(const FiredEntry& fired) {
            FormatCount(fired.hits, 4) + "  " + FormatDamage(fired.damage, 8, entry.code);
 }
 
-std::string TotalLine(std::int32_t totalDamage) {
-    return "TOTAL           " + screen::RightJustify(screen::IntToStr(totalDamage), 8, ' ');
-}
+std::string TotalLine(std::int32_t totalDamage) { return "TOTAL           " + FormatCount(totalDamage, 8); }
 
 std::string MissedNotice(std::int32_t shots) {
     if (shots == 1) return "The weapon missed.";
@@ -99,13 +97,14 @@ void StartReport() {
 }
 
 // The report of the volley, or the notice that takes its place when nothing
-// was fired or nothing hit.
+// was fired or nothing hit. A volley whose only hits are the anti-drone's
+// gets its report, with no damage in the total.
 void ShowReport(const Volley& volley) {
     if (volley.shots == 0) {
-        msgbox::ShowNotice("No valid weapons found in firing list.");
+        msgbox::ShowNotice(NothingFiredNotice);
         return;
     }
-    if (volley.totalDamage == 0) {
+    if (volley.hits == 0) {
         msgbox::ShowNotice(MissedNotice(volley.shots));
         return;
     }

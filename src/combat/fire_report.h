@@ -24,7 +24,9 @@ std::string FormatCount(std::int32_t value, int width);
 // As FormatCount, but width blanks for the anti-drone, which shows no damage.
 std::string FormatDamage(std::int32_t value, int width, std::string_view code);
 std::string ReportLine(const FiredEntry& fired);
+// The damage of the weapons that do damage, "-" for none.
 std::string TotalLine(std::int32_t totalDamage);
+inline constexpr std::string_view NothingFiredNotice = "No valid weapons found in firing list.";
 // "The weapon missed.", "Both weapons missed.", "All N weapons missed."
 std::string MissedNotice(std::int32_t shots);
 

@@ -26,14 +26,16 @@ Volley ResolveVolley(int range, std::span<const FireEntry> entries, const DieSou
     volley.range = range;
     for (const FireEntry& entry : entries) {
         FiredEntry fired{entry, {}, 0, 0};
+        const bool doesDamage = !IsAntiDrone(Weapon(entry.weapon).code);
         fired.shots.reserve(entry.count);
         for (int i = 0; i < entry.count; ++i) {
             const Shot shot = FireShot(entry.weapon, range, die);
             fired.shots.push_back(shot);
             if (shot.Hit()) ++fired.hits;
-            fired.damage += shot.result;
+            if (doesDamage) fired.damage += shot.result;
         }
         volley.shots += entry.count;
+        volley.hits += fired.hits;
         volley.totalDamage += fired.damage;
         volley.entries.push_back(std::move(fired));
     }

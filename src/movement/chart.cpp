@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "movement/movers_list.h"
 #include "movement/schedule.h"
 #include "pagedisp/colour_scheme.h"
 #include "screen/cp437.h"
@@ -62,10 +63,6 @@ constexpr int ImpulseRow = 9;
 constexpr int SpeedRow = 11;
 constexpr int MovingRow = 13;
 constexpr int MoversRow = 19;       // speeds; their move numbers 3 rows lower
-constexpr int MoversColumn = 15;
-constexpr int MoversPerRow = 13;
-constexpr int MoverWidth = 5;
-constexpr int MoveNumberOffset = 3;
 
 // 32 cells of two characters: the right half block and the full block when
 // on, a blank and the grid's vertical line when off.
@@ -83,15 +80,15 @@ void DrawMovers(const std::vector<Mover>& movers) {
     screen::ClearArea(MoversColumn, MoversRow, 80, MoversRow + 2 + MoveNumberOffset, SchemeBlack,
                       SchemeBlue);
     if (movers.empty()) {
-        screen::WriteAt(MoversColumn, MoversRow, SchemeLightGray, SchemeBlue, "Nobody moves");
+        screen::WriteAt(MoversColumn, MoversRow, SchemeLightGray, SchemeBlue, NobodyMoves);
         return;
     }
     for (std::size_t i = 0; i < movers.size(); ++i) {
         const int n = static_cast<int>(i);
-        const int col = MoversColumn + MoverWidth * (n % MoversPerRow);
-        const int row = MoversRow + n / MoversPerRow;
-        screen::WriteAt(col, row, AlternateColour(n), SchemeBlue, screen::IntToStr(movers[i].speed));
-        screen::WriteAt(col, row + MoveNumberOffset, SchemeLightGray, SchemeBlue,
+        const MoverPlace place = PlaceOfMover(n);
+        const int row = MoversRow + place.row;
+        screen::WriteAt(place.column, row, AlternateColour(n), SchemeBlue, screen::IntToStr(movers[i].speed));
+        screen::WriteAt(place.column, row + MoveNumberOffset, SchemeLightGray, SchemeBlue,
                         screen::IntToStr(movers[i].move));
     }
 }
@@ -108,8 +105,7 @@ void DrawTurn(const Turn& turn) {
     const std::vector<Mover> movers = Movers(turn);
     std::array<bool, MaxSpeed + 1> moving{};
     for (const Mover& m : movers) moving[static_cast<std::size_t>(m.speed)] = true;
-    screen::WriteAt(2, ImpulseRow, SchemeYellow, SchemeBlue,
-                    "IMPULSE " + screen::RightJustify(screen::IntToStr(turn.impulse), 2, ' '));
+    screen::WriteAt(2, ImpulseRow, SchemeYellow, SchemeBlue, ImpulseLabel(turn.impulse));
     screen::WriteAt(CellColumn, ImpulseRow, SchemeYellow, SchemeBlue,
                     CellRow([&](int k) { return k == turn.impulse; }));
     screen::WriteAt(CellColumn, SpeedRow, SchemeYellow, SchemeBlue,

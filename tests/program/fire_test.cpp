@@ -127,19 +127,32 @@ TEST_F(FireTest, OneEntryHasNoTotalLine) {
     EXPECT_FALSE(Shows("TOTAL"));
 }
 
-TEST_F(FireTest, TheAntiDroneShowsNoDamageButCounts99InTheTotal) {
+// An anti-drone hit is a hit that does no damage: its line shows the hits
+// and no damage, and the total is that of the weapons that do damage.
+TEST_F(FireTest, TheAntiDroneCountsItsHitsAndNoDamage) {
     Fire("2 ADD", {3});
     EXPECT_EQ(ReportRows(12, 12), Lines{"1 ADD        1          "}) << ScreenDump(console.Shown());
 
-    Fire("2 ADD P1", {1, 1});
+    Fire("2 3ADD P1", {1, 2, 3, 3});
     EXPECT_EQ(ReportRows(11, 15), (Lines{
-                                      "1 ADD        1          ",
-                                      "1 P1         1         7",
+                                      "3 ADD        3          ",
+                                      "1 P1         1         5",
                                       "────────  ────  ────────",
-                                      "TOTAL                106",
+                                      "TOTAL                  5",
                                       "                        ",
                                   }))
         << ScreenDump(console.Shown());
+
+    // Hits of the anti-drone alone: the report, not the missed notice.
+    Fire("2 ADD 2ADD", {1, 6, 2});
+    EXPECT_EQ(ReportRows(11, 14), (Lines{
+                                      "1 ADD        1          ",
+                                      "2 ADD        1          ",
+                                      "────────  ────  ────────",
+                                      "TOTAL                  -",
+                                  }))
+        << ScreenDump(console.Shown());
+    EXPECT_FALSE(Shows("missed"));
 }
 
 TEST_F(FireTest, HellboresHitWhenTwoDiceMakeTheirNumber) {

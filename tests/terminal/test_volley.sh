@@ -1,6 +1,7 @@
 # A volley on a real terminal: W on the chart, the weapon legend and the fire
 # order "10 2P1 P2 4 DI", the report of its rolls (repeatable with --seed),
-# and back to the chart on the same impulse, as it was.
+# and back to the chart on the same impulse, as it was. Then a volley with
+# anti-drones, whose hits add nothing to the total.
 source "$(dirname "$0")/lib.sh" "$@"
 
 start_turn "3 16" C --seed 1
@@ -31,6 +32,23 @@ $report"
 row=$(screen_text | grep -n "4 DI  " | cut -d: -f1)
 assert_colours "$row" 29 "92 41" "a line of the report"
 
+send_keys k
+wait_for_image "$chart"
+
+send_keys w
+wait_for_text "Enter the range, and the weapons being fired."
+type_text "3 4ADD P1"
+send_keys Enter
+wait_for_text "Press a key..."
+report=$(screen_text | sed -n '/WEAPONRY/,/TOTAL/p' | sed 's/^ *│ *//; s/ *│ *$//')
+add_hits=$(sed -n 's/^4 ADD *\([0-9]*\) *$/\1/p' <<<"$report")
+p1_damage=$(sed -n 's/^1 P1 *[-0-9]* *\([-0-9]*\)$/\1/p' <<<"$report")
+total=$(sed -n 's/^TOTAL *\([-0-9]*\)$/\1/p' <<<"$report")
+[ -n "$add_hits" ] && [ "$add_hits" -gt 0 ] || fail "the anti-drones of seed 1 did not hit, or their line is not as it was:
+$report"
+[ -n "$p1_damage" ] && [ "$total" = "$p1_damage" ] ||
+    fail "the total is not the damage of the P1 alone:
+$report"
 send_keys k
 wait_for_image "$chart"
 

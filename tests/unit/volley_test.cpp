@@ -2,7 +2,7 @@
 // the rule: one die reads its face's result; a hellbore's two dice hit when
 // their sum is not above the bracket's second result and then score its
 // first; every result above 0 is a hit, and every result counts in the
-// damage and the total (an anti-drone hit's 99 too).
+// damage and the total but an anti-drone's 99, which marks a hit only.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -84,6 +84,7 @@ TEST(Volley, EveryWeaponAtEveryRangeAndEveryRollAsPublished) {
             ASSERT_EQ(fired.shots.size(), rolls.size());
 
             const RangeBracket& bracket = PublishedBracket(chart, range);
+            const bool marksOnly = chart.code == "ADD";
             int hits = 0, damage = 0;
             for (std::size_t i = 0; i < rolls.size(); ++i) {
                 const auto [a, b] = rolls[i];
@@ -95,11 +96,12 @@ TEST(Volley, EveryWeaponAtEveryRangeAndEveryRollAsPublished) {
                 EXPECT_EQ(shot.result, expected) << "shot " << i;
                 EXPECT_EQ(shot.Hit(), expected > 0) << "shot " << i;
                 hits += expected > 0;
-                damage += expected;
+                if (!marksOnly) damage += expected;
             }
             EXPECT_EQ(fired.hits, hits);
             EXPECT_EQ(fired.damage, damage);
             EXPECT_EQ(volley.shots, static_cast<int>(rolls.size()));
+            EXPECT_EQ(volley.hits, hits);
             EXPECT_EQ(volley.totalDamage, damage);
         }
     }
@@ -111,23 +113,26 @@ TEST(Volley, EntriesHitsDamageAndTotals) {
         std::vector<int> faces;
         std::vector<std::pair<int, int>> hitsAndDamage;  // per entry
         int shots;
+        int hits;
         int total;
     };
     const std::vector<Case> cases = {
         // The worked example: P1 from 9 (3 2 1 0 0 0), P2 from 9 (2 1 1 0 0 0),
         // DI from 9 (3 3 3 3 0 0).
-        {"10 2P1 P2 4 DI", {1, 4, 6, 2, 2, 5, 1}, {{1, 3}, {0, 0}, {3, 9}}, 7, 12},
-        // An anti-drone hit is 99 in its entry and in the total.
-        {"2 ADD P1", {1, 1}, {{1, 99}, {1, 7}}, 2, 106},
-        {"3 3ADD", {1, 5, 4}, {{2, 198}}, 3, 198},
+        {"10 2P1 P2 4 DI", {1, 4, 6, 2, 2, 5, 1}, {{1, 3}, {0, 0}, {3, 9}}, 7, 4, 12},
+        // An anti-drone hit is a hit that does no damage: not in its entry's
+        // damage, not in the total.
+        {"2 ADD P1", {1, 1}, {{1, 0}, {1, 7}}, 2, 2, 7},
+        {"2 3ADD P1", {1, 2, 3, 3}, {{3, 0}, {1, 5}}, 4, 4, 5},
+        {"3 3ADD", {1, 5, 4}, {{2, 0}}, 3, 2, 0},
         // HB at 23 hits on 5 or less for 4; HBO from 9 scores 0: no hit.
-        {"23 2HB", {3, 3, 1, 4}, {{1, 4}}, 2, 4},
-        {"10 HBO", {1, 1}, {{0, 0}}, 1, 0},
+        {"23 2HB", {3, 3, 1, 4}, {{1, 4}}, 2, 1, 4},
+        {"10 HBO", {1, 1}, {{0, 0}}, 1, 0, 0},
         // A count of 0 fires nothing; problems are not fired.
-        {"0 0P1 P1", {6}, {{0, 0}, {1, 4}}, 1, 4},
-        {"10 0P1", {}, {{0, 0}}, 0, 0},
-        {"10 12345P1 XYZ P2", {1}, {{1, 2}}, 1, 2},
-        {"10 xyz", {}, {}, 0, 0},
+        {"0 0P1 P1", {6}, {{0, 0}, {1, 4}}, 1, 1, 4},
+        {"10 0P1", {}, {{0, 0}}, 0, 0, 0},
+        {"10 12345P1 XYZ P2", {1}, {{1, 2}}, 1, 1, 2},
+        {"10 xyz", {}, {}, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.order);
@@ -136,6 +141,7 @@ TEST(Volley, EntriesHitsDamageAndTotals) {
         for (const FiredEntry& fired : volley.entries) hitsAndDamage.emplace_back(fired.hits, fired.damage);
         EXPECT_EQ(hitsAndDamage, c.hitsAndDamage);
         EXPECT_EQ(volley.shots, c.shots);
+        EXPECT_EQ(volley.hits, c.hits);
         EXPECT_EQ(volley.totalDamage, c.total);
     }
 }

@@ -1,0 +1,38 @@
+// The answers without a screen: each reads the line a person would type on
+// the matching page, by the same rules, and writes the answer to out as text
+// or as one JSON object, and each refused part of the line to err, one line
+// each. Each returns the exit status: 0 when the whole line was understood,
+// 1 when a part of it was refused.
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string_view>
+
+#include "combat/die.h"
+
+namespace kemi::cli {
+
+enum class Format { Text, Json };
+
+// The turn's chart for the speeds of the line: every speed's moves by
+// impulse, and every impulse's movers; or only those of impulse (1..32).
+int AnswerSchedule(std::string_view speeds, std::optional<int> impulse, Format format, std::ostream& out,
+                   std::ostream& err);
+// The fire order fired: each entry's hits and damage, every shot's dice and
+// result, and the total.
+int AnswerFire(std::string_view order, const combat::DieSource& die, Format format, std::ostream& out,
+               std::ostream& err);
+// That many dice (1 or more; more than 50 roll 50): the rolls and how often
+// each face came up.
+int AnswerDice(int dice, const combat::DieSource& die, Format format, std::ostream& out, std::ostream& err);
+// Two dice for each point of internal damage (1 or more; at most 9999): the
+// rolls and how often each total came up.
+int AnswerInternals(int points, const combat::DieSource& die, Format format, std::ostream& out,
+                    std::ostream& err);
+// The exact odds of the fire order: each entry's chance to hit, expected hits
+// and damage; the volley's expected damage, its spread, and the chance of at
+// least each amount of damage.
+int AnswerOdds(std::string_view order, Format format, std::ostream& out, std::ostream& err);
+
+}  // namespace kemi::cli

@@ -1,0 +1,25 @@
+// A fire order given on the command line, read as the weapons page reads
+// it, with its refused parts as problems.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "cli/output.h"
+#include "combat/fire_order.h"
+
+namespace kemi::cli {
+
+struct GivenOrder {
+    combat::FireOrder order;
+    // What was cut off after the first 40 characters (the page drops it
+    // without a word; a script is told), then the order's own problems.
+    std::vector<Problem> problems;
+};
+
+GivenOrder ReadGivenOrder(std::string_view typed);
+
+// The code page 437 line of the report (its rule) as UTF-8 text.
+std::string ReportText(std::string_view cp437Line);
+
+}  // namespace kemi::cli

@@ -1,0 +1,45 @@
+#include "cli/output.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+
+#include "screen/cp437.h"
+
+namespace kemi::cli {
+
+void WriteProblems(std::ostream& err, const std::vector<Problem>& problems) {
+    for (const Problem& problem : problems) {
+        err << "kemi: " << screen::Printable(problem.message);
+        if (problem.quoted) err << " \"" << screen::Printable(problem.text) << '"';
+        err << '\n';
+    }
+}
+
+Json ProblemsJson(const std::vector<Problem>& problems) {
+    Json list = Json::array();
+    for (const Problem& problem : problems) list.push_back({{"message", problem.message}, {"text", problem.text}});
+    return list;
+}
+
+void WriteJson(std::ostream& out, const Json& answer) {
+    out << answer.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+}
+
+int StatusOf(const std::vector<Problem>& problems) { return problems.empty() ? 0 : 1; }
+
+std::string Percent(double chance) {
+    const double percent = 100 * chance;
+    if (chance > 0 && percent < 0.005) return "<0.01%";
+    if (chance < 1 && percent >= 99.995) return ">99.99%";
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f%%", percent);
+    return text;
+}
+
+std::string TrimRight(std::string text) {
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+}  // namespace kemi::cli

@@ -1,0 +1,72 @@
+// The two rollers on the command line: the lines of their result pages, and
+// for internal damage the two dice of every point as well.
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cli/answers.h"
+#include "cli/output.h"
+#include "combat/roller_lines.h"
+#include "combat/tallies.h"
+#include "screen/screen.h"
+
+namespace kemi::cli {
+
+namespace {
+
+// More asked for than a roller rolls: it rolls its most, and says so.
+std::vector<Problem> LimitProblems(int asked, int most, const std::string& what) {
+    if (asked <= most) return {};
+    const std::string limit = screen::IntToStr(most);
+    return {{"At most " + limit + " " + what + " are rolled at once: " + limit + " of the " +
+                 screen::IntToStr(asked) + " asked for.",
+             screen::IntToStr(asked), false}};
+}
+
+}  // namespace
+
+int AnswerDice(int dice, const combat::DieSource& die, Format format, std::ostream& out, std::ostream& err) {
+    const std::vector<Problem> problems = LimitProblems(dice, combat::MaxDice, "dice");
+    WriteProblems(err, problems);
+    const combat::DiceTally tally = combat::TallyDice(dice, die);
+    const int rolled = static_cast<int>(tally.rolls.size());
+    if (format == Format::Json) {
+        const std::vector<int> faces(tally.faces.begin() + 1, tally.faces.end());
+        WriteJson(out,
+                  {{"count", rolled}, {"rolls", tally.rolls}, {"tally", faces}, {"problems", ProblemsJson(problems)}});
+    } else {
+        out << combat::DiceTitle(rolled) << "\n\n";
+        for (const std::string& line : combat::RollsLines(tally.rolls)) out << TrimRight(line) << '\n';
+        if (rolled > 1)
+            out << '\n'
+                << TrimRight(combat::FaceCountLine(tally, 1)) << '\n'
+                << TrimRight(combat::FaceCountLine(tally, 4)) << '\n';
+    }
+    return StatusOf(problems);
+}
+
+int AnswerInternals(int points, const combat::DieSource& die, Format format, std::ostream& out,
+                    std::ostream& err) {
+    const std::vector<Problem> problems =
+        LimitProblems(points, combat::MaxInternalDamagePoints, "points of internal damage");
+    WriteProblems(err, problems);
+    const combat::InternalDamageTally tally = combat::TallyInternalDamage(points, die);
+    if (format == Format::Json) {
+        const std::vector<int> totals(tally.totals.begin() + 2, tally.totals.end());
+        WriteJson(out, {{"points", tally.rolls.size()},
+                        {"rolls", tally.rolls},
+                        {"tally", totals},
+                        {"problems", ProblemsJson(problems)}});
+    } else {
+        out << combat::InternalDamageTitle << "\n\n"
+            << combat::TotalsHeading << '\n'
+            << combat::TotalsCountLine(tally) << "\n\nThe two dice of each point:\n";
+        std::vector<std::string> pairs;
+        for (const auto& [first, second] : tally.rolls)
+            pairs.push_back(screen::IntToStr(first) + "+" + screen::IntToStr(second));
+        for (const std::string& line : combat::TenToALine(pairs)) out << line << '\n';
+    }
+    return StatusOf(problems);
+}
+
+}  // namespace kemi::cli

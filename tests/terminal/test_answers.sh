@@ -1,0 +1,112 @@
+# The answers without the screen as a shell sees them: the exit status and
+# what reaches standard output and standard error for good, refused and
+# unusable lines; the same rolls for the same --seed; and a failed write to
+# standard output (a full disk, a closed pipe) said on standard error with
+# status 1, never a silent end.
+source "$(dirname "$0")/lib.sh" "$@"
+
+# Runs kemi without a terminal; sets OUT, ERR and CODE.
+run_plain() {
+    "$KEMI" "$@" </dev/null >"$T_DIR/out" 2>"$T_DIR/err"
+    CODE=$?
+    OUT=$(cat "$T_DIR/out")
+    ERR=$(cat "$T_DIR/err")
+}
+
+# arguments|status|standard error ("" for none; "usage" for a usage line)
+#   |standard output: "answer" (some), "" (none)
+cases=(
+    "--fire 10 2P1 P2 4 DI --seed 1|0||answer"
+    "--seed 1 --fire 10 2P1 P2 4 DI --json|0||answer"
+    "--schedule 5 10 31 24 --impulse 7|0||answer"
+    "--dice 12|0||answer"
+    "--internals 5 --json|0||answer"
+    "--odds 10 2P1 P2 4 DI|0||answer"
+    "--charts P4|0||answer"
+    "--fire 10 2P1 H|1|kemi: Unrecognized weapon in firing list: \"H\"|answer"
+    "--fire 10P1 P2|1|kemi: Invalid range value:  10P1|"
+    "--odds 150 P1|1|kemi: This program has a maximum range of 100 hexes|"
+    "--odds 150 P1 --json|1|kemi: This program has a maximum range of 100 hexes|answer"
+    "--fire 10 12345P1 P2|1|kemi: Count too large in firing list: \"12345P1\"|answer"
+    "--schedule 5 40|1|kemi: Given speed (40) exceeds 32 -- ignored.|answer"
+    "--odds 0 1001P1|1|kemi: The odds are worked out for at most 1000 shots in all; this order has 1001.|"
+    "--dice 60|1|kemi: At most 50 dice are rolled at once: 50 of the 60 asked for.|answer"
+    "--fire|2|usage|"
+    "--odds --json|2|usage|"
+    "--schedule|2|usage|"
+    "--dice 0|2|usage|"
+    "--internals x|2|usage|"
+    "--json|2|usage|"
+    "--charts --json|2|usage|"
+    "--impulse 5|2|usage|"
+    "--schedule 5 --impulse 0|2|usage|"
+    "--schedule 5 --impulse 33|2|usage|"
+    "--schedule 5 --impulse|2|usage|"
+    "--fire 10 P1 --dice 3|2|usage|"
+    "--fire 10 P1 --seed 1 P2|2|usage|"
+    "--fire 10 P1 --bogus|2|usage|"
+)
+for c in "${cases[@]}"; do
+    IFS='|' read -r args status err out <<<"$c"
+    # shellcheck disable=SC2086
+    run_plain $args
+    [ "$CODE" = "$status" ] || fail "kemi $args: status $CODE, expected $status; stderr: $ERR"
+    case "$err" in
+    "") [ -z "$ERR" ] || fail "kemi $args wrote to stderr: $ERR" ;;
+    usage)
+        [ "$(wc -l <"$T_DIR/err")" = 1 ] || fail "kemi $args: not one line on stderr: $ERR"
+        case "$ERR" in "kemi: "*"; usage: kemi "*) ;; *) fail "kemi $args: no usage line: $ERR" ;; esac
+        ;;
+    *) [ "$ERR" = "$err" ] || fail "kemi $args: stderr is not \"$err\": $ERR" ;;
+    esac
+    if [ "$out" = answer ]; then
+        [ -n "$OUT" ] || fail "kemi $args printed no answer"
+    else
+        [ -z "$OUT" ] || fail "kemi $args wrote to stdout: $OUT"
+    fi
+    case "$args" in
+    *--json*) [ "$out" != answer ] || jq -e . "$T_DIR/out" >/dev/null || fail "kemi $args: not JSON: $OUT" ;;
+    esac
+done
+
+# One word or many: the same line. The same seed: the same rolls.
+for question in "--fire 10 2P1 P2 4 DI" "--dice 50" "--internals 40"; do
+    # shellcheck disable=SC2086
+    run_plain $question --seed 77
+    first=$OUT
+    option=${question%% *}
+    run_plain "$option" "${question#* }" --seed 77
+    [ "$OUT" = "$first" ] || fail "$question: the words apart and as one word give other answers"
+    # shellcheck disable=SC2086
+    run_plain --seed 77 $question
+    [ "$OUT" = "$first" ] || fail "$question: the same seed gave other rolls"
+done
+
+# A failed write: a message and status 1, for every answer and for --help
+# and --version. A closed pipe is tried both ways: closed before kemi writes
+# (the reader gone first), and closed while a long answer is written.
+for args in "--charts" "--help" "--version" "--fire 10 2P1 P2 4 DI" "--odds 10 2P1 P2 4 DI --json" \
+    "--schedule 5 10" "--dice 3" "--internals 3"; do
+    # shellcheck disable=SC2086
+    "$KEMI" $args >/dev/full 2>"$T_DIR/err"
+    CODE=$?
+    [ "$CODE" = 1 ] || fail "kemi $args >/dev/full: status $CODE, expected 1"
+    grep -qx "kemi: cannot write to standard output: .*" "$T_DIR/err" ||
+        fail "kemi $args >/dev/full: no message: $(cat "$T_DIR/err")"
+
+    # shellcheck disable=SC2086
+    (sleep 0.3; exec "$KEMI" $args 2>"$T_DIR/err") | true
+    CODE=${PIPESTATUS[0]}
+    [ "$CODE" = 1 ] || fail "kemi $args | (closed): status $CODE, expected 1"
+    grep -qx "kemi: cannot write to standard output: .*" "$T_DIR/err" ||
+        fail "kemi $args | (closed): no message: $(cat "$T_DIR/err")"
+done
+# An answer of some 300 kB: far more than a pipe holds before its reader
+# has gone.
+"$KEMI" --odds 6 1000TR --json 2>"$T_DIR/err" | head -c1 >/dev/null
+CODE=${PIPESTATUS[0]}
+[ "$CODE" = 1 ] || fail "kemi --odds 6 1000TR --json | head -c1: status $CODE, expected 1"
+grep -qx "kemi: cannot write to standard output: .*" "$T_DIR/err" ||
+    fail "kemi --odds 6 1000TR --json | head -c1: no message: $(cat "$T_DIR/err")"
+
+pass

@@ -1,0 +1,514 @@
+// The answers without a screen: their text and JSON for given lines and
+// dice, held against the rules (the schedule's whole-number rule, the main
+// screen itself, the odds engine's figures), and what each writes to the
+// error stream and returns for what it refuses.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <memory>
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/answers.h"
+#include "combat/fire_order.h"
+#include "combat/odds.h"
+#include "movement/chart.h"
+#include "movement/schedule.h"
+#include "pagedisp/colour_scheme.h"
+#include "screen/screen.h"
+#include "support/program.h"
+#include "support/scripted_console.h"
+
+namespace kemi::test {
+namespace {
+
+using namespace cli;
+using Lines = std::vector<std::string>;
+using nlohmann::json;
+
+// Gives these faces in order; a roll beyond them is a fault of the test.
+combat::DieSource Given(std::vector<int> faces) {
+    auto left = std::make_shared<std::deque<int>>(faces.begin(), faces.end());
+    return [left] {
+        if (left->empty()) throw std::logic_error("a roll that the test did not give");
+        const int face = left->front();
+        left->pop_front();
+        return face;
+    };
+}
+
+// The columns a UTF-8 line takes: one a character.
+std::size_t Columns(const std::string& line) {
+    return static_cast<std::size_t>(
+        std::count_if(line.begin(), line.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+Lines SplitLines(const std::string& text) {
+    Lines lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// What an answer wrote and returned.
+struct Written {
+    Lines out;
+    Lines err;
+    int status;
+    json Json() const {
+        EXPECT_EQ(out.size(), 1u) << "a JSON answer is one line";
+        return json::parse(out.empty() ? std::string("null") : out.front());
+    }
+};
+
+template <typename Answer>
+Written Answered(Answer answer) {
+    std::ostringstream out, err;
+    const int status = answer(out, err);
+    return {SplitLines(out.str()), SplitLines(err.str()), status};
+}
+
+Written Fire(const std::string& order, std::vector<int> dice, Format format = Format::Text) {
+    return Answered([&](std::ostream& out, std::ostream& err) { return AnswerFire(order, Given(dice), format, out, err); });
+}
+
+Written Schedule(const std::string& speeds, std::optional<int> impulse = {}, Format format = Format::Text) {
+    return Answered([&](std::ostream& out, std::ostream& err) { return AnswerSchedule(speeds, impulse, format, out, err); });
+}
+
+Written Odds(const std::string& order, Format format = Format::Text) {
+    return Answered([&](std::ostream& out, std::ostream& err) { return AnswerOdds(order, format, out, err); });
+}
+
+// ---- --fire --------------------------------------------------------------------
+
+const std::string Rule = "────────  ────  ────────";
+const std::string Heading = "WEAPONRY  HITS    DAMAGE   DICE";
+
+TEST(FireAnswer, TheReportLinesWithTheirDiceAndTheTotal) {
+    struct Case {
+        std::string order;
+        std::vector<int> dice;
+        Lines out;
+        Lines err;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        // The worked example: P1 from 9 (3 2 1 0 0 0), P2 (2 1 1 0 0 0), DI (3 3 3 3 0 0).
+        {"10 2P1 P2 4 DI", {1, 4, 6, 2, 2, 5, 1},
+         {"Range 10", Heading, Rule, "2 P1         1         3   1 4", "1 P2         -         -   6",
+          "4 DI         3         9   2 2 5 1", Rule, "TOTAL                 12"},
+         {}, 0},
+        // A hellbore's two dice; HB at 23 hits on 5 or less for 4.
+        {"23 2HB", {3, 3, 1, 4}, {"Range 23", Heading, Rule, "2 HB         1         4   3+3 1+4", Rule,
+                                  "TOTAL                  4"},
+         {}, 0},
+        // Anti-drone hits count as hits and add nothing to the total.
+        {"2 3ADD P1", {1, 2, 3, 3},
+         {"Range 2", Heading, Rule, "3 ADD        3             1 2 3", "1 P1         1         5   3", Rule,
+          "TOTAL                  5"},
+         {}, 0},
+        {"2 ADD", {1}, {"Range 2", Heading, Rule, "1 ADD        1             1", Rule, "TOTAL                  -"},
+         {}, 0},
+        // The notices of the report page follow the report.
+        {"20 3P3", {1, 2, 3},
+         {"Range 20", Heading, Rule, "3 P3         -         -   1 2 3", Rule, "TOTAL                  -",
+          "All 3 weapons missed."},
+         {}, 0},
+        {"10 0P1", {}, {"Range 10", Heading, Rule, "0 P1         -         -", Rule, "TOTAL                  -",
+                        "No valid weapons found in firing list."},
+         {}, 0},
+        // A refused entry: its box's text and the entry on one line; the rest is fired.
+        {"10 H 12345P1 P2", {1},
+         {"Range 10", Heading, Rule, "1 P2         1         2   1", Rule, "TOTAL                  2"},
+         {"kemi: Unrecognized weapon in firing list: \"H\"", "kemi: Count too large in firing list: \"12345P1\""},
+         1},
+        {"10 P1 3", {1}, {"Range 10", Heading, Rule, "1 P1         1         3   1", Rule, "TOTAL                  3"},
+         {"kemi: Unrecognized weapon in firing list: \"\""}, 1},
+        {"10 xyz", {}, {"Range 10", "No valid weapons found in firing list."},
+         {"kemi: Unrecognized weapon in firing list: \"XYZ\""}, 1},
+        // A refused range: nothing is fired and nothing is answered.
+        {"10P1 P2", {}, {}, {"kemi: Invalid range value:  10P1"}, 1},
+        {"150 P1", {}, {}, {"kemi: This program has a maximum range of 100 hexes"}, 1},
+        {"   ", {}, {}, {"kemi: Invalid range value:  "}, 1},
+        // Past the 40 characters the page takes: said, and not fired.
+        {"0 P1" + std::string(36, ' ') + "P2P2", {1},
+         {"Range 0", Heading, Rule, "1 P1         1         9   1", Rule, "TOTAL                  9"},
+         {"kemi: Only the first 40 characters of a fire order count; this was left out: \"P2P2\""}, 1},
+        // Bytes from outside reach the error stream as '?'.
+        {"10 \x1b[2J", {}, {"Range 10", "No valid weapons found in firing list."},
+         {"kemi: Unrecognized weapon in firing list: \"?[2\""}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.order);
+        const Written w = Fire(c.order, c.dice);
+        EXPECT_EQ(w.out, c.out);
+        EXPECT_EQ(w.err, c.err);
+        EXPECT_EQ(w.status, c.status);
+    }
+}
+
+TEST(FireAnswer, ALongEntryWrapsItsDiceUnderTheFirst) {
+    const Written w = Fire("0 60P1", std::vector<int>(60, 6));
+    ASSERT_GE(w.out.size(), 6u);
+    std::size_t dice = 0;
+    for (std::size_t i = 3; i < w.out.size() - 2; ++i) {
+        const std::string& line = w.out[i];
+        EXPECT_LE(Columns(line), 80u) << line;
+        const std::string lead = i == 3 ? "60 P1       60       240   " : std::string(27, ' ');
+        ASSERT_EQ(line.substr(0, 27), lead);
+        for (std::size_t at = 27; at < line.size(); at += 2) {
+            EXPECT_EQ(line[at], '6') << line;
+            ++dice;
+        }
+    }
+    EXPECT_EQ(dice, 60u);
+    EXPECT_EQ(w.out.back(), "TOTAL                240");
+}
+
+TEST(FireAnswer, JsonHoldsEveryShotKeyByKey) {
+    // HB at 2: the two dice 3 and 6; ADD at 2 hits on 1 to 3 and scores 99.
+    const json a = Fire("2 HB 3ADD h", {3, 6, 6, 3, 3}, Format::Json).Json();
+    const json hb = a.at("entries").at(0);
+    EXPECT_EQ(a.at("range"), 2);
+    EXPECT_EQ(hb.at("count"), 1);
+    EXPECT_EQ(hb.at("code"), "HB");
+    EXPECT_EQ(hb.at("shots").size(), 1u);
+    EXPECT_EQ(hb.at("shots").at(0).at("dice"), json::array({3, 6}));
+    const int hbDamage = hb.at("shots").at(0).at("result");
+    EXPECT_GT(hbDamage, 0);
+    EXPECT_EQ(hb.at("hits"), 1);
+    EXPECT_EQ(hb.at("damage"), hbDamage);
+    const json add = a.at("entries").at(1);
+    EXPECT_EQ(add.at("code"), "ADD");
+    EXPECT_EQ(add.at("shots"), json::parse(R"([{"dice":[6],"result":0},{"dice":[3],"result":99},{"dice":[3],"result":99}])"));
+    EXPECT_EQ(add.at("hits"), 2);
+    EXPECT_EQ(add.at("damage"), 0);
+    EXPECT_EQ(a.at("total"), hbDamage);
+    EXPECT_EQ(a.at("problems"), json::parse(R"([{"message":"Unrecognized weapon in firing list:","text":"H"}])"));
+
+    const Written refused = Fire("-5 P1", {}, Format::Json);
+    EXPECT_EQ(refused.Json(), json::parse(R"({"range":null,"entries":[],"total":0,"problems":
+        [{"message":"Invalid range value:  -5","text":"-5"}]})"));
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, Lines{"kemi: Invalid range value:  -5"});
+}
+
+TEST(FireAnswer, TheSameSeedTheSameVolley) {
+    const auto fire = [](std::uint64_t seed) {
+        return Answered([&](std::ostream& out, std::ostream& err) {
+                   return AnswerFire("3 4HB 9DI 12P1", combat::SeededDie(seed), Format::Json, out, err);
+               })
+            .out;
+    };
+    EXPECT_EQ(fire(7), fire(7));
+    EXPECT_NE(fire(7), fire(8));
+}
+
+// ---- --schedule -------------------------------------------------------------------
+
+// The impulse of speed s's n-th move: the smallest i with i s >= 32 n.
+int ImpulseOfMove(int s, int n) { return (32 * n + s - 1) / s; }
+
+TEST(ScheduleAnswer, TheTableShowsEachMoveOnItsImpulse) {
+    const Written w = Schedule("5 10 31 24 10");
+    EXPECT_EQ(w.status, 0);
+    EXPECT_TRUE(w.err.empty());
+    ASSERT_GE(w.out.size(), 8u);
+    EXPECT_EQ(w.out[0], "Each speed's moves, by impulse: the last digit of the move's number");
+    EXPECT_EQ(w.out[2], "                           1 1 1 1 1 1 1 1 1 1 2 2 2 2 2 2 2 2 2 2 3 3 3");
+    EXPECT_EQ(w.out[3], "IMPULSE  1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2");
+    const std::vector<int> speeds = {5, 10, 24, 31};
+    for (std::size_t row = 0; row < speeds.size(); ++row) {
+        const int s = speeds[row];
+        std::string cells(32, '.');
+        for (int n = 1; n <= s; ++n) cells[static_cast<std::size_t>(ImpulseOfMove(s, n) - 1)] = char('0' + n % 10);
+        std::string expected = (row == 0 ? "SPEED " : "      ") + screen::RightJustify(std::to_string(s), 2, ' ');
+        for (char c : cells) expected += std::string(" ") + c;
+        EXPECT_EQ(w.out[4 + row], expected);
+    }
+    EXPECT_EQ(w.out[8], "");
+    const Lines impulses(w.out.begin() + 9, w.out.end());
+    ASSERT_EQ(impulses.size(), 32u);
+    EXPECT_EQ(impulses[0], "IMPULSE  1  Nobody moves");
+    EXPECT_EQ(impulses[6], "IMPULSE  7   5 (1)  10 (2)  24 (5)  31 (6)");
+    EXPECT_EQ(impulses[13], "IMPULSE 14  24 (10) 31 (13)");
+    EXPECT_EQ(impulses[31], "IMPULSE 32   5 (5)  10 (10) 24 (24) 31 (31)");
+}
+
+TEST(ScheduleAnswer, EveryImpulseOfAFullTurnListsItsMoversEightToALine) {
+    std::string all;
+    for (int s = 1; s <= 32; ++s) all += std::to_string(s) + " ";
+    const Written w = Schedule(all);
+    const Lines tail(w.out.end() - 4, w.out.end());
+    EXPECT_EQ(tail, (Lines{"IMPULSE 32   1 (1)   2 (2)   3 (3)   4 (4)   5 (5)   6 (6)   7 (7)   8 (8)",
+                           "             9 (9)  10 (10) 11 (11) 12 (12) 13 (13) 14 (14) 15 (15) 16 (16)",
+                           "            17 (17) 18 (18) 19 (19) 20 (20) 21 (21) 22 (22) 23 (23) 24 (24)",
+                           "            25 (25) 26 (26) 27 (27) 28 (28) 29 (29) 30 (30) 31 (31) 32 (32)"}));
+    for (const std::string& line : w.out) EXPECT_LE(Columns(line), 80u) << line;
+}
+
+// One impulse reads as the main screen's lines for it: the impulse, the
+// movers' speeds and their move numbers, at the screen's columns.
+TEST(ScheduleAnswer, OneImpulseReadsAsTheMainScreenShowsIt) {
+    struct Case {
+        std::vector<int> speeds;
+        int impulse;
+    };
+    std::vector<int> all;
+    for (int s = 1; s <= 32; ++s) all.push_back(s);
+    const std::vector<Case> cases = {{{5, 10, 24, 31}, 7}, {{1, 2}, 5}, {{10, 16, 32}, 16}, {all, 32}, {all, 2}};
+    for (const Case& c : cases) {
+        std::string line;
+        for (int s : c.speeds) line += std::to_string(s) + " ";
+        SCOPED_TRACE(line + "at " + std::to_string(c.impulse));
+        const Written w = Schedule(line, c.impulse);
+
+        ScriptedConsole console;
+        FreshProgram(console);
+        pagedisp::UseColourScheme();
+        for (int s : c.speeds) movement::ListSpeed(s, true);
+        movement::DrawMainScreen();
+        while (movement::CurrentImpulse() < c.impulse) movement::DrawChart();
+        const auto row = [](int r) {
+            std::string text = TextAt(screen::Video(), 2, r, 79);
+            return text.erase(text.find_last_not_of(' ') + 1);
+        };
+        ASSERT_FALSE(w.out.empty());
+        EXPECT_EQ(w.out[0], row(9).substr(0, 10));
+        const std::size_t rows = (w.out.size() - 1) / 2;
+        ASSERT_EQ(w.out.size(), 1 + 2 * rows);
+        for (std::size_t r = 0; r < 3; ++r) {
+            EXPECT_EQ(r < rows ? w.out[1 + r] : "", row(19 + static_cast<int>(r))) << "movers row " << r;
+            EXPECT_EQ(r < rows ? w.out[1 + rows + r] : "", row(22 + static_cast<int>(r))) << "moves row " << r;
+        }
+    }
+}
+
+TEST(ScheduleAnswer, JsonHoldsEveryImpulseKeyByKey) {
+    const json a = Schedule("31 5 24 10 5 33", {}, Format::Json).Json();
+    EXPECT_EQ(a.at("speeds"), json::array({5, 10, 24, 31}));
+    ASSERT_EQ(a.at("impulses").size(), 32u);
+    for (int i = 1; i <= 32; ++i) {
+        const json& impulse = a.at("impulses").at(static_cast<std::size_t>(i - 1));
+        EXPECT_EQ(impulse.at("impulse"), i);
+        json expected = json::array();
+        for (int s : {5, 10, 24, 31})
+            for (int n = 1; n <= s; ++n)
+                if (ImpulseOfMove(s, n) == i) expected.push_back({{"speed", s}, {"move", n}});
+        EXPECT_EQ(impulse.at("moves"), expected) << "impulse " << i;
+    }
+    EXPECT_EQ(a.at("problems"),
+              json::parse(R"([{"message":"Given speed (33) exceeds 32 -- ignored.","text":"33"}])"));
+
+    EXPECT_EQ(Schedule("5 10", 7, Format::Json).Json(),
+              json::parse(R"({"speeds":[5,10],"impulses":[{"impulse":7,"moves":[{"speed":5,"move":1},
+                  {"speed":10,"move":2}]}],"problems":[]})"));
+}
+
+TEST(ScheduleAnswer, BadTokensHaveTheSpeedEntrysNoticesAndTheRestIsCharted) {
+    const Written w = Schedule("5 40 0 x 1234  7", 32);
+    EXPECT_EQ(w.err, (Lines{"kemi: Given speed (40) exceeds 32 -- ignored.",
+                            "kemi: Speed 0 need not be entered into the list of speeds",
+                            "kemi: Invalid number in speed list ignored:  x",
+                            "kemi: Given speed (123) exceeds 32 -- ignored.",
+                            "kemi: Invalid number in speed list ignored:  "}));
+    EXPECT_EQ(w.status, 1);
+    EXPECT_EQ(w.out, (Lines{"IMPULSE 32", "MOVING       5    7", "# MOVES      5    7"}));
+}
+
+// ---- --dice and --internals ----------------------------------------------------------
+
+TEST(RollsAnswer, TheRollersLinesAndTheirJson) {
+    const auto dice = [](int n, std::vector<int> faces, Format format = Format::Text) {
+        return Answered([&](std::ostream& out, std::ostream& err) { return AnswerDice(n, Given(faces), format, out, err); });
+    };
+    EXPECT_EQ(dice(12, {3, 6, 1, 4, 4, 2, 5, 6, 6, 1, 2, 5}).out,
+              (Lines{"12 Die Rolls", "", "3   6   1   4   4   2   5   6   6   1", "2   5", "",
+                     "2 x 1        2 x 2        1 x 3", "2 x 4        2 x 5        3 x 6"}));
+    EXPECT_EQ(dice(1, {4}).out, (Lines{"One die", "", "4"}));
+
+    const Written many = dice(60, std::vector<int>(50, 2), Format::Json);
+    const json a = many.Json();
+    EXPECT_EQ(a.at("count"), 50);
+    EXPECT_EQ(a.at("rolls"), json(std::vector<int>(50, 2)));
+    EXPECT_EQ(a.at("tally"), json::array({0, 50, 0, 0, 0, 0}));
+    EXPECT_EQ(a.at("problems").at(0).at("text"), "60");
+    EXPECT_EQ(many.err, Lines{"kemi: At most 50 dice are rolled at once: 50 of the 60 asked for."});
+    EXPECT_EQ(many.status, 1);
+
+    const auto internals = [](int points, std::vector<int> faces, Format format = Format::Text) {
+        return Answered([&](std::ostream& out, std::ostream& err) {
+            return AnswerInternals(points, Given(faces), format, out, err);
+        });
+    };
+    EXPECT_EQ(internals(3, {3, 4, 1, 1, 6, 1}).out,
+              (Lines{"   Die Rolls for Internal Damage", "",
+                     "    2    3    4    5    6    7    8    9   10   11   12",
+                     "    1    -    -    -    -    2    -    -    -    -    -", "", "The two dice of each point:",
+                     "3+4   1+1   6+1"}));
+    const Written json11 = internals(2, {6, 6, 2, 3}, Format::Json);
+    EXPECT_EQ(json11.Json(), json::parse(R"({"points":2,"rolls":[[6,6],[2,3]],
+        "tally":[0,0,0,1,0,0,0,0,0,0,1],"problems":[]})"));
+    EXPECT_EQ(json11.status, 0);
+    EXPECT_TRUE(json11.err.empty());
+
+    const Written most = internals(10000, std::vector<int>(2 * 9999, 1), Format::Json);
+    EXPECT_EQ(most.Json().at("points"), 9999);
+    EXPECT_EQ(most.status, 1);
+}
+
+// ---- --odds ------------------------------------------------------------------------
+
+// The number that ends in '%' at or after from in line, as a chance.
+double ChanceIn(const std::string& line, std::size_t from = 0) {
+    const std::size_t percent = line.find('%', from);
+    std::size_t start = percent;
+    while (start > 0 && (std::isdigit(static_cast<unsigned char>(line[start - 1])) || line[start - 1] == '.')) --start;
+    return std::stod(line.substr(start, percent - start)) / 100;
+}
+
+combat::VolleyOdds EngineOdds(const std::string& order) {
+    const combat::FireOrder parsed = combat::ParseFireOrder(order);
+    std::vector<combat::OddsEntry> entries;
+    for (const combat::FireEntry& e : parsed.entries) entries.push_back({e.weapon, e.count});
+    return combat::OddsOf(parsed.range.value(), entries);
+}
+
+TEST(OddsAnswer, TheTextShowsTheEnginesFiguresInAtMost25Lines) {
+    const std::string order = "10 2P1 P2 4 DI";
+    const combat::VolleyOdds odds = EngineOdds(order);
+    const Written w = Odds(order);
+    EXPECT_EQ(w.status, 0);
+    EXPECT_TRUE(w.err.empty());
+    EXPECT_LE(w.out.size(), 25u);
+    for (const std::string& line : w.out) EXPECT_LE(Columns(line), 80u) << line;
+
+    const Lines codes = {"2 P1", "1 P2", "4 DI"};
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        const std::string& line = w.out.at(3 + i);
+        SCOPED_TRACE(line);
+        ASSERT_EQ(line.substr(0, codes[i].size()), codes[i]);
+        std::istringstream figures(line.substr(line.find('%') + 1));
+        double hits = 0, damage = 0;
+        figures >> hits >> damage;
+        EXPECT_NEAR(ChanceIn(line), odds.entries[i].hitChance, 0.00005);
+        EXPECT_NEAR(hits, odds.entries[i].expectedHits, 0.005);
+        EXPECT_NEAR(damage, odds.entries[i].expectedDamage, 0.005);
+    }
+    const std::string& spread = w.out.at(8);
+    const std::string sdText = "Standard deviation of the damage ";
+    ASSERT_EQ(spread.substr(0, sdText.size()), sdText);
+    EXPECT_NEAR(std::stod(spread.substr(sdText.size())), odds.sd, 0.005);
+    EXPECT_NEAR(ChanceIn(spread), odds.noDamage, 0.00005);
+
+    // Every k from 1 to the most, with its chance and a bar as long as it.
+    std::vector<double> seen(static_cast<std::size_t>(odds.MaxDamage()) + 1, -1);
+    std::vector<std::size_t> bars(seen.size());
+    for (std::size_t i = w.out.size() - 10; i < w.out.size(); ++i) {
+        const std::string& line = w.out[i];
+        for (std::size_t column : {std::size_t{0}, std::size_t{42}}) {
+            if (column >= line.size()) continue;
+            const std::string half = line.substr(column, 38);
+            const std::size_t k = std::stoul(half);
+            seen.at(k) = ChanceIn(half);
+            bars.at(k) = static_cast<std::size_t>(std::count(half.begin(), half.end(), '#'));
+        }
+    }
+    for (std::size_t k = 1; k < seen.size(); ++k) {
+        EXPECT_NEAR(seen[k], odds.atLeast[k], 0.00005) << "at least " << k;
+        EXPECT_NEAR(static_cast<double>(bars[k]) / 26, odds.atLeast[k], 0.5 / 26) << "bar of " << k;
+    }
+}
+
+TEST(OddsAnswer, JsonHoldsTheEnginesFiguresKeyByKey) {
+    const std::string order = "10 2P1 P2 4 DI ADD";
+    const combat::VolleyOdds odds = EngineOdds(order);
+    const json a = Odds(order, Format::Json).Json();
+    EXPECT_EQ(a.at("range"), 10);
+    ASSERT_EQ(a.at("entries").size(), 4u);
+    const Lines codes = {"P1", "P2", "DI", "ADD"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const json& e = a.at("entries").at(i);
+        EXPECT_EQ(e.at("code"), codes[i]);
+        EXPECT_EQ(e.at("count"), odds.entries[i].count);
+        EXPECT_EQ(e.at("hit_chance"), odds.entries[i].hitChance);
+        EXPECT_EQ(e.at("expected_hits"), odds.entries[i].expectedHits);
+        EXPECT_EQ(e.at("expected_damage"), odds.entries[i].expectedDamage);
+    }
+    EXPECT_EQ(a.at("expected_damage"), odds.expectedDamage);
+    EXPECT_EQ(a.at("sd"), odds.sd);
+    EXPECT_EQ(a.at("no_damage"), odds.noDamage);
+    EXPECT_EQ(a.at("at_least"), json(odds.atLeast));
+    EXPECT_EQ(a.at("at_least").at(0), 1.0);
+    EXPECT_EQ(a.at("at_least").size(), 21u);
+    EXPECT_EQ(a.at("problems"), json::array());
+}
+
+TEST(OddsAnswer, ALongListSumsUpTheEndsWhereEveryChanceReadsTheSame) {
+    const std::string order = "6 1000TR";
+    const combat::VolleyOdds odds = EngineOdds(order);
+    const Written w = Odds(order);
+    EXPECT_EQ(w.status, 0);
+    std::size_t at = 0;
+    while (at < w.out.size() && w.out[at].find(" to ") == std::string::npos) ++at;
+    ASSERT_LT(at, w.out.size());
+    const std::string& head = w.out[at];
+    const std::size_t first = std::stoul(head.substr(head.find(" to ") + 4)) + 1;
+    EXPECT_EQ(head.substr(0, 5), "1 to ");
+    EXPECT_NE(head.find("above 99.99%"), std::string::npos) << head;
+    const std::string& tail = w.out.back();
+    const std::size_t last = std::stoul(tail) - 1;
+    EXPECT_EQ(tail, std::to_string(last + 1) + " to 18000: below 0.01% each");
+    EXPECT_GE(odds.atLeast[first - 1], 0.99995);
+    EXPECT_LT(odds.atLeast[first], 0.99995);
+    EXPECT_LT(odds.atLeast[last + 1], 0.00005);
+    EXPECT_GE(odds.atLeast[last], 0.00005);
+    // Between them, two columns: every k from first to last once.
+    const std::size_t rows = w.out.size() - at - 2;
+    EXPECT_EQ(rows, (last - first + 2) / 2);
+    EXPECT_EQ(std::stoul(w.out[at + 1]), first);
+    EXPECT_EQ(std::stoul(w.out[at + 1].substr(42)), first + rows);
+}
+
+TEST(OddsAnswer, WhatIsRefused) {
+    struct Case {
+        std::string order;
+        Lines err;
+        std::size_t outLines;  // of the text
+        json answer;           // of the JSON, the keys that must be there
+    };
+    const std::vector<Case> cases = {
+        {"0 1001P1",
+         {"kemi: The odds are worked out for at most 1000 shots in all; this order has 1001."},
+         0,
+         json::parse(R"({"range":0,"entries":[{"count":1001,"code":"P1"}],"shots":1001,"shot_limit":1000})")},
+        {"150 P1", {"kemi: This program has a maximum range of 100 hexes"}, 0,
+         json::parse(R"({"range":null,"entries":[]})")},
+        {"10 P1 XX", {"kemi: Unrecognized weapon in firing list: \"XX\""}, 11,
+         json::parse(R"({"range":10,"at_least":[1,0.5,0.3333333333333333,0.16666666666666666]})")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.order);
+        const Written text = Odds(c.order);
+        EXPECT_EQ(text.err, c.err);
+        EXPECT_EQ(text.out.size(), c.outLines);
+        EXPECT_EQ(text.status, 1);
+        const json a = Odds(c.order, Format::Json).Json();
+        for (const auto& [key, value] : c.answer.items()) EXPECT_EQ(a.at(key), value) << key;
+        if (c.order == "0 1001P1") EXPECT_FALSE(a.contains("at_least"));
+        EXPECT_EQ(a.at("problems").size(), 1u);
+    }
+}
+
+}  // namespace
+}  // namespace kemi::test
