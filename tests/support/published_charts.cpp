@@ -106,4 +106,10 @@ std::map<int, ExpectedChart> ReadPublishedCharts(const std::string& path) {
     return charts;
 }
 
+int WeaponNumber(const char* code) {
+    const auto weapon = combat::FindWeapon(code);
+    if (!weapon) throw std::invalid_argument(std::string("no chart ") + code);
+    return *weapon;
+}
+
 }  // namespace kemi::test

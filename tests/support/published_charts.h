@@ -24,4 +24,8 @@ struct ExpectedChart {
 // ..."), and columns named "HB 1", "HBO 2" give one result of one chart.
 std::map<int, ExpectedChart> ReadPublishedCharts(const std::string& path);
 
+// The number of the chart with this code in the program's table; a code no
+// chart has is a fault of the test (std::invalid_argument).
+int WeaponNumber(const char* code);
+
 }  // namespace kemi::test

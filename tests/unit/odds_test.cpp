@@ -14,6 +14,7 @@
 
 #include "combat/odds.h"
 #include "combat/weapons.h"
+#include "support/published_charts.h"
 
 namespace kemi::test {
 namespace {
@@ -27,15 +28,9 @@ struct Fired {
     int count;
 };
 
-int Code(const char* code) {
-    const auto weapon = FindWeapon(code);
-    if (!weapon) throw std::invalid_argument(std::string("no chart ") + code);
-    return *weapon;
-}
-
 std::vector<OddsEntry> Order(const std::vector<Fired>& fired) {
     std::vector<OddsEntry> order;
-    for (const Fired& f : fired) order.push_back({Code(f.code), f.count});
+    for (const Fired& f : fired) order.push_back({WeaponNumber(f.code), f.count});
     return order;
 }
 
@@ -214,7 +209,7 @@ TEST(VolleyOdds, OrdersOfMoreThanAThousandShotsOrOutsideTheChartsAreRefused) {
         OddsStatus status;
         std::int64_t shots;
     };
-    const int p1 = Code("P1"), p4 = Code("P4"), add = Code("ADD");
+    const int p1 = WeaponNumber("P1"), p4 = WeaponNumber("P4"), add = WeaponNumber("ADD");
     const Case cases[] = {
         {10, {{p1, 1000}}, OddsStatus::Exact, 1000},
         {3, {{p1, 999}, {add, 1}}, OddsStatus::Exact, 1000},

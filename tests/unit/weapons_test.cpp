@@ -19,14 +19,8 @@ namespace {
 using namespace combat;
 using Faces = std::array<int, 6>;
 
-int Code(const char* code) {
-    const auto weapon = FindWeapon(code);
-    if (!weapon) throw std::invalid_argument(std::string("no chart ") + code);
-    return *weapon;
-}
-
 Faces ResultsAt(const char* code, int range) {
-    const int weapon = Code(code);
+    const int weapon = WeaponNumber(code);
     const int bracket = BracketFor(weapon, range);
     Faces faces{};
     for (int face = 1; face <= 6; ++face) faces[static_cast<std::size_t>(face - 1)] = Result(weapon, bracket, face);
@@ -60,7 +54,7 @@ TEST(WeaponCharts, TheBracketIsTheLastWhoseMinimumIsNotAboveTheRange) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.code) + " at range " + std::to_string(c.range));
-        EXPECT_EQ(BracketFor(Code(c.code), c.range), c.bracket);
+        EXPECT_EQ(BracketFor(WeaponNumber(c.code), c.range), c.bracket);
         EXPECT_EQ(ResultsAt(c.code, c.range), c.results);
     }
 }
