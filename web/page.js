@@ -34,8 +34,11 @@
   const notice = $('notice');
 
   // ---- What the page remembers -------------------------------------------
-  // One entry of local storage for each thing kept: "kemi.quiet" now; the
-  // turn and the colour choice will join it under the same prefix.
+  // One entry of local storage for each thing kept, all under "kemi.":
+  // "quiet" the mute switch; "turn" the turn shown, "colour" the colour
+  // choice ("colour" or "mono") it was shown in, both written by the program
+  // after every command and at the end of every turn, both forgotten at its
+  // farewell.
   const Store = {
     get(name) {
       try { return window.localStorage.getItem('kemi.' + name); } catch (e) { return null; }
@@ -47,6 +50,66 @@
       try { window.localStorage.removeItem('kemi.' + name); } catch (e) { /* nothing kept */ }
     },
   };
+
+  // The turn kept as JSON: the listed speeds (1 to 32), the impulse (0 to
+  // 32, 0 before a turn's first) and the moves each speed has made
+  // (movesMade[s - 1] for speed s). The program counts the moves again from
+  // the impulse, so a kept turn that reads right cannot put it out of step.
+  const Impulses = 32;
+  const MaxSpeed = 32;
+  let keptText = { turn: null, colour: null };
+
+  function keep(name, text) {
+    if (keptText[name] === text) return;
+    keptText[name] = text;
+    Store.set(name, text);
+  }
+
+  function keepTurn(listed, impulse, moves, colour) {
+    const speeds = [];
+    for (let s = 1; s <= MaxSpeed; ++s) if (listed[s]) speeds.push(s);
+    keep('turn', JSON.stringify({ speeds, impulse, movesMade: Array.from(moves.subarray(1, MaxSpeed + 1)) }));
+    keep('colour', colour ? 'colour' : 'mono');
+  }
+
+  function forgetTurn() {
+    keptText = { turn: null, colour: null };
+    Store.remove('turn');
+    Store.remove('colour');
+  }
+
+  // The turn kept, or null when there is none or it does not read as one
+  // (broken JSON, wrong sizes, numbers out of range): then it is forgotten
+  // and the program starts afresh.
+  function readTurn(text) {
+    let turn;
+    try { turn = JSON.parse(text); } catch (e) { return null; }
+    if (turn === null || typeof turn !== 'object') return null;
+    const within = (n, low, high) => Number.isInteger(n) && n >= low && n <= high;
+    const { speeds, impulse, movesMade } = turn;
+    if (!within(impulse, 0, Impulses)) return null;
+    if (!Array.isArray(speeds) || speeds.length > MaxSpeed || !speeds.every((s) => within(s, 1, MaxSpeed))) return null;
+    if (!Array.isArray(movesMade) || movesMade.length !== MaxSpeed ||
+        !movesMade.every((moves, i) => within(moves, 0, i + 1))) return null;
+    return { speeds, impulse };
+  }
+
+  function keptTurn() {
+    const text = Store.get('turn');
+    if (text === null) return null;
+    const turn = readTurn(text);
+    if (turn === null) {
+      forgetTurn();
+      notice.textContent = 'The turn kept from before could not be read; kemi starts afresh.';
+    }
+    return turn;
+  }
+
+  // 1 colour, 0 monochrome, -1 nothing kept.
+  function keptColour() {
+    const colour = Store.get('colour');
+    return colour === 'colour' ? 1 : colour === 'mono' ? 0 : -1;
+  }
 
   // ---- The page's options ------------------------------------------------
   // ?seed=N repeatable rolls; ?quiet no sounds; ?mono the monitor question,
@@ -69,7 +132,16 @@
   }
   const options = readOptions(window.location.search);
   if (options.problem) notice.textContent = options.problem;
-  if (options.fresh) Store.remove('turn');
+  // ?new is done once it is read: a later reload goes on with the new turn.
+  if (options.fresh) {
+    forgetTurn();
+    const query = new URLSearchParams(window.location.search);
+    query.delete('new');
+    const search = query.toString();
+    try {
+      window.history.replaceState(null, '', window.location.pathname + (search ? '?' + search : '') + window.location.hash);
+    } catch (e) { /* the address stays as it is */ }
+  }
 
   // ---- The screen --------------------------------------------------------
   let glyphs = null;                       // code page 437 byte -> character
@@ -512,7 +584,10 @@
     : Promise.resolve();
 
   window.Module = {
-    kemiPage: { options, useGlyphs, show, takeEvent, waitEvent, sleep, play, answerWanted, waitAfterEnd },
+    kemiPage: {
+      options, useGlyphs, show, takeEvent, waitEvent, sleep, play, answerWanted, waitAfterEnd,
+      keptTurn, keptColour, keepTurn, forgetTurn,
+    },
     // The program starts once the font is there: the first screen is drawn in it.
     preRun: [() => {
       window.Module.addRunDependency('font');
