@@ -107,6 +107,13 @@ test('the end leaves the farewell and a way to start again', async () => {
   await waitForText(page, 'Enter new speeds');
   await page.keyboard.press('Escape');
   await waitForText(page, 'Do you really want to quit?');
+  // The cursor waits on the answer, blinking.
+  const shown = new Set();
+  for (let i = 0; i < 14; ++i) {
+    shown.add(await page.evaluate(() => getComputedStyle(document.getElementById('cursor')).opacity));
+    await page.waitForTimeout(80);
+  }
+  assert.deepEqual([...shown].sort(), ['0', '1'], 'the cursor blinks');
   await page.keyboard.press('y');
   await page.waitForSelector('#ended', { state: 'visible' });
   assert.equal(await page.textContent('#ended-text'), 'kemi has ended.');
