@@ -18,6 +18,7 @@
     '#000000', '#0000aa', '#00aa00', '#00aaaa', '#aa0000', '#aa00aa', '#aa5500', '#aaaaaa',
     '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555', '#ff55ff', '#ffff55', '#ffffff',
   ];
+  const Rgb = Palette.map((colour) => [1, 3, 5].map((at) => parseInt(colour.slice(at, at + 2), 16)));
 
   // The program's KeyCodes that the page itself gives.
   const Code = { Backspace: 8, WheelUp: 128, WheelDown: 129, RightButton: 132, LeftButton: 133 };
@@ -27,6 +28,7 @@
   const canvas = $('screen');
   const context = canvas.getContext('2d', { alpha: false });
   const cursorBox = $('cursor');
+  const blinkCell = $('blink');
   const screenText = $('screen-text');
   const answerInput = $('answer');
   const endedPanel = $('ended');
@@ -34,8 +36,11 @@
   const notice = $('notice');
 
   // ---- What the page remembers -------------------------------------------
-  // One entry of local storage for each thing kept: "kemi.quiet" now; the
-  // turn and the colour choice will join it under the same prefix.
+  // One entry of local storage for each thing kept, all under "kemi.":
+  // "quiet" the mute switch; "turn" the turn shown, "colour" the colour
+  // choice ("colour" or "mono") it was shown in, both written by the program
+  // after every command and at the end of every turn, both forgotten at its
+  // farewell.
   const Store = {
     get(name) {
       try { return window.localStorage.getItem('kemi.' + name); } catch (e) { return null; }
@@ -47,6 +52,66 @@
       try { window.localStorage.removeItem('kemi.' + name); } catch (e) { /* nothing kept */ }
     },
   };
+
+  // The turn kept as JSON: the listed speeds (1 to 32), the impulse (0 to
+  // 32, 0 before a turn's first) and the moves each speed has made
+  // (movesMade[s - 1] for speed s). The program counts the moves again from
+  // the impulse, so a kept turn that reads right cannot put it out of step.
+  const Impulses = 32;
+  const MaxSpeed = 32;
+  let keptText = { turn: null, colour: null };
+
+  function keep(name, text) {
+    if (keptText[name] === text) return;
+    keptText[name] = text;
+    Store.set(name, text);
+  }
+
+  function keepTurn(listed, impulse, moves, colour) {
+    const speeds = [];
+    for (let s = 1; s <= MaxSpeed; ++s) if (listed[s]) speeds.push(s);
+    keep('turn', JSON.stringify({ speeds, impulse, movesMade: Array.from(moves.subarray(1, MaxSpeed + 1)) }));
+    keep('colour', colour ? 'colour' : 'mono');
+  }
+
+  function forgetTurn() {
+    keptText = { turn: null, colour: null };
+    Store.remove('turn');
+    Store.remove('colour');
+  }
+
+  // The turn kept, or null when there is none or it does not read as one
+  // (broken JSON, wrong sizes, numbers out of range): then it is forgotten
+  // and the program starts afresh.
+  function readTurn(text) {
+    let turn;
+    try { turn = JSON.parse(text); } catch (e) { return null; }
+    if (turn === null || typeof turn !== 'object') return null;
+    const within = (n, low, high) => Number.isInteger(n) && n >= low && n <= high;
+    const { speeds, impulse, movesMade } = turn;
+    if (!within(impulse, 0, Impulses)) return null;
+    if (!Array.isArray(speeds) || speeds.length > MaxSpeed || !speeds.every((s) => within(s, 1, MaxSpeed))) return null;
+    if (!Array.isArray(movesMade) || movesMade.length !== MaxSpeed ||
+        !movesMade.every((moves, i) => within(moves, 0, i + 1))) return null;
+    return { speeds, impulse };
+  }
+
+  function keptTurn() {
+    const text = Store.get('turn');
+    if (text === null) return null;
+    const turn = readTurn(text);
+    if (turn === null) {
+      forgetTurn();
+      notice.textContent = 'The turn kept from before could not be read; kemi starts afresh.';
+    }
+    return turn;
+  }
+
+  // 1 colour, 0 monochrome, -1 nothing kept.
+  function keptColour() {
+    const colour = Store.get('colour');
+    return colour === 'colour' ? 1 : colour === 'mono' ? 0 : -1;
+  }
 
   // ---- The page's options ------------------------------------------------
   // ?seed=N repeatable rolls; ?quiet no sounds; ?mono the monitor question,
@@ -69,7 +134,16 @@
   }
   const options = readOptions(window.location.search);
   if (options.problem) notice.textContent = options.problem;
-  if (options.fresh) Store.remove('turn');
+  // ?new is done once it is read: a later reload goes on with the new turn.
+  if (options.fresh) {
+    forgetTurn();
+    const query = new URLSearchParams(window.location.search);
+    query.delete('new');
+    const search = query.toString();
+    try {
+      window.history.replaceState(null, '', window.location.pathname + (search ? '?' + search : '') + window.location.hash);
+    } catch (e) { /* the address stays as it is */ }
+  }
 
   // ---- The screen --------------------------------------------------------
   let glyphs = null;                       // code page 437 byte -> character
@@ -103,33 +177,137 @@
       canvas.height = Rows * CellHeight * scale;
       painted = null;
     }
+    stopBlink();
     paint();
     placeCursor();
+  }
+
+  // One cell at (x, y) of a canvas, in its pixels.
+  function drawCell(on, x, y, ch, attr) {
+    const w = CellWidth * scale;
+    const h = CellHeight * scale;
+    on.fillStyle = Palette[attr >> 4];
+    on.fillRect(x, y, w, h);
+    const glyph = glyphs[ch];
+    if (glyph !== ' ' && glyph !== '\u00a0' && (attr & 15) !== attr >> 4) {
+      on.fillStyle = Palette[attr & 15];
+      on.fillText(glyph, x, y + Baseline * scale);
+    }
+  }
+
+  function useFont(on) {
+    on.font = CellHeight * scale + 'px "kemi-vga", monospace';
+    on.textBaseline = 'alphabetic';
   }
 
   // Draws the cells that differ from what the canvas holds.
   function paint() {
     if (!glyphs) return;
-    const w = CellWidth * scale;
-    const h = CellHeight * scale;
-    context.font = CellHeight * scale + 'px "kemi-vga", monospace';
-    context.textBaseline = 'alphabetic';
+    useFont(context);
     for (let i = 0; i < Cols * Rows; ++i) {
       const ch = shown[2 * i];
       const attr = shown[2 * i + 1];
       if (painted && painted[2 * i] === ch && painted[2 * i + 1] === attr) continue;
-      const x = (i % Cols) * w;
-      const y = Math.floor(i / Cols) * h;
-      context.fillStyle = Palette[attr >> 4];
-      context.fillRect(x, y, w, h);
-      const glyph = glyphs[ch];
-      if (glyph !== ' ' && glyph !== '\u00a0' && (attr & 15) !== attr >> 4) {
-        context.fillStyle = Palette[attr & 15];
-        context.fillText(glyph, x, y + Baseline * scale);
-      }
+      drawCell(context, (i % Cols) * CellWidth * scale, Math.floor(i / Cols) * CellHeight * scale, ch, attr);
     }
     if (!painted) painted = new Uint8Array(shown.length);
     painted.set(shown);
+  }
+
+  // The answer cursor's blink. The program turns its glyph every phaseMs;
+  // the page makes the cell's two glyphs into a small animated image over
+  // the screen, which the browser turns by itself, with no script and no
+  // frame of the page. Nothing is drawn again while it blinks: the next
+  // screen the program shows ends it.
+  let blinking = '';  // the cell that blinks, as "col row", or ''
+  let blinkUrl = null;
+  const cellCanvas = document.createElement('canvas');
+
+  function blink(col, row, ch, attr, phaseMs) {
+    if (!glyphs || ended) return;
+    const at = col + ' ' + row;
+    if (at === blinking) return;
+    stopBlink();
+    blinking = at;
+    // The new glyph first, then the one the canvas holds, in the same colours.
+    const i = (row - 1) * Cols + (col - 1);
+    const w = CellWidth * scale;
+    const h = CellHeight * scale;
+    cellCanvas.width = w;
+    cellCanvas.height = h;
+    const on = cellCanvas.getContext('2d', { willReadFrequently: true });
+    useFont(on);
+    const frames = [ch, painted ? painted[2 * i] : ch].map((glyph) => {
+      drawCell(on, 0, 0, glyph, attr);
+      return on.getImageData(0, 0, w, h).data;
+    });
+    const image = twoColourGif(frames, w, h, Rgb[attr >> 4], Rgb[attr & 15], phaseMs);
+    blinkUrl = URL.createObjectURL(new Blob([image], { type: 'image/gif' }));
+    blinkCell.src = blinkUrl;
+    const cssW = canvas.clientWidth / Cols;
+    const cssH = canvas.clientHeight / Rows;
+    Object.assign(blinkCell.style, { left: (col - 1) * cssW + 'px', top: (row - 1) * cssH + 'px',
+      width: cssW + 'px', height: cssH + 'px', imageRendering: canvas.style.imageRendering });
+    blinkCell.hidden = false;
+  }
+
+  function stopBlink() {
+    if (blinking === '') return;
+    blinking = '';
+    blinkCell.hidden = true;
+    blinkCell.removeAttribute('src');
+    URL.revokeObjectURL(blinkUrl);
+    blinkUrl = null;
+  }
+
+  // A GIF that shows its frames (RGBA pixels) in turn for ever, each for
+  // ms. Each pixel is the background or the glyph's colour, whichever it is
+  // nearer; the pixels go uncompressed (a clear code before every two keeps
+  // each code three bits long).
+  function twoColourGif(frames, width, height, back, fore, ms) {
+    const bytes = [];
+    const word = (n) => bytes.push(n & 255, n >> 8);
+    const text = (t) => bytes.push(...Array.from(t, (c) => c.charCodeAt(0)));
+    text('GIF89a');
+    word(width);
+    word(height);
+    bytes.push(0x80, 0, 0, ...back, ...fore);  // a table of the two colours
+    bytes.push(0x21, 0xff, 11);
+    text('NETSCAPE2.0');
+    bytes.push(3, 1, 0, 0, 0);  // loops for ever
+    const near = (data, p, rgb) => Math.abs(data[p] - rgb[0]) + Math.abs(data[p + 1] - rgb[1]) + Math.abs(data[p + 2] - rgb[2]);
+    for (const data of frames) {
+      bytes.push(0x21, 0xf9, 4, 0);
+      word(Math.max(2, Math.round(ms / 10)));  // in hundredths of a second
+      bytes.push(0, 0, 0x2c);
+      word(0);
+      word(0);
+      word(width);
+      word(height);
+      bytes.push(0);
+      const codes = [];
+      let bits = 0;
+      let count = 0;
+      const put = (code) => {
+        bits |= code << count;
+        count += 3;
+        for (; count >= 8; count -= 8, bits >>= 8) codes.push(bits & 255);
+      };
+      for (let p = 0; p < data.length; p += 4) {
+        if (p % 8 === 0) put(4);
+        put(near(data, p, fore) < near(data, p, back) ? 1 : 0);
+      }
+      put(5);
+      if (count > 0) codes.push(bits & 255);
+      bytes.push(2);  // the codes' starting size
+      for (let at = 0; at < codes.length; at += 255) {
+        const block = codes.slice(at, at + 255);
+        bytes.push(block.length, ...block);
+      }
+      bytes.push(0);
+    }
+    bytes.push(0x3b);
+    return new Uint8Array(bytes);
   }
 
   // The cursor's box over the canvas, blinking by the style sheet; its
@@ -167,6 +345,7 @@
   }
 
   function show(cells, col, row, shape) {
+    stopBlink();
     shown.set(cells);
     cursor = { col, row, shape };
     paint();
@@ -474,6 +653,7 @@
   // ---- The end -----------------------------------------------------------
   function waitAfterEnd(status, message) {
     ended = true;
+    stopBlink();
     queue.length = 0;
     answerWanted(false);
     placeCursor();
@@ -499,6 +679,7 @@
   // A stop of the WebAssembly itself: the page says so and offers a reload.
   function aborted(what) {
     ended = true;
+    stopBlink();
     restart = null;
     placeCursor();
     $('ended-text').textContent = 'kemi stopped: ' + what;
@@ -512,7 +693,10 @@
     : Promise.resolve();
 
   window.Module = {
-    kemiPage: { options, useGlyphs, show, takeEvent, waitEvent, sleep, play, answerWanted, waitAfterEnd },
+    kemiPage: {
+      options, useGlyphs, show, blink, takeEvent, waitEvent, sleep, play, answerWanted, waitAfterEnd,
+      keptTurn, keptColour, keepTurn, forgetTurn,
+    },
     // The program starts once the font is there: the first screen is drawn in it.
     preRun: [() => {
       window.Module.addRunDependency('font');

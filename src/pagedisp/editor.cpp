@@ -42,11 +42,6 @@ constexpr std::array<KeyAction, 9> KeyTable = {{
     {k::LeftButton, Action::Abandon},
 }};
 
-// Cursor glyphs: the inverse bullet and the inverse circle.
-constexpr char GlyphOn = 8;
-constexpr char GlyphOff = 10;
-constexpr int BlinkMs = 125;
-
 // One input: the field and the cursor, which always stands just after the
 // text.
 struct Field {
@@ -62,7 +57,7 @@ bool Contains(std::string_view set, screen::KeyCode key) {
 
 void DrawGlyph(const Field& f) {
     screen::WriteAt(f.col, f.row, SchemeLightGray, SchemeBlack,
-                    std::string(1, BlinkPhase ? GlyphOn : GlyphOff));
+                    std::string(1, BlinkPhase ? AnswerCursorGlyphOn : AnswerCursorGlyphOff));
 }
 
 // Waits for a key the answer accepts, blinking the cursor cell while none
@@ -72,7 +67,7 @@ screen::KeyCode ReadAcceptedKey(const Field& f) {
     for (;;) {
         // Keys and mouse events both end the wait, so that a click is acted
         // on at once.
-        while (!screen::WaitForInput(BlinkMs)) {
+        while (!screen::WaitForInput(AnswerCursorBlinkMs)) {
             BlinkPhase = !BlinkPhase;
             DrawGlyph(f);
         }

@@ -107,6 +107,13 @@ void ConfirmQuit();
 
 // Backspace, Enter, Esc, right button, left button, Shift-Tab, Left, End.
 extern const std::string EditKeys;
+// The editor's cursor: while no key comes, the cell after the text turns
+// from one of these glyphs (the inverse bullet, the inverse circle) to the
+// other every AnswerCursorBlinkMs, in light grey on black. A front end may
+// blink it by itself.
+inline constexpr char AnswerCursorGlyphOn = 8;
+inline constexpr char AnswerCursorGlyphOff = 10;
+inline constexpr int AnswerCursorBlinkMs = 125;
 void EditAnswer();
 
 }  // namespace kemi::pagedisp

@@ -30,9 +30,15 @@ bool skipTurnCheck = false;   // set by every step back of a command
 bool turnEndSounded = false;  // the end-of-turn warble has played in this turn
 std::function<void(const movement::Turn&)> turnShown;
 
-void SettleColours(const std::string& argument) {
+void SettleColours(const Options& options) {
     using namespace pagedisp;
-    if (screen::UpperCase(argument).find('C') != std::string::npos) {
+    if (options.colour) {
+        if (*options.colour) {
+            UseColourScheme();
+        } else {
+            UseMonoScheme();
+        }
+    } else if (screen::UpperCase(options.colourArgument).find('C') != std::string::npos) {
         UseColourScheme();
     } else {
         AskMonitorType();
@@ -41,10 +47,18 @@ void SettleColours(const std::string& argument) {
                                  false, !SchemeMono);
 }
 
-void StartTurn() {
+void HandOutTurn() {
+    if (turnShown) turnShown(movement::CurrentTurn());
+}
+
+// A new turn: cleared and handed out at once (the turn shown is over, also
+// while the title shows), then the speed entry.
+void StartTurn(bool withTitle) {
     movement::ClearTurn();
+    HandOutTurn();
     // A turn abandoned at impulse 32 must not take the next turn's warble.
     turnEndSounded = false;
+    if (withTitle) ShowTitle(TurnTitleMs);
     if (movement::EnterSpeeds() == movement::SpeedEntry::Quit) quitRequested = true;
 }
 
@@ -53,17 +67,14 @@ void TurnCheck() {
         skipTurnCheck = false;
         return;
     }
-    if (CurrentImpulse() == Impulses) {  // the user has left the last impulse
-        movement::EndTurn();
-        turnEndSounded = false;
-        ShowTitle(TurnTitleMs);
-    }
-    if (CurrentImpulse() == 0) StartTurn();
+    const bool lastLeft = CurrentImpulse() == Impulses;  // the user has left the last impulse
+    if (lastLeft || CurrentImpulse() == 0) StartTurn(lastLeft);
 }
 
 // The chart drawn, on the resumed turn's impulse.
 void Resume(const movement::Turn& turn) {
     movement::ResumeTurn(turn);
+    turnEndSounded = CurrentImpulse() == Impulses;
     movement::DrawMainScreen();
     StepBack();
 }
@@ -94,7 +105,7 @@ void DispatchKey() {
         turnEndSounded = true;
         TurnEndWarble();
     }
-    if (turnShown) turnShown(movement::CurrentTurn());
+    HandOutTurn();
     for (;;) {
         if (CommandAwaited) CommandAwaited();
         if (const auto command = CommandFor(screen::GetKey())) {
@@ -107,7 +118,7 @@ void DispatchKey() {
 
 void Run(const Options& options) {
     pagedisp::SetPageFilePlaces(options.helpPlaces);
-    SettleColours(options.colourArgument);
+    SettleColours(options);
     if (options.seed) {
         screen::SeedRandom(*options.seed);
     } else {

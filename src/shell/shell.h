@@ -15,6 +15,9 @@ namespace kemi::shell {
 
 struct Options {
     std::string colourArgument;         // the first non-option argument
+    // Set: colour (true) or monochrome (false) without the monitor question,
+    // whatever the argument says (a front end that kept the person's answer).
+    std::optional<bool> colour;
     std::optional<std::uint64_t> seed;  // --seed N: repeatable rolls
     // Where the help file is looked for, in order (empty: the current
     // directory alone).
@@ -22,11 +25,13 @@ struct Options {
     // A turn to go on with (its speeds and impulse): the program starts on
     // its impulse, without the title and without the speed entry. A turn at
     // impulse 0 starts with the speed entry of a new turn, still without the
-    // title.
+    // title. A turn resumed on impulse 32 does not warble again: it was
+    // heard when that impulse was first shown.
     std::optional<movement::Turn> resume;
     // Called each time the main screen has drawn the chart and waits for a
-    // command, so after every command, with the turn it shows; a front end
-    // can keep it to resume later.
+    // command, so after every command, with the turn it shows; and each time
+    // a turn ends, with the turn at impulse 0 (a new turn's speed entry comes
+    // next). A front end can keep it to resume later.
     std::function<void(const movement::Turn&)> turnShown;
 };
 

@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "pagedisp/pagedisp.h"
 #include "screen/cp437.h"
+#include "web/answer_blink.h"
 
 namespace kemi::web {
 
@@ -21,6 +23,12 @@ EM_JS(void, kemi_use_glyphs, (const char32_t* glyphs), {
 
 EM_JS(void, kemi_show, (const screen::Cell* cells, int col, int row, int shape), {
     Module.kemiPage.show(HEAPU8.subarray(cells, cells + 4000), col, row, shape);
+});
+
+// The answer cursor's glyph now in (col, row): the page blinks that cell by
+// itself, each phase standing this long, until the next screen.
+EM_JS(void, kemi_blink, (int col, int row, int ch, int attr, int phaseMs), {
+    Module.kemiPage.blink(col, row, ch, attr, phaseMs);
 });
 
 // An event as a number: -1 for none, else the KeyCode plus 256 for the mouse.
@@ -52,7 +60,14 @@ int ShapeNumber(screen::CursorShape shape) { return shape == screen::CursorShape
 void WebConsole::Open() { kemi_use_glyphs(screen::Cp437Glyphs.data()); }
 
 void WebConsole::Show(const screen::VideoBuffer& screen, const screen::CursorState& cursor) {
+    const auto blink = cursor == cursor_ ? AnswerCursorBlink(shown_, screen) : std::nullopt;
     shown_ = screen;
+    cursor_ = cursor;
+    if (blink) {
+        const screen::Cell& cell = shown_.At(blink->col, blink->row);
+        kemi_blink(blink->col, blink->row, cell.ch, cell.attr, pagedisp::AnswerCursorBlinkMs);
+        return;
+    }
     kemi_show(shown_.cells.data(), cursor.col, cursor.row, ShapeNumber(cursor.shape));
 }
 

@@ -37,6 +37,7 @@ public:
 
 private:
     screen::VideoBuffer shown_;
+    screen::CursorState cursor_;
 };
 
 }  // namespace kemi::web

@@ -1,13 +1,17 @@
 // kemi in a browser page: runs the program on the web console with the
-// page's options, shows its end on the page and starts it again when the
-// person asks. The functions at the end are the page's ways in: a key's
-// code and a tap's key.
+// page's options, keeps the turn shown in the page's storage so that the
+// page opened again goes on with it, shows the program's end on the page
+// and starts it again when the person asks. The functions at the end are
+// the page's ways in: a key's code and a tap's key.
 #include <emscripten.h>
 
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 
+#include "movement/schedule.h"
+#include "pagedisp/colour_scheme.h"
 #include "screen/cp437.h"
 #include "screen/program_end.h"
 #include "screen/screen.h"
@@ -43,6 +47,42 @@ EM_JS(int, kemi_page_seed, (std::uint32_t* halves), {
     return 1;
 });
 
+// The turn kept in the page's storage (web/page.js reads and checks it):
+// its impulse, and its listed speeds into speeds[1..32]; -1 when there is
+// none.
+static_assert(sizeof(bool) == 1, "the page writes a listed speed as one byte");
+EM_JS(int, kemi_page_kept_turn, (bool* speeds), {
+    const turn = Module.kemiPage.keptTurn();
+    if (turn === null) return -1;
+    for (const speed of turn.speeds) HEAPU8[speeds + speed] = 1;
+    return turn.impulse;
+});
+
+// The colour choice kept with the turn: 1 colour, 0 monochrome, -1 none.
+EM_JS(int, kemi_page_kept_colour, (), { return Module.kemiPage.keptColour(); });
+
+EM_JS(void, kemi_page_keep_turn, (const bool* speeds, int impulse, const std::int16_t* moves, int colour), {
+    Module.kemiPage.keepTurn(HEAPU8.subarray(speeds, speeds + 33), impulse,
+                             HEAP16.subarray(moves >> 1, (moves >> 1) + 33), colour !== 0);
+});
+
+EM_JS(void, kemi_page_forget_turn, (), { Module.kemiPage.forgetTurn(); });
+
+std::optional<movement::Turn> KeptTurn() {
+    movement::Turn turn;
+    const int impulse = kemi_page_kept_turn(turn.speeds.data());
+    if (impulse < 0) return std::nullopt;
+    // The program takes it through movement::ResumeTurn, which clamps the
+    // impulse and counts the moves again.
+    turn.impulse = impulse;
+    return turn;
+}
+
+void KeepTurn(const movement::Turn& turn) {
+    static_assert(sizeof turn.speeds == 33 && sizeof turn.movesMade == 66, "the page reads 33 entries of each");
+    kemi_page_keep_turn(turn.speeds.data(), turn.impulse, turn.movesMade.data(), pagedisp::SchemeMono ? 0 : 1);
+}
+
 shell::Options PageOptions() {
     shell::Options options;
     // The page starts in colour unless the monitor question is wanted.
@@ -50,6 +90,13 @@ shell::Options PageOptions() {
     std::uint32_t halves[2] = {0, 0};
     if (kemi_page_seed(halves) != 0) options.seed = (std::uint64_t{halves[1]} << 32) | halves[0];
     options.helpPlaces = {HelpDirectory};
+    // A kept turn goes on in the colours it was shown in, without asking.
+    options.resume = KeptTurn();
+    if (options.resume) {
+        const int colour = kemi_page_kept_colour();
+        if (colour >= 0) options.colour = colour == 1;
+    }
+    options.turnShown = KeepTurn;
     return options;
 }
 
@@ -72,6 +119,9 @@ Ending RunOnce() {
         // The screen as the program left it (the farewell line), without
         // a cursor: the page says what comes next.
         console.Show(screen::Video(), screen::CursorState{1, 1, screen::CursorShape::Hidden});
+        // After the farewell the page opens afresh; after a fatal stop it
+        // goes on with the turn kept.
+        if (end.status == 0) kemi_page_forget_turn();
         const std::string& text = end.errorMessage.empty() ? end.farewell : end.errorMessage;
         return {end.status, screen::Cp437ToUtf8(text)};
     } catch (const std::exception& error) {

@@ -1,17 +1,18 @@
 # The web console's native parts and the browser tests. Included by the
 # top-level CMakeLists.txt when the tests are built.
 
-# The page's key and tap rules, which have no browser in them.
-add_library(kemi_web_input STATIC ${CMAKE_SOURCE_DIR}/src/web/page_input.cpp)
-target_link_libraries(kemi_web_input PUBLIC kemi_core)
+# The page's rules for keys, taps and the answer cursor's blink, which have
+# no browser in them.
+add_library(kemi_web_rules STATIC ${CMAKE_SOURCE_DIR}/src/web/page_input.cpp ${CMAKE_SOURCE_DIR}/src/web/answer_blink.cpp)
+target_link_libraries(kemi_web_rules PUBLIC kemi_core)
 target_sources(kemi_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/browser/web_input_test.cpp)
-target_link_libraries(kemi_tests PRIVATE kemi_web_input)
+target_link_libraries(kemi_tests PRIVATE kemi_web_rules)
 
 # The program on the scripted console, printing its screens for the parity test.
 file(GLOB KEMI_SCREENS_SUPPORT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
 add_executable(kemi_screens ${CMAKE_SOURCE_DIR}/tests/browser/screens.cpp ${KEMI_SCREENS_SUPPORT})
 target_include_directories(kemi_screens PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-target_link_libraries(kemi_screens PRIVATE kemi_web_input)
+target_link_libraries(kemi_screens PRIVATE kemi_web_rules)
 target_compile_definitions(kemi_screens PRIVATE KEMI_DATA_DIR="${CMAKE_SOURCE_DIR}/data")
 
 # Each test file drives the built site (make web) in Debian's chromium; it

@@ -41,6 +41,33 @@ test('the page shows the title in its colours, in the screen font, then the spee
   await pastTitle(page);
 });
 
+test('the answer cursor blinks on the page by itself: no frame is drawn while it waits', async () => {
+  await page.waitForSelector('#blink', { state: 'visible' });
+  await page.evaluate(() => {
+    window.framesShown = 0;
+    window.kemiOnFrame = () => { window.framesShown += 1; };
+  });
+  await page.waitForTimeout(600);  // the program turns the cursor's glyph every 125 ms
+  assert.equal(await page.evaluate(() => window.framesShown), 0);
+  // The cursor's cell turns between its two glyphs on the screen.
+  const { col, row } = await page.evaluate(() => window.kemiCursor());
+  const at = await cellCentre(page, col, row);
+  const box = await page.locator('#screen').boundingBox();
+  const clip = { x: at.x - box.width / 160, y: at.y - box.height / 50, width: box.width / 80, height: box.height / 25 };
+  const pictures = new Set();
+  for (let i = 0; i < 12; ++i) {
+    pictures.add((await page.screenshot({ clip })).toString('base64'));
+    await page.waitForTimeout(40);
+  }
+  assert.equal(pictures.size, 2, 'two glyphs in turn');
+  // A key ends it: the screen is drawn again.
+  await page.keyboard.type('1');
+  await idle(page);
+  assert.ok(await page.evaluate(() => window.framesShown) > 0);
+  assert.equal(await page.evaluate(([c, r]) => window.kemiCells()[(r - 1) * 80 + c - 1].ch, [col, row]), '1');
+  await page.keyboard.press('Backspace');
+});
+
 test('speeds typed make the chart, and the main screen is kept as a picture', async () => {
   await page.keyboard.type('10 12 15');
   await page.keyboard.press('Enter');
@@ -107,6 +134,13 @@ test('the end leaves the farewell and a way to start again', async () => {
   await waitForText(page, 'Enter new speeds');
   await page.keyboard.press('Escape');
   await waitForText(page, 'Do you really want to quit?');
+  // The cursor waits on the answer, blinking.
+  const shown = new Set();
+  for (let i = 0; i < 14; ++i) {
+    shown.add(await page.evaluate(() => getComputedStyle(document.getElementById('cursor')).opacity));
+    await page.waitForTimeout(80);
+  }
+  assert.deepEqual([...shown].sort(), ['0', '1'], 'the cursor blinks');
   await page.keyboard.press('y');
   await page.waitForSelector('#ended', { state: 'visible' });
   assert.equal(await page.textContent('#ended-text'), 'kemi has ended.');

@@ -1,13 +1,14 @@
 // Offline and installable: from localhost the service worker keeps every
 // file and the page opens again with no network; from a plain http address
 // (no secure context) it runs without one; kemi.html runs from a file and
-// fetches nothing.
+// fetches nothing. Nothing lost: a reload goes on with the turn and its
+// colours, until the farewell or ?new.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test as nodeTest } from 'node:test';
 
-import { Site, Timeout, open, pastTitle, start } from './lib.mjs';
+import { Site, Timeout, idle, open, pastTitle, screenHas, start, waitForText } from './lib.mjs';
 
 const test = (name, body) => nodeTest(name, Timeout, body);
 
@@ -82,5 +83,116 @@ test('kemi.html opened from a file runs and fetches nothing', async () => {
   await context.close();
 });
 
-// The page keeps the turn in local storage once the core hands it over.
-nodeTest.todo('a reload resumes the turn on its impulse');
+// ---- Nothing lost ------------------------------------------------------------
+
+// Notes whether the title's banner is shown after the page was (re)loaded.
+function noteTitle() {
+  window.titleShown = false;
+  window.kemiOnFrame = () => {
+    if (document.getElementById('screen-text').textContent.includes('░'.repeat(67))) window.titleShown = true;
+  };
+}
+const titleShown = (page) => page.evaluate(() => window.titleShown);
+const waitForTitle = (page) => page.waitForFunction(() => window.titleShown);
+const cells = (page) => page.evaluate(() => window.kemiCells());
+
+// A turn of speeds 6 and 16 on impulse 3.
+async function playTo3(page) {
+  await pastTitle(page);
+  await page.keyboard.type('6 16');
+  await page.keyboard.press('Enter');
+  await page.keyboard.press('ArrowRight');
+  await page.keyboard.press('ArrowRight');
+  await waitForText(page, 'IMPULSE  3');
+}
+
+async function reload(page) {
+  await page.reload();
+  await page.waitForFunction(() => window.Module.calledRun);
+  await idle(page);
+}
+
+test('a reload resumes the turn on its impulse, served and from the single file', async () => {
+  for (const address of [site.url, `file://${join(Site, 'kemi.html')}`]) {
+    const page = await open(site.browser, address, { init: noteTitle });
+    await playTo3(page);
+    const before = await cells(page);
+    await reload(page);
+    await waitForText(page, 'IMPULSE  3');
+    assert.deepEqual(await cells(page), before, address);
+    assert.equal(await titleShown(page), false, address);
+    // And the chart goes on from there.
+    await page.keyboard.press('ArrowRight');
+    await waitForText(page, 'IMPULSE  4');
+    assert.deepEqual(page.errors, [], address);
+    await page.context().close();
+  }
+});
+
+test('a turn left stays left: a reload at the speed entry asks for speeds, after the farewell kemi starts afresh', async () => {
+  const page = await open(site.browser, site.url, { init: noteTitle });
+  await playTo3(page);
+  await page.keyboard.press('Escape');  // a new turn
+  await waitForText(page, 'Enter new speeds');
+  await reload(page);
+  await waitForText(page, 'Enter new speeds');
+  assert.equal(await titleShown(page), false);
+  await page.keyboard.press('Escape');
+  await waitForText(page, 'Do you really want to quit?');
+  await page.keyboard.press('y');
+  await page.waitForSelector('#ended', { state: 'visible' });
+  await reload(page);
+  await waitForTitle(page);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('?new forgets the kept turn, once', async () => {
+  const page = await open(site.browser, site.url, { init: noteTitle });
+  await playTo3(page);
+  await page.goto(`${site.url}?seed=4&new`);
+  await waitForTitle(page);
+  assert.equal(new URL(page.url()).search, '?seed=4');
+  await playTo3(page);
+  await reload(page);
+  await waitForText(page, 'IMPULSE  3');
+  assert.equal(await titleShown(page), false);
+  await page.context().close();
+});
+
+test('a kept turn that does not read as one starts kemi afresh, without an error', async () => {
+  const page = await open(site.browser, site.url, { init: noteTitle });
+  await playTo3(page);
+  const kept = JSON.parse(await page.evaluate(() => localStorage.getItem('kemi.turn')));
+  assert.deepEqual({ speeds: kept.speeds, impulse: kept.impulse }, { speeds: [6, 16], impulse: 3 });
+  const spoilt = (change) => JSON.stringify({ ...kept, ...change });
+  const broken = [
+    '{"speeds": [6, 16], "imp', 'null', '[6, 16]', '"impulse 3"',
+    spoilt({ impulse: 33 }), spoilt({ impulse: -1 }), spoilt({ impulse: 2.5 }), spoilt({ impulse: '3' }),
+    spoilt({ speeds: [0, 6] }), spoilt({ speeds: [6, 40] }), spoilt({ speeds: Array(33).fill(6) }), spoilt({ speeds: 6 }),
+    spoilt({ movesMade: kept.movesMade.slice(1) }), spoilt({ movesMade: kept.movesMade.map(() => 1e9) }),
+  ];
+  for (const text of broken) {
+    await page.evaluate((value) => localStorage.setItem('kemi.turn', value), text);
+    await reload(page);
+    await waitForTitle(page);
+    assert.match(await page.textContent('#notice'), /could not be read/, text);
+    assert.equal(await page.isVisible('#ended'), false, text);
+  }
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('the colour choice survives a reload: ?mono answered N stays monochrome', async () => {
+  const page = await open(site.browser, `${site.url}?mono`);
+  await waitForText(page, 'Can your monitor display color?');
+  await page.keyboard.press('n');
+  await playTo3(page);
+  await reload(page);
+  await waitForText(page, 'IMPULSE  3');
+  assert.equal(await screenHas(page, 'Can your monitor display color?'), false);
+  const colours = new Set((await cells(page)).flatMap((c) => [c.fg, c.bg]));
+  assert.ok([...colours].every((c) => c === 0 || c === 7), `only black and light grey: ${[...colours]}`);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});

@@ -1,7 +1,10 @@
 // What the page's hands give the program: browser keys as the terminal's
-// key codes, taps as keys, and the console told when an answer is typed.
+// key codes, taps as keys, and the console told when an answer is typed;
+// and the answer cursor's blink, which the page shows by itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +15,7 @@
 #include "shell/commands.h"
 #include "support/program.h"
 #include "support/scripted_console.h"
+#include "web/answer_blink.h"
 #include "web/page_input.h"
 
 namespace kemi::test {
@@ -140,6 +144,59 @@ TEST(AnswerWantedTest, TheConsoleKnowsWhileAnAnswerIsTyped) {
         ASSERT_FALSE(console.wantedAtWaits.empty());
         EXPECT_EQ(console.wantedAtWaits, std::vector<bool>(console.wantedAtWaits.size(), true));
     }
+}
+
+// ---- The answer cursor's blink -------------------------------------------------
+
+TEST(AnswerBlinkTest, EveryBlinkOfTheEditorAndNoOtherScreen) {
+    ScriptedConsole console;
+    FreshProgram(console);
+    console.RecordFrames(true);
+    // Keys typed and rubbed out with pauses, so that the cursor blinks
+    // after each of them.
+    const std::vector<std::int64_t> keysAt = {1000, 1600, 2300, 3000};
+    console.KeyAt(keysAt[0], '1').KeyAt(keysAt[1], '2').KeyAt(keysAt[2], screen::keys::Backspace)
+        .KeyAt(keysAt[3], screen::keys::Enter);
+    pagedisp::AnswerText.clear();
+    pagedisp::StartPage("Speeds?", 7, 0);
+    pagedisp::ShowInputPage();
+    ASSERT_EQ(pagedisp::AnswerText, "1");
+    // After a key the editor shows its screen, then the cursor's first glyph
+    // on the blank cell, then turns it every 125 ms: each screen from the
+    // second after a key (or after the start) is a blink, and no other.
+    const auto& frames = console.Frames();
+    const auto keyIn = [&](std::int64_t from, std::int64_t to) {
+        return std::any_of(keysAt.begin(), keysAt.end(), [&](std::int64_t at) { return at > from && at <= to; });
+    };
+    int blinks = 0;
+    for (std::size_t i = 1; i < frames.size(); ++i) {
+        SCOPED_TRACE("the screen at " + std::to_string(frames[i].atMs) + " ms");
+        const auto blink = web::AnswerCursorBlink(frames[i - 1].screen, frames[i].screen);
+        const bool expected = i >= 2 && !keyIn(frames[i - 2].atMs, frames[i].atMs);
+        EXPECT_EQ(blink.has_value(), expected);
+        if (blink) {
+            ++blinks;
+            EXPECT_EQ(*blink, (web::CellPlace{frames[i].cursor.col, frames[i].cursor.row}));
+        }
+    }
+    EXPECT_GT(blinks, 15);
+}
+
+TEST(AnswerBlinkTest, AnyOtherChangeIsNoBlink) {
+    screen::VideoBuffer before;
+    before.At(10, 14) = {static_cast<std::uint8_t>(pagedisp::AnswerCursorGlyphOn), 0x07};
+    const auto changed = [&](auto change) {
+        screen::VideoBuffer after = before;
+        after.At(10, 14).ch = static_cast<std::uint8_t>(pagedisp::AnswerCursorGlyphOff);
+        change(after);
+        return web::AnswerCursorBlink(before, after);
+    };
+    EXPECT_EQ(changed([](screen::VideoBuffer&) {}), (web::CellPlace{10, 14}));
+    EXPECT_EQ(changed([](screen::VideoBuffer& s) { s.At(10, 14).attr = 0x70; }), std::nullopt);
+    EXPECT_EQ(changed([](screen::VideoBuffer& s) { s.At(10, 14).ch = 'x'; }), std::nullopt);
+    EXPECT_EQ(changed([](screen::VideoBuffer& s) { s.At(80, 25).ch = 'x'; }), std::nullopt);
+    EXPECT_EQ(changed([](screen::VideoBuffer& s) { s.At(1, 1).attr = 0x17; }), std::nullopt);
+    EXPECT_EQ(web::AnswerCursorBlink(before, before), std::nullopt);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // quitting, the screens and the sounds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <string>
@@ -527,22 +528,46 @@ TEST_F(TurnTest, AResumedTurnBeforeItsFirstImpulseAsksForSpeedsWithoutTheTitle) 
     ExpectMainScreen({1, {4}, {}});
 }
 
-TEST_F(TurnTest, TheTurnShownIsHandedOutEachTimeTheChartWaitsForACommand) {
-    std::vector<movement::Turn> shown;
+TEST_F(TurnTest, AResumedTurnOnImpulse32DoesNotWarbleAgain) {
     shell::Options options;
     options.colourArgument = "C";
-    options.turnShown = [&shown](const movement::Turn& turn) { shown.push_back(turn); };
+    options.resume = movement::TurnAt(Speeds({8}), 32);
+    console.Key('l').Key('x')  // back to 31 and on to 32: still this turn's warble
+        .Key('x')              // past impulse 32: a new turn
+        .Keys("4\r").Key(k::End);
+    EXPECT_EQ(Run(options), std::nullopt);
+    EXPECT_EQ(ImpulsesShown(), (std::vector<int>{32, 31, 32, 1, 32}));
+    EXPECT_EQ(Occurrences(console.Tones(), TurnEndWarble()), 1);
+}
+
+TEST_F(TurnTest, TheTurnShownIsHandedOutAfterEveryCommandAndWhenATurnEnds) {
+    std::vector<movement::Turn> shown;
+    std::size_t framesBeforeLast = 0;
+    shell::Options options;
+    options.colourArgument = "C";
+    options.turnShown = [&](const movement::Turn& turn) {
+        shown.push_back(turn);
+        framesBeforeLast = console.Frames().size();
+    };
     console.Keys("3 16\r").Key('x').Key('x').Key('z')  // z has no command: no new turn handed out
         .Key('l')
         .Key('a').Keys("5\r")
-        .Key(k::Esc).Keys("8\r");
+        .Key(k::Esc).Keys("8\r")   // a new turn
+        .Key(k::End).Key('x');      // past impulse 32: over, while the title shows
     EXPECT_EQ(Run(options), std::nullopt);
+    // A turn that has ended is handed out as a new one, before its speed entry.
+    const movement::Turn over{};
     const std::vector<movement::Turn> expected = {
+        over,
         movement::TurnAt(Speeds({3, 16}), 1),    movement::TurnAt(Speeds({3, 16}), 2),
         movement::TurnAt(Speeds({3, 16}), 3),    movement::TurnAt(Speeds({3, 16}), 2),
-        movement::TurnAt(Speeds({3, 5, 16}), 2), movement::TurnAt(Speeds({8}), 1),
+        movement::TurnAt(Speeds({3, 5, 16}), 2), over,
+        movement::TurnAt(Speeds({8}), 1),        movement::TurnAt(Speeds({8}), 32),
+        over,
     };
     EXPECT_EQ(shown, expected);
+    const auto& frames = console.Frames();
+    EXPECT_TRUE(std::any_of(frames.begin() + static_cast<std::ptrdiff_t>(framesBeforeLast), frames.end(), IsTitle));
 }
 
 // ---- Start-up ------------------------------------------------------------------------
@@ -550,18 +575,26 @@ TEST_F(TurnTest, TheTurnShownIsHandedOutEachTimeTheChartWaitsForACommand) {
 TEST_F(TurnTest, ColourArgumentOrTheMonitorQuestion) {
     struct Case {
         std::string argument;
-        std::string answer;  // to the monitor question; empty: none asked
+        std::optional<bool> choice;  // the scheme chosen already: no question, the argument unread
+        std::string answer;          // to the monitor question; empty: none asked
         bool colour;
     };
-    for (const Case& c : std::vector<Case>{{"C", "", true},
-                                           {"c", "", true},
-                                           {"/color", "", true},
-                                           {"", "Y", true},
-                                           {"x", "N", false}}) {
+    for (const Case& c : std::vector<Case>{{"C", std::nullopt, "", true},
+                                           {"c", std::nullopt, "", true},
+                                           {"/color", std::nullopt, "", true},
+                                           {"", std::nullopt, "Y", true},
+                                           {"x", std::nullopt, "N", false},
+                                           {"C", false, "", false},
+                                           {"", true, "", true},
+                                           {"", false, "", false}}) {
         console = ScriptedConsole{};
         SetUp();
         console.Keys(c.answer).Key('\r');
-        EXPECT_EQ(Run(c.argument), std::nullopt);
+        shell::Options options;
+        options.colourArgument = c.argument;
+        options.colour = c.choice;
+        options.seed = 1;
+        EXPECT_EQ(Run(options), std::nullopt);
         EXPECT_EQ(pagedisp::SchemeMono, !c.colour) << c.argument;
         const bool asked =
             RowText(console.Frames().front().screen, 12).find("Can your monitor display color?") !=
