@@ -174,7 +174,8 @@ test('a kept turn that does not read as one starts kemi afresh, without an error
   ];
   for (const text of broken) {
     await page.evaluate((value) => localStorage.setItem('kemi.turn', value), text);
-    await reload(page);
+    // The title is enough to see a fresh start; its hold need not be waited out.
+    await page.reload();
     await waitForTitle(page);
     assert.match(await page.textContent('#notice'), /could not be read/, text);
     assert.equal(await page.isVisible('#ended'), false, text);
