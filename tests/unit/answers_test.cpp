@@ -505,7 +505,9 @@ TEST(OddsAnswer, WhatIsRefused) {
         EXPECT_EQ(text.status, 1);
         const json a = Odds(c.order, Format::Json).Json();
         for (const auto& [key, value] : c.answer.items()) EXPECT_EQ(a.at(key), value) << key;
-        if (c.order == "0 1001P1") EXPECT_FALSE(a.contains("at_least"));
+        if (c.order == "0 1001P1") {
+            EXPECT_FALSE(a.contains("at_least"));
+        }
         EXPECT_EQ(a.at("problems").size(), 1u);
     }
 }
