@@ -165,17 +165,10 @@ int RunOnTerminal(const CommandLine& line) {
         return UsageStatus;
     }
     screen::UseConsole(*console);
+    shell::Options options = line.options;
+    options.helpPlaces = HelpPlaces();
     try {
-        shell::InitUnits();
-        shell::Options options = line.options;
-        options.helpPlaces = HelpPlaces();
-        shell::Run(options);
-    } catch (const screen::ProgramEnd& end) {
-        try {
-            screen::RunExitHandlers();
-        } catch (...) {
-            // The end is already decided; a handler that fails changes nothing.
-        }
+        const screen::ProgramEnd end = shell::RunToEnd(options);
         console->Restore();
         if (!end.farewell.empty()) console->WriteFarewell(end.farewell, end.farewellFore, end.farewellBack);
         if (!end.errorMessage.empty()) std::cerr << console->ForTerminal(end.errorMessage) << "\n";
@@ -185,8 +178,6 @@ int RunOnTerminal(const CommandLine& line) {
         std::cerr << "kemi: internal error: " << error.what() << "\n";
         return InternalErrorStatus;
     }
-    console->Restore();
-    return 0;
 }
 
 // The status, or 1 with a message when what was written to standard output

@@ -2,6 +2,8 @@
 // turn, draws the chart one impulse on, and runs one command key.
 #include "shell/shell.h"
 
+#include <utility>
+
 #include "combat/combat.h"
 #include "movement/chart.h"
 #include "movement/speeds.h"
@@ -144,6 +146,20 @@ void Run(const Options& options) {
         }
     } while (!quitRequested);
     Farewell();
+}
+
+screen::ProgramEnd RunToEnd(const Options& options) {
+    try {
+        InitUnits();
+        Run(options);
+    } catch (screen::ProgramEnd& end) {
+        try {
+            screen::RunExitHandlers();
+        } catch (...) {
+            // The end is already decided; a handler that fails changes nothing.
+        }
+        return std::move(end);
+    }
 }
 
 }  // namespace kemi::shell

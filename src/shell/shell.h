@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "movement/schedule.h"
+#include "screen/program_end.h"
 
 namespace kemi::shell {
 
@@ -42,6 +43,12 @@ void InitUnits();
 // Runs the program to its end; never returns normally: the end is a
 // screen::ProgramEnd (the farewell, or a fatal stop).
 [[noreturn]] void Run(const Options& options);
+
+// What a front end runs: every unit started afresh on the console in use,
+// the program run to its end, then the exit handlers (one that fails
+// changes nothing, the end being decided). Gives the end; an internal
+// error (any other exception) passes through.
+screen::ProgramEnd RunToEnd(const Options& options);
 
 // The third step of each pass of the main loop: plays the warble on the
 // first showing of impulse 32 in a turn, then reads keys until one is a

@@ -108,14 +108,7 @@ struct Ending {
 Ending RunOnce() {
     screen::UseConsole(console);
     try {
-        shell::InitUnits();
-        shell::Run(PageOptions());
-    } catch (const screen::ProgramEnd& end) {
-        try {
-            screen::RunExitHandlers();
-        } catch (...) {
-            // The end is already decided; a handler that fails changes nothing.
-        }
+        const screen::ProgramEnd end = shell::RunToEnd(PageOptions());
         // The screen as the program left it (the farewell line), without
         // a cursor: the page says what comes next.
         console.Show(screen::Video(), screen::CursorState{1, 1, screen::CursorShape::Hidden});
@@ -127,7 +120,6 @@ Ending RunOnce() {
     } catch (const std::exception& error) {
         return {InternalErrorStatus, std::string("internal error: ") + error.what()};
     }
-    return {0, {}};  // not reached: the program ends with a ProgramEnd
 }
 
 }  // namespace
