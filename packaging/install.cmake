@@ -29,7 +29,7 @@ install(TARGETS kemi RUNTIME DESTINATION ${KEMI_INSTALL_BINDIR})
 install(FILES data/KEMIHELP.PDC DESTINATION ${KEMI_INSTALL_DATADIR})
 install(FILES packaging/kemi.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES packaging/kemi.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-install(FILES packaging/kemi.bash-completion DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+install(FILES ${CMAKE_BINARY_DIR}/kemi.bash-completion DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
         RENAME kemi)
 
 if(NOT KEMI_DEBIAN)

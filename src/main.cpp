@@ -30,36 +30,18 @@ using namespace kemi;
 constexpr int UsageStatus = 2;
 constexpr int InternalErrorStatus = 70;
 
-constexpr const char* UsageLine =
-    "usage: kemi [C] [--seed N] [--quiet] [--utf8] [--charts [CODE]] [--schedule SPEEDS [--impulse N]] [--fire ORDER] "
-    "[--dice N] [--internals N] [--odds ORDER] [--json] [--help] [--version]";
-
 void PrintHelp() {
-    std::cout << UsageLine << "\n\n"
+    std::cout << cli::UsageLine() << "\n\n"
               << "kemi is an aid for players of a starship-combat board game on an 80 x 25\n"
                  "terminal: the movement chart of the 32-impulse turn, direct fire against the\n"
                  "weapon charts, dice and internal damage rolls, and paged help.\n"
                  "\n"
-                 "  C               use colours without asking (any argument with a C in it);\n"
-                 "                  otherwise kemi asks whether the monitor displays colour\n"
-                 "  --seed N        repeatable rolls from the seed N (0 to 18446744073709551615)\n"
-                 "  --quiet         no sounds\n"
-                 "  --utf8          draw in UTF-8 whatever the locale says (for a UTF-8\n"
-                 "                  terminal under the C locale)\n"
-                 "  --charts [CODE] print the weapon charts (or the one for CODE) and exit\n"
-                 "  --help          print this help and exit\n"
-                 "  --version       print the version and the licence and exit\n"
-                 "\n"
+              << cli::OptionsHelp(cli::Listed::Screen)
+              << "\n"
                  "Answers without the screen, printed on standard output; an option's words,\n"
                  "up to the next option, are the line typed on its page:\n"
-                 "  --schedule SPEEDS  the turn's chart for the speeds: --schedule 5 10 31 24\n"
-                 "  --impulse N        with --schedule, only impulse N: --schedule 5 10 --impulse 7\n"
-                 "  --fire ORDER       a volley fired, every roll shown: --fire 10 2P1 P2 4 DI\n"
-                 "  --dice N           N dice rolled (at most 50) and counted: --dice 12\n"
-                 "  --internals N      two dice for each point of internal damage: --internals 5\n"
-                 "  --odds ORDER       the exact odds of a volley: --odds 10 2P1 P2 4 DI\n"
-                 "  --json             the answer as one JSON object: --fire 10 P1 --json\n"
-                 "Status 0 when the whole line was understood; 1 when a part of it was refused\n"
+              << cli::OptionsHelp(cli::Listed::Answer)
+              << "Status 0 when the whole line was understood; 1 when a part of it was refused\n"
                  "(each reason on a line of standard error) or the answer could not be written;\n"
                  "2 for a usage error. --seed N gives the same rolls every time.\n"
                  "\n"
@@ -75,62 +57,10 @@ void PrintHelp() {
 }
 
 void UsageError(const std::string& problem) {
-    std::cerr << "kemi: " << screen::Printable(problem) << "; " << UsageLine << "\n";
+    std::cerr << "kemi: " << screen::Printable(problem) << "; " << cli::UsageLine() << "\n";
 }
 
-struct CommandLine {
-    shell::Options options;
-    bool colourArgumentSeen = false;
-    bool quiet = false;
-    bool utf8 = false;
-    bool help = false;
-    bool version = false;
-    cli::Request request;  // an answer without the screen
-};
-
-// Arguments that begin with "--" are options; the first other one is the
-// colour argument and the rest are ignored (an answering option takes the
-// words after it). Nothing on a usage error.
-std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args) {
-    CommandLine line;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        std::string problem;
-        const cli::Read answering = cli::ReadAnswerOption(args, i, line.request, problem);
-        if (answering == cli::Read::Refused) {
-            UsageError(problem);
-            return std::nullopt;
-        }
-        if (answering == cli::Read::Taken) continue;
-        if (arg.rfind("--", 0) != 0) {
-            if (!line.colourArgumentSeen) line.options.colourArgument = arg;
-            line.colourArgumentSeen = true;
-        } else if (arg == "--help") {
-            line.help = true;
-        } else if (arg == "--version") {
-            line.version = true;
-        } else if (arg == "--quiet") {
-            line.quiet = true;
-        } else if (arg == "--utf8") {
-            line.utf8 = true;
-        } else if (arg == "--seed") {
-            if (i + 1 >= args.size()) {
-                UsageError("--seed needs a number");
-                return std::nullopt;
-            }
-            const std::optional<std::uint64_t> seed = screen::DigitsValue(args[++i]);
-            if (!seed) {
-                UsageError("--seed needs a whole number from 0 to 18446744073709551615");
-                return std::nullopt;
-            }
-            line.options.seed = seed;
-        } else {
-            UsageError("unknown option " + arg);
-            return std::nullopt;
-        }
-    }
-    return line;
-}
+using cli::CommandLine;
 
 // Where the help file is looked for: the current directory; beside the
 // executable, as it stands in the build directory; the data directories of
@@ -165,7 +95,9 @@ int RunOnTerminal(const CommandLine& line) {
         return UsageStatus;
     }
     screen::UseConsole(*console);
-    shell::Options options = line.options;
+    shell::Options options;
+    options.colourArgument = line.colourArgument;
+    options.seed = line.seed;
     options.helpPlaces = HelpPlaces();
     try {
         const screen::ProgramEnd end = shell::RunToEnd(options);
@@ -196,11 +128,11 @@ int AfterWriting(int status) {
 // to be reported, rather than end the program silently.
 int AnswerWithoutTerminal(const CommandLine& line) {
     if (line.colourArgumentSeen) {
-        UsageError(line.options.colourArgument + " belongs to no option");
+        UsageError(line.colourArgument + " belongs to no option");
         return UsageStatus;
     }
     std::signal(SIGPIPE, SIG_IGN);
-    const std::uint64_t seed = line.options.seed.value_or(
+    const std::uint64_t seed = line.seed.value_or(
         static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     return AfterWriting(cli::Answer(line.request, seed, std::cout, std::cerr));
 }
@@ -209,8 +141,12 @@ int AnswerWithoutTerminal(const CommandLine& line) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const std::optional<CommandLine> line = ParseCommandLine(args);
-    if (!line) return UsageStatus;
+    std::string problem;
+    const std::optional<CommandLine> line = cli::ReadCommandLine(args, problem);
+    if (!line) {
+        UsageError(problem);
+        return UsageStatus;
+    }
     if (line->help || line->version) std::signal(SIGPIPE, SIG_IGN);
     if (line->help) {
         PrintHelp();

@@ -1,6 +1,8 @@
 #include "cli/command_line.h"
 
+#include <algorithm>
 #include <array>
+#include <stdexcept>
 #include <string_view>
 #include <utility>
 
@@ -8,6 +10,7 @@
 #include "combat/chart_card.h"
 #include "combat/die.h"
 #include "combat/roller_lines.h"
+#include "combat/weapons.h"
 #include "movement/schedule.h"
 #include "screen/screen.h"
 
@@ -15,30 +18,127 @@ namespace kemi::cli {
 
 namespace {
 
-struct QuestionOption {
-    std::string_view option;
-    Question question;
-    std::string_view needs;  // what its words are, for a usage error
-};
+bool IsOption(std::string_view arg) { return arg.rfind("--", 0) == 0; }
 
-constexpr std::array<QuestionOption, 6> QuestionOptions = {{
-    {"--charts", Question::Charts, "a weapon code"},
-    {"--schedule", Question::Schedule, "speeds, such as 5 10 31 24"},
-    {"--fire", Question::Fire, "a fire order, such as 10 2P1 P2 4 DI"},
-    {"--dice", Question::Dice, "the number of dice to roll, 1 or more"},
-    {"--internals", Question::Internals, "the points of internal damage, 1 or more"},
-    {"--odds", Question::Odds, "a fire order, such as 10 2P1 P2 4 DI"},
-}};
+std::optional<std::string> SetColourArgument(CommandLine& line, const Option&, const std::vector<std::string>& words) {
+    if (!line.colourArgumentSeen) line.colourArgument = words.at(0);
+    line.colourArgumentSeen = true;
+    return std::nullopt;
+}
 
-bool IsOption(const std::string& arg) { return arg.rfind("--", 0) == 0; }
+std::optional<std::string> ReadSeed(CommandLine& line, const Option&, const std::vector<std::string>& words) {
+    if (words.empty()) return "--seed needs a number";
+    line.seed = screen::DigitsValue(words[0]);
+    if (!line.seed) return "--seed needs a whole number from 0 to 18446744073709551615";
+    return std::nullopt;
+}
 
-const QuestionOption& OptionOf(Question question) {
-    for (const QuestionOption& q : QuestionOptions)
-        if (q.question == question) return q;
-    return QuestionOptions[0];
+std::optional<std::string> ReadImpulse(CommandLine& line, const Option&, const std::vector<std::string>& words) {
+    const std::optional<std::uint64_t> n = words.empty() ? std::nullopt : screen::DigitsValue(words[0]);
+    if (!n || *n < 1 || *n > static_cast<std::uint64_t>(movement::Impulses))
+        return "--impulse needs an impulse from 1 to 32";
+    if (line.request.impulse) return "--impulse is given twice";
+    line.request.impulse = static_cast<int>(*n);
+    return std::nullopt;
+}
+
+std::optional<std::string> Ask(CommandLine& line, const Option& option, const std::vector<std::string>& words);
+
+template <bool CommandLine::*flag>
+std::optional<std::string> Set(CommandLine& line, const Option&, const std::vector<std::string>&) {
+    line.*flag = true;
+    return std::nullopt;
+}
+
+std::optional<std::string> SetJson(CommandLine& line, const Option&, const std::vector<std::string>&) {
+    line.request.json = true;
+    return std::nullopt;
+}
+
+// Every option, in the order of the usage line. --help lists the Screen
+// ones first, then the Answer ones, each list in this order.
+constexpr auto OptionTable = std::to_array<Option>({
+    {"C", "", "", Takes::Nothing, Listed::Screen, Offers::NextOption,
+     "use colours without asking (any argument with a C in it);\n"
+     "otherwise kemi asks whether the monitor displays colour",
+     SetColourArgument},
+    {"--seed", "N", "", Takes::Value, Listed::Screen, Offers::Nothing,
+     "repeatable rolls from the seed N (0 to 18446744073709551615)", ReadSeed},
+    {"--quiet", "", "", Takes::Nothing, Listed::Screen, Offers::NextOption, "no sounds", Set<&CommandLine::quiet>},
+    {"--utf8", "", "", Takes::Nothing, Listed::Screen, Offers::NextOption,
+     "draw in UTF-8 whatever the locale says (for a UTF-8\n"
+     "terminal under the C locale)",
+     Set<&CommandLine::utf8>},
+    {"--charts", "[CODE]", "", Takes::Words, Listed::Screen, Offers::WeaponCodes,
+     "print the weapon charts (or the one for CODE) and exit", Ask, Question::Charts, "a weapon code"},
+    {"--schedule", "SPEEDS", "", Takes::Words, Listed::Answer, Offers::NextOption,
+     "the turn's chart for the speeds: --schedule 5 10 31 24", Ask, Question::Schedule,
+     "speeds, such as 5 10 31 24"},
+    {"--impulse", "N", "--schedule", Takes::Value, Listed::Answer, Offers::Nothing,
+     "with --schedule, only impulse N: --schedule 5 10 --impulse 7", ReadImpulse},
+    {"--fire", "ORDER", "", Takes::Words, Listed::Answer, Offers::NextOption,
+     "a volley fired, every roll shown: --fire 10 2P1 P2 4 DI", Ask, Question::Fire,
+     "a fire order, such as 10 2P1 P2 4 DI"},
+    {"--dice", "N", "", Takes::Words, Listed::Answer, Offers::NextOption,
+     "N dice rolled (at most 50) and counted: --dice 12", Ask, Question::Dice,
+     "the number of dice to roll, 1 or more"},
+    {"--internals", "N", "", Takes::Words, Listed::Answer, Offers::NextOption,
+     "two dice for each point of internal damage: --internals 5", Ask, Question::Internals,
+     "the points of internal damage, 1 or more"},
+    {"--odds", "ORDER", "", Takes::Words, Listed::Answer, Offers::NextOption,
+     "the exact odds of a volley: --odds 10 2P1 P2 4 DI", Ask, Question::Odds,
+     "a fire order, such as 10 2P1 P2 4 DI"},
+    {"--json", "", "", Takes::Nothing, Listed::Answer, Offers::NextOption,
+     "the answer as one JSON object: --fire 10 P1 --json", SetJson},
+    {"--help", "", "", Takes::Nothing, Listed::Screen, Offers::NextOption, "print this help and exit", Set<&CommandLine::help>},
+    {"--version", "", "", Takes::Nothing, Listed::Screen, Offers::NextOption,
+     "print the version and the licence and exit", Set<&CommandLine::version>},
+});
+
+// The option names of the questions: "--charts, --schedule ... and --odds".
+std::string QuestionNames() {
+    std::vector<std::string_view> names;
+    for (const Option& option : OptionTable)
+        if (option.question) names.push_back(option.name);
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += std::string(i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + std::string(names[i]);
+    return text;
+}
+
+std::optional<std::string> Ask(CommandLine& line, const Option& option, const std::vector<std::string>& words) {
+    if (line.request.question) return "one of " + QuestionNames() + " at a time";
+    line.request.question = option.question;
+    line.request.words = words;
+    return std::nullopt;
+}
+
+const Option* Find(std::string_view name) {
+    for (const Option& option : OptionTable)
+        if (option.name == name) return &option;
+    return nullptr;
+}
+
+const Option& ColourOption() {
+    for (const Option& option : OptionTable)
+        if (!IsOption(option.name)) return option;
+    throw std::logic_error("the options have no colour argument");
+}
+
+const Option& OptionOf(Question question) {
+    for (const Option& option : OptionTable)
+        if (option.question == question) return option;
+    throw std::logic_error("a question without its option");
+}
+
+// "--seed N", "--charts [CODE]", "C"
+std::string Form(const Option& option) {
+    return std::string(option.name) + (option.argument.empty() ? "" : " ") + std::string(option.argument);
 }
 
 }  // namespace
+
+std::span<const Option> Options() { return OptionTable; }
 
 std::string Request::Line() const {
     std::string line;
@@ -46,39 +146,108 @@ std::string Request::Line() const {
     return line;
 }
 
-Read ReadAnswerOption(const std::vector<std::string>& args, std::size_t& i, Request& request,
-                      std::string& problem) {
-    const std::string& arg = args[i];
-    if (arg == "--json") {
-        request.json = true;
-        return Read::Taken;
+std::string UsageLine() {
+    std::string usage = "usage: kemi";
+    for (const Option& option : OptionTable) {
+        if (!option.within.empty()) continue;
+        usage += " [" + Form(option);
+        for (const Option& inner : OptionTable)
+            if (inner.within == option.name) usage += " [" + Form(inner) + "]";
+        usage += "]";
     }
-    if (arg == "--impulse") {
-        const std::optional<std::uint64_t> n =
-            i + 1 < args.size() ? screen::DigitsValue(args[i + 1]) : std::optional<std::uint64_t>();
-        if (!n || *n < 1 || *n > static_cast<std::uint64_t>(movement::Impulses)) {
-            problem = "--impulse needs an impulse from 1 to 32";
-            return Read::Refused;
+    return usage;
+}
+
+std::string OptionsHelp(Listed listed) {
+    // The texts stand in one column: past the longest form, and no nearer
+    // than each heading has always had them.
+    std::size_t column = listed == Listed::Screen ? 16 : 19;
+    for (const Option& option : OptionTable)
+        if (option.listed == listed) column = std::max(column, Form(option).size() + 1);
+    std::string text;
+    for (const Option& option : OptionTable) {
+        if (option.listed != listed) continue;
+        std::string form = Form(option);
+        form.resize(column, ' ');
+        std::string_view help = option.help;
+        std::string indent = "  " + form;
+        for (;;) {
+            const std::size_t end = help.find('\n');
+            text += indent + std::string(help.substr(0, end)) + "\n";
+            if (end == std::string_view::npos) break;
+            help.remove_prefix(end + 1);
+            indent = std::string(column + 2, ' ');
         }
-        if (request.impulse) {
-            problem = "--impulse is given twice";
-            return Read::Refused;
-        }
-        request.impulse = static_cast<int>(*n);
-        ++i;
-        return Read::Taken;
     }
-    for (const QuestionOption& q : QuestionOptions) {
-        if (arg != q.option) continue;
-        if (request.question) {
-            problem = "one of --charts, --schedule, --fire, --dice, --internals and --odds at a time";
-            return Read::Refused;
-        }
-        request.question = q.question;
-        while (i + 1 < args.size() && !IsOption(args[i + 1])) request.words.push_back(args[++i]);
-        return Read::Taken;
+    return text;
+}
+
+std::string BashCompletion() {
+    std::string options, numbers, codes, charts;
+    for (const Option& option : OptionTable) {
+        if (!IsOption(option.name)) continue;
+        options += (options.empty() ? "" : " ") + std::string(option.name);
+        if (option.offers == Offers::Nothing) numbers += (numbers.empty() ? "" : " | ") + std::string(option.name);
+        if (option.offers == Offers::WeaponCodes) charts += (charts.empty() ? "" : " | ") + std::string(option.name);
     }
-    return Read::NotOurs;
+    for (const combat::WeaponChart& chart : combat::WeaponTable)
+        codes += (codes.empty() ? "" : " ") + std::string(chart.code);
+    std::string script =
+        "# bash completion for kemi: its options, the colour argument " + std::string(ColourOption().name) +
+        ", and the\n"
+        "# weapon codes after " + charts + ".\n"
+        "\n"
+        "_kemi() {\n"
+        "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}\n"
+        "    local options='" + options + "'\n"
+        "    local codes='" + codes + "'\n"
+        "    COMPREPLY=()\n"
+        "    case $prev in\n";
+    if (!numbers.empty()) script += "    " + numbers + ") return ;;  # a value of its own\n";
+    if (!charts.empty())
+        script += "    " + charts + ")\n"
+                  "        if [[ $cur != -* ]]; then\n"
+                  "            mapfile -t COMPREPLY < <(compgen -W \"$codes\" -- \"${cur^^}\")\n"
+                  "            return\n"
+                  "        fi\n"
+                  "        ;;\n";
+    script += "    esac\n"
+              "    if [[ $cur == -* ]]; then\n"
+              "        mapfile -t COMPREPLY < <(compgen -W \"$options\" -- \"$cur\")\n"
+              "    elif [ \"$COMP_CWORD\" = 1 ]; then\n"
+              "        mapfile -t COMPREPLY < <(compgen -W " + std::string(ColourOption().name) +
+              " -- \"${cur^^}\")\n"
+              "    fi\n"
+              "}\n"
+              "complete -F _kemi kemi\n";
+    return script;
+}
+
+// Arguments that begin with "--" are options; the first other one is the
+// colour argument and the rest are ignored (an answering option takes the
+// words after it).
+std::optional<CommandLine> ReadCommandLine(const std::vector<std::string>& args, std::string& problem) {
+    CommandLine line;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const Option* option = IsOption(args[i]) ? Find(args[i]) : &ColourOption();
+        if (option == nullptr) {
+            problem = "unknown option " + args[i];
+            return std::nullopt;
+        }
+        std::vector<std::string> words;
+        if (!IsOption(option->name)) {
+            words.push_back(args[i]);
+        } else if (option->takes == Takes::Value) {
+            if (i + 1 < args.size()) words.push_back(args[++i]);
+        } else if (option->takes == Takes::Words) {
+            while (i + 1 < args.size() && !IsOption(args[i + 1])) words.push_back(args[++i]);
+        }
+        if (std::optional<std::string> refused = option->apply(line, *option, words)) {
+            problem = *refused;
+            return std::nullopt;
+        }
+    }
+    return line;
 }
 
 std::optional<std::string> RequestProblem(const Request& request) {
@@ -86,7 +255,7 @@ std::optional<std::string> RequestProblem(const Request& request) {
     if (request.json && (!request.question || request.question == Question::Charts))
         return "--json goes with --schedule, --fire, --dice, --internals or --odds";
     if (!request.question) return std::nullopt;
-    const QuestionOption& q = OptionOf(*request.question);
+    const Option& q = OptionOf(*request.question);
     const std::string line = request.Line();
     switch (*request.question) {
         case Question::Charts:
@@ -94,10 +263,10 @@ std::optional<std::string> RequestProblem(const Request& request) {
             return std::nullopt;
         case Question::Dice:
         case Question::Internals:
-            if (!combat::ReadHowMany(line)) return std::string(q.option) + " needs " + std::string(q.needs);
+            if (!combat::ReadHowMany(line)) return std::string(q.name) + " needs " + std::string(q.needs);
             return std::nullopt;
         default:
-            if (line.empty()) return std::string(q.option) + " needs " + std::string(q.needs);
+            if (line.empty()) return std::string(q.name) + " needs " + std::string(q.needs);
             return std::nullopt;
     }
 }

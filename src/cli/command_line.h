@@ -1,14 +1,18 @@
-// The answering options of the command line: --charts, --schedule, --fire,
-// --dice, --internals and --odds, with --impulse and --json. Each takes the
-// words after it, up to the next option that begins with "--", joined by
-// single blanks: the line a person would type on the matching page.
+// The command line: one table of kemi's options, from which the usage line,
+// the options of --help, the reading of the arguments and the bash
+// completion are all made. The answering options (--charts, --schedule,
+// --fire, --dice, --internals and --odds) each take the words after them,
+// up to the next option that begins with "--", joined by single blanks: the
+// line a person would type on the matching page.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kemi::cli {
@@ -24,16 +28,70 @@ struct Request {
     std::string Line() const;  // the words joined by single blanks
 };
 
-enum class Read {
-    NotOurs,  // not one of the answering options
-    Taken,    // read, with its words
-    Refused,  // a usage error: the problem says what
+// What the arguments ask for, once read.
+struct CommandLine {
+    std::string colourArgument;  // the first argument that is not an option
+    bool colourArgumentSeen = false;
+    std::optional<std::uint64_t> seed;
+    bool quiet = false;
+    bool utf8 = false;
+    bool help = false;
+    bool version = false;
+    Request request;  // an answer without the screen
 };
 
-// Reads args[i] if it is one of the answering options (or --impulse or
-// --json) and moves i to the last word it takes.
-Read ReadAnswerOption(const std::vector<std::string>& args, std::size_t& i, Request& request,
-                      std::string& problem);
+// What an option takes after it.
+enum class Takes {
+    Nothing,
+    Value,  // the next argument, whatever it is
+    Words,  // the arguments up to the next one that begins with "--"
+};
+
+// Where --help lists an option: with the options of the full screen, or
+// with the answers without the screen.
+enum class Listed { Screen, Answer };
+
+// What the bash completion offers for the word after an option.
+enum class Offers {
+    NextOption,  // no words of its own: what comes next is an option
+    Nothing,     // a value of its own, such as a number
+    WeaponCodes,
+};
+
+struct Option;
+// Applies an option's words (a Value option's one word, or none when the
+// arguments ended first) to the command line; a usage problem, if any.
+using ApplyOption = std::optional<std::string> (*)(CommandLine& line, const Option& option,
+                                                   const std::vector<std::string>& words);
+
+struct Option {
+    std::string_view name;      // "--seed"; "C" for the colour argument, which is no option
+    std::string_view argument;  // its words as the usage line names them: "N", "[CODE]"
+    std::string_view within;    // the option it goes with in the usage line ("--schedule")
+    Takes takes;
+    Listed listed;
+    Offers offers;
+    std::string_view help;  // its text in --help; a line end starts an indented line
+    ApplyOption apply;
+    std::optional<Question> question = std::nullopt;  // the answer it asks for
+    std::string_view needs = "";                      // what its words are, for a usage error
+};
+
+// The options in the order of the usage line.
+std::span<const Option> Options();
+
+// "usage: kemi [C] [--seed N] ..."
+std::string UsageLine();
+// The options listed under one heading of --help, a line each (and their
+// indented lines), each line ending in a line end.
+std::string OptionsHelp(Listed listed);
+// The bash completion script: the options, the colour argument C and the
+// weapon codes after --charts.
+std::string BashCompletion();
+
+// Reads the arguments (without the program's name). Nothing on a usage
+// error, and problem says what.
+std::optional<CommandLine> ReadCommandLine(const std::vector<std::string>& args, std::string& problem);
 
 // Once every argument is read: what makes the request unusable, if anything
 // (--impulse or --json without a question that takes it, a question without

@@ -1,11 +1,13 @@
 # Every option that kemi --help lists is in its usage line, the README's
 # table of options, the manual page's OPTIONS, the help file's page on
-# starting kemi and the bash completion; the completion offers the codes of
+# starting kemi and the bash completion (made from the same table of options
+# as --help, beside the built program); the completion offers the codes of
 # exactly the charts that kemi --charts prints.
 #
 #     bash test_documented_options.sh SOURCE_DIR BUILD_DIR KEMI
 source "$(dirname "$0")/lib.sh"
 source_dir=$1
+build_dir=$2
 kemi=$3
 
 help_text=$("$kemi" --help) || fail "kemi --help failed"
@@ -19,7 +21,7 @@ manual=$(MANWIDTH=80 LC_ALL=C man -l "$source_dir/kemi.6" | sed -n '/^OPTIONS$/,
 # being completed).
 completions() {
     # shellcheck disable=SC1091
-    source "$source_dir/packaging/kemi.bash-completion"
+    source "$build_dir/kemi.bash-completion"
     COMP_WORDS=(kemi "$@")
     COMP_CWORD=$#
     _kemi

@@ -1,0 +1,93 @@
+// The command line read from its table of options: what each argument list
+// asks for or why it is refused, and the usage line, --help and the bash
+// completion made from the same rows.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cli/command_line.h"
+
+namespace kemi::cli {
+namespace {
+
+struct ReadCase {
+    std::vector<std::string> args;
+    std::string problem;  // "" when the line is read
+    std::string colour = "";
+    std::optional<std::uint64_t> seed = std::nullopt;
+    std::optional<Question> question = std::nullopt;
+    std::string words = "";
+    std::optional<int> impulse = std::nullopt;
+};
+
+TEST(CommandLineTest, ReadsEachOptionAndRefusesWhatItCannotUse) {
+    const std::vector<ReadCase> cases = {
+        {{}, ""},
+        {{"color", "Cx"}, "", "color"},  // only the first word is the colour argument
+        {{"--seed", "18446744073709551615"}, "", "", 18446744073709551615ull},
+        {{"--seed"}, "--seed needs a number"},
+        {{"--seed", "--quiet"}, "--seed needs a whole number from 0 to 18446744073709551615"},
+        {{"--seed", "18446744073709551616"}, "--seed needs a whole number from 0 to 18446744073709551615"},
+        {{"--fire", "10", "2P1", "--seed", "4"}, "", "", 4, Question::Fire, "10 2P1"},
+        {{"--charts"}, "", "", std::nullopt, Question::Charts, ""},
+        {{"--schedule", "5", "10", "--impulse", "32"}, "", "", std::nullopt, Question::Schedule, "5 10", 32},
+        {{"--schedule", "5", "--impulse", "33"}, "--impulse needs an impulse from 1 to 32"},
+        {{"--schedule", "5", "--impulse"}, "--impulse needs an impulse from 1 to 32"},
+        {{"--impulse", "3", "--impulse", "4"}, "--impulse is given twice"},
+        {{"--fire", "10", "P1", "--dice", "3"},
+         "one of --charts, --schedule, --fire, --dice, --internals and --odds at a time"},
+        {{"--fire", "10", "--bogus"}, "unknown option --bogus"},
+        {{"--"}, "unknown option --"},
+        {{"-x"}, "", "-x"},  // one dash is no option
+    };
+    for (const ReadCase& c : cases) {
+        std::string problem;
+        const std::optional<CommandLine> line = ReadCommandLine(c.args, problem);
+        const std::string what = ::testing::PrintToString(c.args);
+        EXPECT_EQ(problem, c.problem) << what;
+        EXPECT_EQ(line.has_value(), c.problem.empty()) << what;
+        if (!line) continue;
+        EXPECT_EQ(line->colourArgument, c.colour) << what;
+        EXPECT_EQ(line->seed, c.seed) << what;
+        EXPECT_EQ(line->request.question, c.question) << what;
+        EXPECT_EQ(line->request.Line(), c.words) << what;
+        EXPECT_EQ(line->request.impulse, c.impulse) << what;
+    }
+}
+
+TEST(CommandLineTest, FlagsAreSetByTheirOptions) {
+    std::string problem;
+    const std::optional<CommandLine> line =
+        ReadCommandLine({"--quiet", "--utf8", "--help", "--version", "--json"}, problem);
+    ASSERT_TRUE(line) << problem;
+    EXPECT_TRUE(line->quiet && line->utf8 && line->help && line->version && line->request.json);
+}
+
+// Every row of the table shows in the usage line, in --help and (but the
+// colour argument, which is no option) in the completion's list.
+TEST(CommandLineTest, EveryOptionIsInTheUsageTheHelpAndTheCompletion) {
+    const std::string usage = UsageLine();
+    const std::string help = "\n" + OptionsHelp(Listed::Screen) + OptionsHelp(Listed::Answer);
+    const std::string completion = BashCompletion();
+    const std::size_t listAt = completion.find("local options='") + 15;
+    const std::string offered = " " + completion.substr(listAt, completion.find('\'', listAt) - listAt) + " ";
+    std::set<std::string_view> names;
+    for (const Option& option : Options()) {
+        EXPECT_TRUE(names.insert(option.name).second) << option.name << " twice";
+        const std::string form =
+            std::string(option.name) + (option.argument.empty() ? "" : " " + std::string(option.argument));
+        EXPECT_NE(usage.find("[" + form), std::string::npos) << option.name;
+        EXPECT_NE(help.find("\n  " + form + " "), std::string::npos) << option.name;
+        if (option.name.rfind("--", 0) == 0) {
+            EXPECT_NE(offered.find(" " + std::string(option.name) + " "), std::string::npos) << option.name;
+        }
+    }
+    EXPECT_EQ(usage.rfind("usage: kemi [C] [--seed N]", 0), 0u) << usage;
+    EXPECT_NE(usage.find("[--schedule SPEEDS [--impulse N]]"), std::string::npos) << usage;
+}
+
+}  // namespace
+}  // namespace kemi::cli
