@@ -12,6 +12,7 @@
 #include "pagedisp/colour_scheme.h"
 #include "pty_harness.h"
 #include "screen/screen.h"
+#include "shell/program.h"
 #include "shell/shell.h"
 #include "terminal/terminal_console.h"
 
@@ -23,6 +24,7 @@ using namespace kemi;
 struct ProgramOnPty {
     PtyHarness pty;
     std::unique_ptr<terminal::TerminalConsole> console;
+    shell::Program program;
 
     ProgramOnPty() {
         terminal::TerminalConsole::Setup setup;
@@ -33,7 +35,7 @@ struct ProgramOnPty {
         console = std::make_unique<terminal::TerminalConsole>(std::move(setup));
         screen::UseConsole(*console);
         shell::InitUnits();
-        pagedisp::UseColourScheme();
+        program.pages.scheme = pagedisp::ColourScheme::Colour();
         screen::CursorOff();
     }
 
@@ -48,10 +50,10 @@ struct ProgramOnPty {
 };
 
 // One impulse forward on the chart; after impulse 32 the turn starts again.
-void StepChart() {
+void StepChart(const ProgramOnPty& p) {
     if (movement::CurrentImpulse() == movement::Impulses)
         movement::ResumeTurn(movement::TurnAt(movement::CurrentTurn().speeds, 0));
-    movement::DrawChart();
+    movement::DrawChart(p.program.scheme());
 }
 
 void ListSpeeds() {
@@ -65,13 +67,13 @@ void BM_ImpulseStep(benchmark::State& state) {
     // The yardstick: the main screen painted over a screen unlike it in every cell.
     screen::ClearArea(1, 1, 80, 25, 0, 7);
     p.ShowAndCount();
-    movement::DrawMainScreen();
-    StepChart();
+    movement::DrawMainScreen(p.program.scheme());
+    StepChart(p);
     const std::uint64_t fullBytes = p.ShowAndCount();
 
     const std::uint64_t before = p.pty.BytesOut();
     for (auto _ : state) {
-        StepChart();
+        StepChart(p);
         screen::ShowScreen();
         state.PauseTiming();
         p.pty.Sync();
@@ -98,8 +100,8 @@ BENCHMARK(BM_ImpulseStep);
 void BM_KeyToScreen(benchmark::State& state, const char* key, bool fromImpulseOne) {
     ProgramOnPty p;
     ListSpeeds();
-    movement::DrawMainScreen();
-    StepChart();
+    movement::DrawMainScreen(p.program.scheme());
+    StepChart(p);
     p.ShowAndCount();
     const std::uint64_t before = p.pty.BytesOut();
     std::uint64_t setUpBytes = 0;
@@ -107,13 +109,13 @@ void BM_KeyToScreen(benchmark::State& state, const char* key, bool fromImpulseOn
         state.PauseTiming();
         if (fromImpulseOne) {
             movement::ResumeTurn(movement::TurnAt(movement::CurrentTurn().speeds, movement::Impulses));
-            StepChart();
+            StepChart(p);
             setUpBytes += p.ShowAndCount();
         }
         p.pty.Type(key);
         state.ResumeTiming();
-        shell::DispatchKey();
-        StepChart();
+        shell::DispatchKey(p.program);
+        StepChart(p);
         screen::ShowScreen();
         state.PauseTiming();
         p.pty.Sync();

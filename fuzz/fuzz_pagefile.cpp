@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "pagedisp/pagedisp.h"
 #include "pagedisp/pagefile.h"
 #include "screen/program_end.h"
 #include "support/program.h"
@@ -27,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     test::FreshProgram(console);
     dir.WriteFile("FUZZ.PDC", file);
     try {
-        pagedisp::ShowPageFile("FUZZ.PDC", askBeforeQuit);
+        pagedisp::PageDisplay pages;
+        pagedisp::ShowPageFile(pages, {}, "FUZZ.PDC", askBeforeQuit);
     } catch (const screen::ProgramEnd&) {
         // a fatal stop: the file broke a limit
     }

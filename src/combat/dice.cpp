@@ -19,55 +19,58 @@ namespace {
 
 // Each rolls line with a blank line above it; the lines alternate light
 // cyan and white.
-void AddRollsLines(const std::vector<int>& rolls) {
+void AddRollsLines(PageDisplay& pages, const std::vector<int>& rolls) {
+    const ColourScheme& s = pages.scheme;
     const std::vector<std::string> lines = RollsLines(rolls);
     for (std::size_t line = 0; line < lines.size(); ++line) {
-        AddBlankLine();
-        AddColouredLine(lines[line], AlternateColour(static_cast<int>(line)), SchemeRed);
+        AddBlankLine(pages);
+        AddColouredLine(pages, lines[line], AlternateColour(s, static_cast<int>(line)), s.SchemeRed);
     }
 }
 
-void ShowDiceRolls(const DiceTally& tally) {
+void ShowDiceRolls(PageDisplay& pages, const DiceTally& tally) {
+    const ColourScheme& s = pages.scheme;
     const int dice = static_cast<int>(tally.rolls.size());
-    StartPage(DiceTitle(dice), SchemeYellow, SchemeRed);
-    AddBlankLine();
-    AddRollsLines(tally.rolls);
+    StartPage(pages, DiceTitle(dice), s.SchemeYellow, s.SchemeRed);
+    AddBlankLine(pages);
+    AddRollsLines(pages, tally.rolls);
     if (dice > 1) {
-        AddTwoBlankLines();
-        AddColouredLine(FaceCountLine(tally, 1), SchemeLightGreen, SchemeRed);
-        AddBlankLine();
-        AddColouredLine(FaceCountLine(tally, 4), SchemeLightGreen, SchemeRed);
+        AddTwoBlankLines(pages);
+        AddColouredLine(pages, FaceCountLine(tally, 1), s.SchemeLightGreen, s.SchemeRed);
+        AddBlankLine(pages);
+        AddColouredLine(pages, FaceCountLine(tally, 4), s.SchemeLightGreen, s.SchemeRed);
     }
-    FinishRollerPage("Press any key to continue...", SchemeLightMagenta);
+    FinishRollerPage(pages, "Press any key to continue...", s.SchemeLightMagenta);
 }
 
 }  // namespace
 
-std::optional<int> AskHowMany(std::string_view question, int answerWidth) {
+std::optional<int> AskHowMany(PageDisplay& pages, std::string_view question, int answerWidth) {
+    const ColourScheme& s = pages.scheme;
     for (;;) {
-        StartPage(question, SchemeLightGreen, SchemeRed);
-        SetAnswerWidth(answerWidth);
-        AddTwoBlankLines();
-        SetPageBackground(SchemeRed);
-        SetPageFrame(SchemeLightMagenta, SchemeRed);
-        SetAnswerCharacters("1234567890 ");
-        const std::string answer = AskLine().substr(0, 80);
-        if (EscapePressed) return std::nullopt;
-        if (const auto number = ReadHowMany(answer)) return *number;
+        StartPage(pages, question, s.SchemeLightGreen, s.SchemeRed);
+        AddTwoBlankLines(pages);
+        SetPageBackground(pages, s.SchemeRed);
+        SetPageFrame(pages, s.SchemeLightMagenta, s.SchemeRed);
+        const Answer answer = AskLine(pages, Question{answerWidth, "1234567890 "});
+        if (answer.escaped) return std::nullopt;
+        if (const auto number = ReadHowMany(answer.text.substr(0, 80))) return *number;
     }
 }
 
-void FinishRollerPage(std::string_view pressAnyKey, int colour) {
-    AddTwoBlankLines();
-    AddColouredLine(pressAnyKey, colour, SchemeRed);
-    SetPageBackground(SchemeRed);
-    SetPageFrame(SchemeLightMagenta, SchemeRed);
-    ShowPage();
+void FinishRollerPage(PageDisplay& pages, std::string_view pressAnyKey, int colour) {
+    const ColourScheme& s = pages.scheme;
+    AddTwoBlankLines(pages);
+    AddColouredLine(pages, pressAnyKey, colour, s.SchemeRed);
+    SetPageBackground(pages, s.SchemeRed);
+    SetPageFrame(pages, s.SchemeLightMagenta, s.SchemeRed);
+    ShowPage(pages);
     screen::GetKey();
 }
 
-void RollDice() {
-    if (const auto dice = AskHowMany("Roll how many dice?", 3)) ShowDiceRolls(TallyDice(*dice, PageDie()));
+void RollDice(PageDisplay& pages) {
+    if (const auto dice = AskHowMany(pages, "Roll how many dice?", 3))
+        ShowDiceRolls(pages, TallyDice(*dice, PageDie()));
 }
 
 }  // namespace kemi::combat

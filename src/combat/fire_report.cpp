@@ -6,6 +6,7 @@
 
 #include "combat/combat.h"
 #include "combat/die.h"
+#include "combat/fire_order.h"
 #include "combat/weapons.h"
 #include "msgbox/msgbox.h"
 #include "pagedisp/pagedisp.h"
@@ -47,90 +48,95 @@ std::string MissedNotice(std::int32_t shots) {
 
 namespace {
 
-// The legend at the top, the prompt and a 45-wide answer line under it that
-// shows what is typed in upper case (ParseFireOrder reads it so in any case);
-// the typed order comes back.
-std::string AskFireOrder() {
+// The field of the fire order takes the characters that count and no more
+// (a field takes one character less than its width): the next one beeps.
+constexpr int FireOrderFieldWidth = static_cast<int>(FireOrderLength) + 1;
+
+// The legend at the top, the prompt and the answer line under it that shows
+// what is typed in upper case (ParseFireOrder reads it so in any case); the
+// typed order comes back.
+Answer AskFireOrder(PageDisplay& pages) {
+    const ColourScheme& s = pages.scheme;
     const auto& legend = WeaponLegend();
-    SetHeadingLines(static_cast<int>(legend.size()));
-    StartPage(legend[0], SchemeLightGray, SchemeRed);
-    for (std::size_t i = 1; i < legend.size(); ++i) AddLine(legend[i]);
-    SetPageFrame(SchemeLightGray, SchemeRed);
-    AddColouredLine("Enter the range, and the weapons being fired.", SchemeLightCyan, SchemeRed);
-    AddBlankLine();
-    SetPageBackground(SchemeRed);
-    SetAnswerWidth(45);
-    SetAnswerUpperCase();
-    return AskLine();
+    SetHeadingLines(pages, static_cast<int>(legend.size()));
+    StartPage(pages, legend[0], s.SchemeLightGray, s.SchemeRed);
+    for (std::size_t i = 1; i < legend.size(); ++i) AddLine(pages, legend[i]);
+    SetPageFrame(pages, s.SchemeLightGray, s.SchemeRed);
+    AddColouredLine(pages, "Enter the range, and the weapons being fired.", s.SchemeLightCyan, s.SchemeRed);
+    AddBlankLine(pages);
+    SetPageBackground(pages, s.SchemeRed);
+    return AskLine(pages, Question{FireOrderFieldWidth, {}, true});
 }
 
 // A box over the fire order page for an entry that is not fired: the reason,
 // then the entry in double quotes. The box is as wide as the longer of the two.
-void ShowEntryBox(std::string_view reason, const std::string& entry) {
+void ShowEntryBox(const msgbox::BoxColours& colours, std::string_view reason, const std::string& entry) {
     const std::string quoted = "\"" + entry + "\"";
     const int width = static_cast<int>(std::max(reason.size(), quoted.size()));
-    msgbox::OpenMessageBox(screen::LeftJustify(reason, width, ' '), 0, 5);
-    msgbox::AddMessageLineInLastColours("");
-    msgbox::AddMessageLine(quoted, msgbox::HighlightColour, msgbox::BackgroundColour);
-    msgbox::FinishMessageBox();
+    msgbox::MessageBox box = msgbox::OpenMessageBox(colours, screen::LeftJustify(reason, width, ' '), 0, 5);
+    msgbox::AddMessageLineInLastColours(box, "");
+    msgbox::AddMessageLine(box, quoted, colours.HighlightColour, colours.BackgroundColour);
+    msgbox::FinishMessageBox(box);
     screen::CloseWindow();
 }
 
 // A notice for a refused range; a box over the fire order page for an entry.
-void ShowProblem(const OrderProblem& problem) {
+void ShowProblem(PageDisplay& pages, const msgbox::BoxColours& boxes, const OrderProblem& problem) {
     if (problem.AboutTheRange()) {
-        msgbox::ShowNotice(problem.message);
+        msgbox::ShowNotice(pages, problem.message);
     } else {
-        ShowEntryBox(problem.message, problem.asTyped);
+        ShowEntryBox(boxes, problem.message, problem.asTyped);
     }
 }
 
-void StartReport() {
-    if (SchemeMono) {
-        StartPage(ReportHeading, SchemeYellow, SchemeRed);
+void StartReport(PageDisplay& pages) {
+    const ColourScheme& s = pages.scheme;
+    if (s.SchemeMono) {
+        StartPage(pages, ReportHeading, s.SchemeYellow, s.SchemeRed);
     } else {
-        StartPage(ReportTopFrame, SchemeLightRed, SchemeRed);
-        AddBlankLine();
-        AddColouredLine(ReportHeading, SchemeYellow, SchemeRed);
+        StartPage(pages, ReportTopFrame, s.SchemeLightRed, s.SchemeRed);
+        AddBlankLine(pages);
+        AddColouredLine(pages, ReportHeading, s.SchemeYellow, s.SchemeRed);
     }
-    AddColouredLine(ReportRule, SchemeLightGray, SchemeRed);
+    AddColouredLine(pages, ReportRule, s.SchemeLightGray, s.SchemeRed);
 }
 
 // The report of the volley, or the notice that takes its place when nothing
 // was fired or nothing hit. A volley whose only hits are the anti-drone's
 // gets its report, with no damage in the total.
-void ShowReport(const Volley& volley) {
+void ShowReport(PageDisplay& pages, const Volley& volley) {
+    const ColourScheme& s = pages.scheme;
     if (volley.shots == 0) {
-        msgbox::ShowNotice(NothingFiredNotice);
+        msgbox::ShowNotice(pages, NothingFiredNotice);
         return;
     }
     if (volley.hits == 0) {
-        msgbox::ShowNotice(MissedNotice(volley.shots));
+        msgbox::ShowNotice(pages, MissedNotice(volley.shots));
         return;
     }
-    StartReport();
+    StartReport(pages);
     for (const FiredEntry& fired : volley.entries)
-        AddColouredLine(ReportLine(fired), SchemeLightGreen, SchemeRed);
+        AddColouredLine(pages, ReportLine(fired), s.SchemeLightGreen, s.SchemeRed);
     if (volley.entries.size() > 1) {
-        AddColouredLine(ReportRule, SchemeLightGray, SchemeRed);
-        AddColouredLine(TotalLine(volley.totalDamage), SchemeYellow, SchemeRed);
+        AddColouredLine(pages, ReportRule, s.SchemeLightGray, s.SchemeRed);
+        AddColouredLine(pages, TotalLine(volley.totalDamage), s.SchemeYellow, s.SchemeRed);
     }
-    if (!SchemeMono) {
-        AddBlankLine();
-        AddColouredLine(ReportBottomFrame, SchemeLightRed, SchemeRed);
-        AddBlankLine();
+    if (!s.SchemeMono) {
+        AddBlankLine(pages);
+        AddColouredLine(pages, ReportBottomFrame, s.SchemeLightRed, s.SchemeRed);
+        AddBlankLine(pages);
     }
-    msgbox::ShowRedPageAndWait(SchemeLightBlue);
+    msgbox::ShowRedPageAndWait(pages, s.SchemeLightBlue);
 }
 
 }  // namespace
 
-void ResolveFireOrder() {
-    const std::string typed = AskFireOrder();
-    if (EscapePressed) return;
-    const FireOrder order = ParseFireOrder(typed);
-    for (const OrderProblem& problem : order.problems) ShowProblem(problem);
-    if (order.range) ShowReport(ResolveVolley(*order.range, order.entries, PageDie()));
+void ResolveFireOrder(PageDisplay& pages, const msgbox::BoxColours& boxes) {
+    const Answer typed = AskFireOrder(pages);
+    if (typed.escaped) return;
+    const FireOrder order = ParseFireOrder(typed.text);
+    for (const OrderProblem& problem : order.problems) ShowProblem(pages, boxes, problem);
+    if (order.range) ShowReport(pages, ResolveVolley(*order.range, order.entries, PageDie()));
 }
 
 }  // namespace kemi::combat

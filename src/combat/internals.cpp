@@ -12,20 +12,21 @@ using namespace pagedisp;
 
 namespace {
 
-void ShowInternalDamage(const InternalDamageTally& tally) {
-    StartPage(InternalDamageTitle, SchemeYellow, SchemeRed);
-    AddTwoBlankLines();
-    AddColouredLine(TotalsHeading, SchemeLightCyan, SchemeRed);
-    AddBlankLine();
-    AddColouredLine(TotalsCountLine(tally), SchemeWhite, SchemeRed);
-    FinishRollerPage("   Press any key to continue...", SchemeLightGreen);
+void ShowInternalDamage(PageDisplay& pages, const InternalDamageTally& tally) {
+    const ColourScheme& s = pages.scheme;
+    StartPage(pages, InternalDamageTitle, s.SchemeYellow, s.SchemeRed);
+    AddTwoBlankLines(pages);
+    AddColouredLine(pages, TotalsHeading, s.SchemeLightCyan, s.SchemeRed);
+    AddBlankLine(pages);
+    AddColouredLine(pages, TotalsCountLine(tally), s.SchemeWhite, s.SchemeRed);
+    FinishRollerPage(pages, "   Press any key to continue...", s.SchemeLightGreen);
 }
 
 }  // namespace
 
-void RollInternalDamage() {
-    if (const auto points = AskHowMany("How many points of internal damage?", 5))
-        ShowInternalDamage(TallyInternalDamage(*points, PageDie()));
+void RollInternalDamage(PageDisplay& pages) {
+    if (const auto points = AskHowMany(pages, "How many points of internal damage?", 5))
+        ShowInternalDamage(pages, TallyInternalDamage(*points, PageDie()));
 }
 
 }  // namespace kemi::combat

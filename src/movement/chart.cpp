@@ -26,8 +26,8 @@ struct ScreenText {
     int col;
     int row;
     std::string_view text;  // UTF-8 as written here; drawn in code page 437
-    const int* fore;
-    const int* back;
+    int ColourScheme::*fore;
+    int ColourScheme::*back;
 };
 
 constexpr std::string_view DigitRow =
@@ -37,25 +37,25 @@ constexpr std::string_view MiddleRule =
 
 constexpr std::array<ScreenText, 14> MainScreenTexts = {{
     {1, 1, "┌───────────────────┬───────────────────────┬─────────────────┬────────────────┐",
-     &SchemeLightBlue, &SchemeCyan},
+     &ColourScheme::SchemeLightBlue, &ColourScheme::SchemeCyan},
     {1, 2, "│   ← →   Impulse   │  Ins = Add speeds     │  D = Dice       │  W  = Weapons  │",
-     &SchemeLightBlue, &SchemeCyan},
+     &ColourScheme::SchemeLightBlue, &ColourScheme::SchemeCyan},
     {1, 3, "│  Space  Movement  │  Del = Remove speeds  │  I = Internals  │  F1 = Help     │",
-     &SchemeLightBlue, &SchemeCyan},
+     &ColourScheme::SchemeLightBlue, &ColourScheme::SchemeCyan},
     {1, 4, "└───────────────────┴───────────────────────┴─────────────────┴────────────────┘",
-     &SchemeLightBlue, &SchemeCyan},
-    {14, 7, DigitRow, &SchemeYellow, &SchemeBlue},
+     &ColourScheme::SchemeLightBlue, &ColourScheme::SchemeCyan},
+    {14, 7, DigitRow, &ColourScheme::SchemeYellow, &ColourScheme::SchemeBlue},
     {14, 8, " ┌─┬─┬─┬─┬─┬─┬─┬─┐ ┌─┬─┬─┬─┬─┬─┬─┬─┬─┐ ┌─┬─┬─┬─┬─┬─┬─┬─┬─┐ ┌─┬─┐",
-     &SchemeYellow, &SchemeBlue},
-    {14, 10, MiddleRule, &SchemeYellow, &SchemeBlue},
-    {2, 11, "SPEEDS", &SchemeYellow, &SchemeBlue},
-    {14, 12, MiddleRule, &SchemeYellow, &SchemeBlue},
-    {2, 13, "MOVING", &SchemeYellow, &SchemeBlue},
+     &ColourScheme::SchemeYellow, &ColourScheme::SchemeBlue},
+    {14, 10, MiddleRule, &ColourScheme::SchemeYellow, &ColourScheme::SchemeBlue},
+    {2, 11, "SPEEDS", &ColourScheme::SchemeYellow, &ColourScheme::SchemeBlue},
+    {14, 12, MiddleRule, &ColourScheme::SchemeYellow, &ColourScheme::SchemeBlue},
+    {2, 13, "MOVING", &ColourScheme::SchemeYellow, &ColourScheme::SchemeBlue},
     {14, 14, " └─┴─┴─┴─┴─┴─┴─┴─┘ └─┴─┴─┴─┴─┴─┴─┴─┴─┘ └─┴─┴─┴─┴─┴─┴─┴─┴─┘ └─┴─┘",
-     &SchemeYellow, &SchemeBlue},
-    {14, 15, DigitRow, &SchemeYellow, &SchemeBlue},
-    {2, 19, "MOVING", &SchemeYellow, &SchemeBlue},
-    {2, 22, "# MOVES", &SchemeYellow, &SchemeBlue},
+     &ColourScheme::SchemeYellow, &ColourScheme::SchemeBlue},
+    {14, 15, DigitRow, &ColourScheme::SchemeYellow, &ColourScheme::SchemeBlue},
+    {2, 19, "MOVING", &ColourScheme::SchemeYellow, &ColourScheme::SchemeBlue},
+    {2, 22, "# MOVES", &ColourScheme::SchemeYellow, &ColourScheme::SchemeBlue},
 }};
 
 constexpr int CellColumn = 14;      // a cell row starts here; cell k ends on 13 + 2k
@@ -76,48 +76,48 @@ std::string CellRow(IsOn isOn) {
     return row;
 }
 
-void DrawMovers(const std::vector<Mover>& movers) {
-    screen::ClearArea(MoversColumn, MoversRow, 80, MoversRow + 2 + MoveNumberOffset, SchemeBlack,
-                      SchemeBlue);
+void DrawMovers(const ColourScheme& s, const std::vector<Mover>& movers) {
+    screen::ClearArea(MoversColumn, MoversRow, 80, MoversRow + 2 + MoveNumberOffset, s.SchemeBlack,
+                      s.SchemeBlue);
     if (movers.empty()) {
-        screen::WriteAt(MoversColumn, MoversRow, SchemeLightGray, SchemeBlue, NobodyMoves);
+        screen::WriteAt(MoversColumn, MoversRow, s.SchemeLightGray, s.SchemeBlue, NobodyMoves);
         return;
     }
     for (std::size_t i = 0; i < movers.size(); ++i) {
         const int n = static_cast<int>(i);
         const MoverPlace place = PlaceOfMover(n);
         const int row = MoversRow + place.row;
-        screen::WriteAt(place.column, row, AlternateColour(n), SchemeBlue, screen::IntToStr(movers[i].speed));
-        screen::WriteAt(place.column, row + MoveNumberOffset, SchemeLightGray, SchemeBlue,
+        screen::WriteAt(place.column, row, AlternateColour(s, n), s.SchemeBlue, screen::IntToStr(movers[i].speed));
+        screen::WriteAt(place.column, row + MoveNumberOffset, s.SchemeLightGray, s.SchemeBlue,
                         screen::IntToStr(movers[i].move));
     }
 }
 
 }  // namespace
 
-void DrawMainScreen() {
-    screen::ClearArea(1, 4, 80, 25, SchemeBlack, SchemeBlue);
+void DrawMainScreen(const ColourScheme& s) {
+    screen::ClearArea(1, 4, 80, 25, s.SchemeBlack, s.SchemeBlue);
     for (const ScreenText& t : MainScreenTexts)
-        screen::WriteAt(t.col, t.row, *t.fore, *t.back, screen::Cp437(t.text));
+        screen::WriteAt(t.col, t.row, s.*t.fore, s.*t.back, screen::Cp437(t.text));
 }
 
-void DrawTurn(const Turn& turn) {
+void DrawTurn(const ColourScheme& s, const Turn& turn) {
     const std::vector<Mover> movers = Movers(turn);
     std::array<bool, MaxSpeed + 1> moving{};
     for (const Mover& m : movers) moving[static_cast<std::size_t>(m.speed)] = true;
-    screen::WriteAt(2, ImpulseRow, SchemeYellow, SchemeBlue, ImpulseLabel(turn.impulse));
-    screen::WriteAt(CellColumn, ImpulseRow, SchemeYellow, SchemeBlue,
+    screen::WriteAt(2, ImpulseRow, s.SchemeYellow, s.SchemeBlue, ImpulseLabel(turn.impulse));
+    screen::WriteAt(CellColumn, ImpulseRow, s.SchemeYellow, s.SchemeBlue,
                     CellRow([&](int k) { return k == turn.impulse; }));
-    screen::WriteAt(CellColumn, SpeedRow, SchemeYellow, SchemeBlue,
+    screen::WriteAt(CellColumn, SpeedRow, s.SchemeYellow, s.SchemeBlue,
                     CellRow([&](int k) { return turn.speeds[static_cast<std::size_t>(k)]; }));
-    screen::WriteAt(CellColumn, MovingRow, SchemeYellow, SchemeBlue,
+    screen::WriteAt(CellColumn, MovingRow, s.SchemeYellow, s.SchemeBlue,
                     CellRow([&](int k) { return moving[static_cast<std::size_t>(k)]; }));
-    DrawMovers(movers);
+    DrawMovers(s, movers);
 }
 
-void DrawChart() {
+void DrawChart(const ColourScheme& s) {
     StepForward();
-    DrawTurn(CurrentTurn());
+    DrawTurn(s, CurrentTurn());
 }
 
 }  // namespace kemi::movement

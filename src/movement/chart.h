@@ -2,14 +2,17 @@
 // of the speeds that move now.
 #pragma once
 
+#include "pagedisp/colour_scheme.h"
+
 namespace kemi::movement {
 
 struct Turn;
 
-void DrawMainScreen();
+void DrawMainScreen(const pagedisp::ColourScheme& scheme);
 // The parts that change, drawn from the turn: the impulse, the three rows of
 // cells, the movers and their moves.
-void DrawTurn(const Turn& turn);
-void DrawChart();  // StepForward on the turn shown, then DrawTurn
+void DrawTurn(const pagedisp::ColourScheme& scheme, const Turn& turn);
+// StepForward on the turn shown, then DrawTurn.
+void DrawChart(const pagedisp::ColourScheme& scheme);
 
 }  // namespace kemi::movement

@@ -24,50 +24,50 @@ constexpr char SpeedCharacters[] = "1234567890 ";
 
 // A notice for each bad token, in the order typed; then the good ones are
 // listed (or unlisted).
-void Apply(const SpeedLine& read, bool listed) {
-    for (const SpeedProblem& problem : read.problems) msgbox::ShowNotice(problem.notice);
+void Apply(PageDisplay& pages, const SpeedLine& read, bool listed) {
+    for (const SpeedProblem& problem : read.problems) msgbox::ShowNotice(pages, problem.notice);
     for (int speed : read.speeds) ListSpeed(speed, listed);
 }
 
 // A speed page: the prompt on a framed page and a line of digits and blanks
 // under it; the typed line comes back.
-std::string AskSpeedLine(std::string_view prompt, int back, int frameFore) {
-    StartPage(prompt, SchemeLightCyan, back);
-    SetPageBackground(back);
-    SetPageFrame(frameFore, back);
-    AddBlankLine();
-    SetAnswerWidth(AnswerFieldWidth);
+Answer AskSpeedLine(PageDisplay& pages, std::string_view prompt, int back, int frameFore) {
+    StartPage(pages, prompt, pages.scheme.SchemeLightCyan, back);
+    SetPageBackground(pages, back);
+    SetPageFrame(pages, frameFore, back);
+    AddBlankLine(pages);
     screen::CursorOn();
-    SetAnswerCharacters(SpeedCharacters);
-    const std::string answer = AskLine();
+    Answer answer = AskLine(pages, Question{AnswerFieldWidth, SpeedCharacters});
     screen::CursorOff();
     return answer;
 }
 
 }  // namespace
 
-SpeedEntry EnterSpeeds() {
-    const std::string answer =
-        AskSpeedLine("Enter new speeds, separated by spaces.", SchemeBlue, SchemeLightGreen);
-    if (EscapePressed) ConfirmQuit();
+SpeedEntry EnterSpeeds(PageDisplay& pages) {
+    const Answer answer = AskSpeedLine(pages, "Enter new speeds, separated by spaces.", pages.scheme.SchemeBlue,
+                                       pages.scheme.SchemeLightGreen);
+    const bool left = answer.escaped && ConfirmQuit(pages);
     // Escape at the start of a turn ends the program; what was typed still
     // counts, notices and all. During a turn it abandons the turn at once.
-    const bool quit = EscapePressed && CurrentImpulse() == 0;
-    if (EscapePressed && !quit) {
+    const bool quit = left && CurrentImpulse() == 0;
+    if (left && !quit) {
         EndTurn();
         return SpeedEntry::TurnAbandoned;
     }
-    Apply(ReadSpeedsToList(answer), true);
+    Apply(pages, ReadSpeedsToList(answer.text), true);
     if (quit) return SpeedEntry::Quit;
-    DrawMainScreen();
+    DrawMainScreen(pages.scheme);
     return SpeedEntry::Listed;
 }
 
-void RemoveSpeeds() {
-    Apply(ReadSpeedsToRemove(AskSpeedLine("Enter the speeds you want to remove, separated by spaces.",
-                                          SchemeRed, SchemeLightRed)),
+void RemoveSpeeds(PageDisplay& pages) {
+    Apply(pages,
+          ReadSpeedsToRemove(AskSpeedLine(pages, "Enter the speeds you want to remove, separated by spaces.",
+                                          pages.scheme.SchemeRed, pages.scheme.SchemeLightRed)
+                                 .text),
           false);
-    DrawMainScreen();
+    DrawMainScreen(pages.scheme);
 }
 
 }  // namespace kemi::movement

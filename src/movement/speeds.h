@@ -3,6 +3,10 @@
 // that removes speeds.
 #pragma once
 
+namespace kemi::pagedisp {
+struct PageDisplay;
+}
+
 namespace kemi::movement {
 
 // How the speed entry ended.
@@ -12,8 +16,8 @@ enum class SpeedEntry {
     TurnAbandoned  // Esc during a turn, confirmed: the next pass starts a new turn
 };
 
-SpeedEntry EnterSpeeds();
+SpeedEntry EnterSpeeds(pagedisp::PageDisplay& pages);
 // Unlists the typed speeds and draws the main screen.
-void RemoveSpeeds();
+void RemoveSpeeds(pagedisp::PageDisplay& pages);
 
 }  // namespace kemi::movement

@@ -10,58 +10,45 @@
 
 namespace kemi::msgbox {
 
-int MessageColour = 7, HighlightColour = 7, FrameColour = 7, BackgroundColour = 0;
-int BoxColumn = 1, LineRow = 1;
-int LastFore = 7, LastBack = 0;
-
-void InitMsgBox() {
-    MessageColour = HighlightColour = FrameColour = 7;
-    BackgroundColour = 0;
-    BoxColumn = LineRow = 1;
-    LastFore = 7;
-    LastBack = 0;
+BoxColours SetMessageBoxColours(int message, int highlight, int frame, int background, bool lightOnDark,
+                                bool useGiven) {
+    if (useGiven) return BoxColours{message, highlight, frame, background};
+    const int fore = lightOnDark ? 7 : 0;
+    return BoxColours{fore, fore, fore, lightOnDark ? 0 : 7};
 }
 
-void SetMessageBoxColours(int message, int highlight, int frame, int background, bool lightOnDark,
-                          bool useGiven) {
-    if (useGiven) {
-        MessageColour = message;
-        HighlightColour = highlight;
-        FrameColour = frame;
-        BackgroundColour = background;
-        return;
-    }
-    MessageColour = HighlightColour = FrameColour = lightOnDark ? 7 : 0;
-    BackgroundColour = lightOnDark ? 0 : 7;
-}
-
-void OpenMessageBox(std::string_view message, int offset, int lines) {
+MessageBox OpenMessageBox(const BoxColours& colours, std::string_view message, int offset, int lines) {
     message = message.substr(0, 80);
     const int n = static_cast<int>(message.size());
     const screen::TextWindow w = screen::CurrentWindow();
     const int width = w.x2 - w.x1 + 1;
     const int height = w.y2 - w.y1 + 1;
-    BoxColumn = w.x1 + (width - (n + 6)) / 2 + offset;
+    MessageBox box{colours};
+    box.BoxColumn = w.x1 + (width - (n + 6)) / 2 + offset;
     const int top = w.y1 + (height - (lines + 4)) / 2 + offset;
-    LineRow = top;
-    screen::OpenWindow(BoxColumn, top, BoxColumn + n + 5, top + lines + 3, FrameColour, BackgroundColour, 1);
-    screen::WriteAt(BoxColumn + 3, top + 2, MessageColour, BackgroundColour, message);
-    LastFore = MessageColour;
-    LastBack = BackgroundColour;
+    box.LineRow = top;
+    screen::OpenWindow(box.BoxColumn, top, box.BoxColumn + n + 5, top + lines + 3, colours.FrameColour,
+                       colours.BackgroundColour, 1);
+    screen::WriteAt(box.BoxColumn + 3, top + 2, colours.MessageColour, colours.BackgroundColour, message);
+    box.LastFore = colours.MessageColour;
+    box.LastBack = colours.BackgroundColour;
+    return box;
 }
 
-void AddMessageLine(std::string_view text, int fore, int back) {
-    ++LineRow;
-    screen::WriteAt(BoxColumn + 3, LineRow + 2, fore, back, text);
-    LastFore = fore;
-    LastBack = back;
+void AddMessageLine(MessageBox& box, std::string_view text, int fore, int back) {
+    ++box.LineRow;
+    screen::WriteAt(box.BoxColumn + 3, box.LineRow + 2, fore, back, text);
+    box.LastFore = fore;
+    box.LastBack = back;
 }
 
-void AddMessageLineInLastColours(std::string_view text) { AddMessageLine(text, LastFore, LastBack); }
+void AddMessageLineInLastColours(MessageBox& box, std::string_view text) {
+    AddMessageLine(box, text, box.LastFore, box.LastBack);
+}
 
-void FinishMessageBox() {
-    AddMessageLine({}, FrameColour, BackgroundColour);
-    AddMessageLine("Press a key to continue...", FrameColour, BackgroundColour);
+void FinishMessageBox(MessageBox& box) {
+    AddMessageLine(box, {}, box.colours.FrameColour, box.colours.BackgroundColour);
+    AddMessageLine(box, "Press a key to continue...", box.colours.FrameColour, box.colours.BackgroundColour);
     WaitForKey();
 }
 

@@ -5,29 +5,46 @@
 
 #include <string_view>
 
+namespace kemi::pagedisp {
+struct PageDisplay;
+}
+
 namespace kemi::msgbox {
 
-extern int MessageColour, HighlightColour, FrameColour, BackgroundColour;
-extern int BoxColumn, LineRow;
-extern int LastFore, LastBack;
+// The colours of the boxes of a run: the first line, what is to stand out,
+// the frame and the closing prompt, the background.
+struct BoxColours {
+    int MessageColour = 7, HighlightColour = 7, FrameColour = 7, BackgroundColour = 0;
+    friend bool operator==(const BoxColours&, const BoxColours&) = default;
+};
 
-// Start values: light grey (7) on black (0) for everything.
-void InitMsgBox();
-void SetMessageBoxColours(int message, int highlight, int frame, int background, bool lightOnDark,
-                          bool useGiven);
-void OpenMessageBox(std::string_view message, int offset, int lines);
-void AddMessageLine(std::string_view text, int fore, int back);
-void AddMessageLineInLastColours(std::string_view text);
-void FinishMessageBox();
+// One box on the screen: its colours, its left frame's column, the row its
+// lines count from (a line stands two rows below it), and the colours of
+// the last line written.
+struct MessageBox {
+    BoxColours colours;
+    int BoxColumn = 1;
+    int LineRow = 1;
+    int LastFore = 7, LastBack = 0;
+};
+
+// The four colours given when useGiven; otherwise light grey on black
+// (lightOnDark) or black on light grey for every part of the box.
+BoxColours SetMessageBoxColours(int message, int highlight, int frame, int background, bool lightOnDark,
+                                bool useGiven);
+MessageBox OpenMessageBox(const BoxColours& colours, std::string_view message, int offset, int lines);
+void AddMessageLine(MessageBox& box, std::string_view text, int fore, int back);
+void AddMessageLineInLastColours(MessageBox& box, std::string_view text);
+void FinishMessageBox(MessageBox& box);
 // One KeyCode from GetKey, ignored.
 void WaitForKey();
 
 // The error notice: the message in yellow on red on a framed red page with
 // "Press a key...", then WaitForKey. The caller redraws afterwards.
-void ShowNotice(std::string_view message);
+void ShowNotice(pagedisp::PageDisplay& pages, std::string_view message);
 // The end of a page on red that waits for a key (the notice, the fire
 // report): its frame in frameFore, a blank line and "Press a key..." in light
 // cyan; the page is shown and WaitForKey follows.
-void ShowRedPageAndWait(int frameFore);
+void ShowRedPageAndWait(pagedisp::PageDisplay& pages, int frameFore);
 
 }  // namespace kemi::msgbox

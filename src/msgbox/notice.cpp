@@ -7,18 +7,19 @@ namespace kemi::msgbox {
 
 using namespace pagedisp;
 
-void ShowNotice(std::string_view message) {
-    StartPage(message, SchemeYellow, SchemeRed);
-    AddTwoBlankLines();
-    ShowRedPageAndWait(SchemeBlack);
+void ShowNotice(PageDisplay& pages, std::string_view message) {
+    StartPage(pages, message, pages.scheme.SchemeYellow, pages.scheme.SchemeRed);
+    AddTwoBlankLines(pages);
+    ShowRedPageAndWait(pages, pages.scheme.SchemeBlack);
 }
 
-void ShowRedPageAndWait(int frameFore) {
-    SetPageFrame(frameFore, SchemeRed);
-    SetPageBackground(SchemeRed);
-    AddBlankLine();
-    AddColouredLine("Press a key...", SchemeLightCyan, SchemeRed);
-    ShowPage();
+void ShowRedPageAndWait(PageDisplay& pages, int frameFore) {
+    const ColourScheme& s = pages.scheme;
+    SetPageFrame(pages, frameFore, s.SchemeRed);
+    SetPageBackground(pages, s.SchemeRed);
+    AddBlankLine(pages);
+    AddColouredLine(pages, "Press a key...", s.SchemeLightCyan, s.SchemeRed);
+    ShowPage(pages);
     WaitForKey();
 }
 

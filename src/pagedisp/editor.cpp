@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 
 #include "pagedisp/pagedisp.h"
 #include "screen/cp437.h"
@@ -14,11 +15,12 @@ namespace kemi::pagedisp {
 
 namespace k = screen::keys;
 
-const std::string EditKeys = {
-    static_cast<char>(k::Backspace),   static_cast<char>(k::Enter),      static_cast<char>(k::Esc),
-    static_cast<char>(k::RightButton), static_cast<char>(k::LeftButton), static_cast<char>(k::ShiftTab),
-    static_cast<char>(k::Left),        static_cast<char>(k::End),
-};
+static_assert(EditKeys.size() == 8 && EditKeys[0] == k::Backspace && EditKeys[1] == k::Enter &&
+              EditKeys[2] == k::Esc && static_cast<std::uint8_t>(EditKeys[3]) == k::RightButton &&
+              static_cast<std::uint8_t>(EditKeys[4]) == k::LeftButton &&
+              static_cast<std::uint8_t>(EditKeys[5]) == k::ShiftTab &&
+              static_cast<std::uint8_t>(EditKeys[6]) == k::Left &&
+              static_cast<std::uint8_t>(EditKeys[7]) == k::End);
 
 namespace {
 
@@ -42,13 +44,17 @@ constexpr std::array<KeyAction, 9> KeyTable = {{
     {k::LeftButton, Action::Abandon},
 }};
 
-// One input: the field and the cursor, which always stands just after the
-// text.
+// One input: the field, the cursor, which always stands just after the
+// text, the text typed, and which cursor glyph was drawn last.
 struct Field {
+    const ColourScheme& scheme;
+    const Question& question;
     int left;
     int last;  // the field's last column
     int row;
     int col;
+    std::string text;
+    bool blinkPhase = false;
 };
 
 bool Contains(std::string_view set, screen::KeyCode key) {
@@ -56,25 +62,26 @@ bool Contains(std::string_view set, screen::KeyCode key) {
 }
 
 void DrawGlyph(const Field& f) {
-    screen::WriteAt(f.col, f.row, SchemeLightGray, SchemeBlack,
-                    std::string(1, BlinkPhase ? AnswerCursorGlyphOn : AnswerCursorGlyphOff));
+    screen::WriteAt(f.col, f.row, f.scheme.SchemeLightGray, f.scheme.SchemeBlack,
+                    std::string(1, f.blinkPhase ? AnswerCursorGlyphOn : AnswerCursorGlyphOff));
 }
 
 // Waits for a key the answer accepts, blinking the cursor cell while none
 // comes; the cell is blank again when the key is returned.
-screen::KeyCode ReadAcceptedKey(const Field& f) {
-    BlinkPhase = false;
+screen::KeyCode ReadAcceptedKey(Field& f) {
+    f.blinkPhase = false;
     for (;;) {
         // Keys and mouse events both end the wait, so that a click is acted
         // on at once.
         while (!screen::WaitForInput(AnswerCursorBlinkMs)) {
-            BlinkPhase = !BlinkPhase;
+            f.blinkPhase = !f.blinkPhase;
             DrawGlyph(f);
         }
         screen::KeyCode key = screen::GetKey();
-        if (UpperCaseAnswer) key = screen::UpperCaseKey(key);
-        if (AnswerCharSet.empty() || Contains(AnswerCharSet, key) || Contains(EditKeys, key)) {
-            screen::WriteAt(f.col, f.row, SchemeBlack, SchemeLightGray, " ");
+        if (f.question.upperCase) key = screen::UpperCaseKey(key);
+        const std::string& allowed = f.question.allowed;
+        if (allowed.empty() || Contains(allowed, key) || Contains(EditKeys, key)) {
+            screen::WriteAt(f.col, f.row, f.scheme.SchemeBlack, f.scheme.SchemeLightGray, " ");
             screen::GotoXY(f.col, f.row);
             return key;
         }
@@ -82,15 +89,15 @@ screen::KeyCode ReadAcceptedKey(const Field& f) {
 }
 
 void RubOut(Field& f) {
-    if (f.col <= f.left || AnswerText.empty()) {
+    if (f.col <= f.left || f.text.empty()) {
         Beep();
         return;
     }
     --f.col;
-    AnswerText.pop_back();
+    f.text.pop_back();
     screen::GotoXY(f.col, f.row);
     // The glyph covers the removed character until the next key.
-    BlinkPhase = true;
+    f.blinkPhase = true;
     DrawGlyph(f);
 }
 
@@ -100,29 +107,26 @@ void Type(Field& f, char c) {
         return;
     }
     screen::Write(std::string(1, c));
-    AnswerText += c;
+    f.text += c;
     ++f.col;
     screen::GotoXY(f.col, f.row);
 }
 
 }  // namespace
 
-void EditAnswer() {
-    EscapePressed = false;  // this answer is not left yet
-    const int left = PageBuffer.LeftColumn;
-    const int width = PageBuffer.AnswerWidth;
-    // Callers start every input empty; a text left over is kept as far as
-    // the field holds it, with the cursor after it.
-    if (static_cast<int>(AnswerText.size()) > std::max(width - 1, 0))
-        AnswerText.resize(static_cast<std::size_t>(std::max(width - 1, 0)));
-    Field f{left, std::min(left + width - 1, screen::ScreenCols), screen::WhereY(), left + static_cast<int>(AnswerText.size())};
+Answer EditAnswer(const PageDisplay& pages, const Question& question) {
+    const ColourScheme& s = pages.scheme;
+    const int left = pages.PageBuffer.LeftColumn;
+    const int width = pages.PageBuffer.AnswerWidth;
+    Field f{s, question, left, std::min(left + width - 1, screen::ScreenCols), screen::WhereY(), left, {}};
 
-    SetTextColours(SchemeBlack, SchemeLightGray);
-    screen::WriteAt(left, f.row, SchemeBlack, SchemeLightGray, screen::LeftJustify(AnswerText, width, ' '));
+    screen::SetTextAttr(s.SchemeBlack, s.SchemeLightGray);
+    screen::WriteAt(left, f.row, s.SchemeBlack, s.SchemeLightGray, screen::LeftJustify("", width, ' '));
     screen::GotoXY(f.col, f.row);
 
     screen::TheConsole().AnswerWanted(true);
     bool finished = false;
+    bool escaped = false;
     do {
         const screen::KeyCode key = ReadAcceptedKey(f);
         const auto entry = std::find_if(KeyTable.begin(), KeyTable.end(),
@@ -131,16 +135,14 @@ void EditAnswer() {
             switch (entry->action) {
                 case Action::RubOut: RubOut(f); break;
                 case Action::Finish: finished = true; break;
-                case Action::Abandon: EscapePressed = true; break;
+                case Action::Abandon: escaped = true; break;
             }
         } else if (screen::IsPrintableAscii(key)) {
             Type(f, static_cast<char>(key));
         }
-    } while (!finished && !EscapePressed);
+    } while (!finished && !escaped);
     screen::TheConsole().AnswerWanted(false);
-
-    AnswerCharSet.clear();
-    UpperCaseAnswer = false;
+    return Answer{std::move(f.text), escaped};
 }
 
 }  // namespace kemi::pagedisp

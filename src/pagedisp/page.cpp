@@ -18,181 +18,193 @@ constexpr char PausePrompt[] = "Press the spacebar to continue...";
 
 // Takes the next line of the buffer and returns its number. A page holds 25
 // lines; a 26th is a fault of the caller and ends the program.
-int NextLineNumber() {
-    if (PageBuffer.LineCount >= MaxPageLines) {
+int NextLineNumber(PageDisplay& pages) {
+    if (pages.PageBuffer.LineCount >= MaxPageLines) {
         screen::WriteLn();
         screen::WriteLn("PROGRAM ERROR");
-        FatalPause("Page Display routines can not handle more than 25 lines");
+        FatalPause(pages.scheme, "Page Display routines can not handle more than 25 lines");
     }
-    return ++PageBuffer.LineCount;
+    return ++pages.PageBuffer.LineCount;
 }
 
 int Length(const std::string& text) { return static_cast<int>(text.size()); }
 
 // Lines 1..HeadingCount are headings; a heading count beyond the page's
 // lines makes every line a heading.
-int Headings() { return std::min(PageBuffer.HeadingCount, PageBuffer.LineCount); }
+int Headings(const PageBufferState& page) { return std::min(page.HeadingCount, page.LineCount); }
 
-void DrawFrame() {
+void DrawFrame(const PageDisplay& pages) {
+    const PageBufferState& PageBuffer = pages.PageBuffer;
     if (!PageBuffer.FrameOn) return;
     // On black the frame runs along the screen's edge; on a coloured page it
     // stands one column in.
-    const bool black = PageBuffer.PageBack == SchemeBlack;
+    const bool black = PageBuffer.PageBack == pages.scheme.SchemeBlack;
     screen::DrawBox(black ? 1 : 2, 1, black ? 80 : 79, screen::ScreenRows, PageBuffer.FrameFore,
                     PageBuffer.FrameBack, 1);
 }
 
-void DrawHeadings() {
+void DrawHeadings(PageBufferState& PageBuffer) {
     PageBuffer.LeftColumn = CentredColumn(PageBuffer.HeadingWidth);
-    for (int i = 1; i <= Headings(); ++i) {
+    for (int i = 1; i <= Headings(PageBuffer); ++i) {
         const PageLine& line = PageBuffer.line[i];
         screen::WriteAt(PageBuffer.LeftColumn, i, line.fore, line.back, line.text);
     }
 }
 
-void DrawBodyLine(const PageLine& line, int row) {
+void DrawBodyLine(const PageBufferState& PageBuffer, const PageLine& line, int row) {
     screen::WriteAt(PageBuffer.LeftColumn, row, line.fore, line.back, line.text);
     const int after = PageBuffer.LeftColumn + Length(line.text);
     screen::GotoXY(after <= 80 ? after : 1, row);
 }
 
-void DrawBody() {
-    const int first = Headings() + 1;
-    if (first > PageBuffer.LineCount) return;
+// The body lines in order, with the pause and the answer row acted on;
+// true when the pause was left with Esc.
+bool DrawBody(PageDisplay& pages, const Question* question, Answer* answer) {
+    PageBufferState& PageBuffer = pages.PageBuffer;
+    const int first = Headings(PageBuffer) + 1;
+    if (first > PageBuffer.LineCount) return false;
     PageBuffer.LeftColumn = CentredColumn(PageBuffer.BodyWidth);
-    const int firstRow = Headings() + (MaxPageLines - PageBuffer.LineCount) / 2 + 1;
+    const int firstRow = Headings(PageBuffer) + (MaxPageLines - PageBuffer.LineCount) / 2 + 1;
+    bool escaped = false;
     for (int i = first; i <= PageBuffer.LineCount; ++i) {
         const int row = firstRow + (i - first);
         screen::GotoXY(1, row);
         const PageLine& line = PageBuffer.line[i];
         switch (line.LineMark) {
-            case PauseLine: WaitForSpacebar(); break;
-            case AnswerRow: EditAnswer(); break;
-            default: DrawBodyLine(line, row); break;
+            case PauseLine: escaped = WaitForSpacebar(pages) || escaped; break;
+            case AnswerRow:
+                if (question != nullptr && answer != nullptr) *answer = EditAnswer(pages, *question);
+                break;
+            default: DrawBodyLine(PageBuffer, line, row); break;
         }
     }
+    return escaped;
+}
+
+bool ShowPageWith(PageDisplay& pages, const Question* question, Answer* answer) {
+    const ColourScheme& s = pages.scheme;
+    screen::CursorOff();
+    SetTextColours(pages, s.SchemeLightGray, pages.PageBuffer.PageBack);
+    screen::ClrScr();
+    DrawFrame(pages);
+    bool escaped = false;
+    if (pages.PageBuffer.LineCount > 0) {
+        DrawHeadings(pages.PageBuffer);
+        escaped = DrawBody(pages, question, answer);
+    }
+    pages.PendingNewPage = true;
+    SetTextColours(pages, s.SchemeLightGray, pages.PageBuffer.PageBack);
+    return escaped;
 }
 
 }  // namespace
 
-void SetTextColours(int fore, int back) {
-    CurrentFore = fore;
-    CurrentBack = back;
+void SetTextColours(PageDisplay& pages, int fore, int back) {
+    pages.PageBuffer.LineFore = fore;
+    pages.PageBuffer.LineBack = back;
     screen::SetTextAttr(fore, back);
 }
 
-void StartPage(std::string_view text, int fore, int back) {
-    CurrentBack = back;
-    CurrentFore = fore;
+void StartPage(PageDisplay& pages, std::string_view text, int fore, int back) {
+    PageBufferState& PageBuffer = pages.PageBuffer;
+    PageBuffer.LineBack = back;
+    PageBuffer.LineFore = fore;
     PageBuffer.HeadingCount = PageBuffer.NextHeadingCount;
     PageBuffer.HeadingWidth = 0;
-    PageBuffer.PageBack = SchemeBlack;
+    PageBuffer.PageBack = pages.scheme.SchemeBlack;
     PageBuffer.LineCount = 0;
     PageBuffer.AnswerWidth = 80;
     PageBuffer.FrameOn = false;
     PageBuffer.BodyWidth = 0;
     PageBuffer.NextHeadingCount = 0;
     for (PageLine& line : PageBuffer.line) line.LineMark = OrdinaryLine;
-    AddColouredLine(text, fore, back);
+    AddColouredLine(pages, text, fore, back);
 }
 
-void AddLine(std::string_view text) {
-    const int n = NextLineNumber();
+void AddLine(PageDisplay& pages, std::string_view text) {
+    const int n = NextLineNumber(pages);
+    PageBufferState& PageBuffer = pages.PageBuffer;
     PageLine& line = PageBuffer.line[n];
     line.text = std::string(text.substr(0, MaxLineLength));
-    line.fore = CurrentFore;
-    line.back = CurrentBack;
+    line.fore = PageBuffer.LineFore;
+    line.back = PageBuffer.LineBack;
     int& widest = n <= PageBuffer.HeadingCount ? PageBuffer.HeadingWidth : PageBuffer.BodyWidth;
     widest = std::max(widest, Length(line.text));
 }
 
-void AddColouredLine(std::string_view text, int fore, int back) {
-    CurrentFore = fore;
-    CurrentBack = back;
-    AddLine(text);
+void AddColouredLine(PageDisplay& pages, std::string_view text, int fore, int back) {
+    pages.PageBuffer.LineFore = fore;
+    pages.PageBuffer.LineBack = back;
+    AddLine(pages, text);
 }
 
-void AddBlankLine() { AddLine({}); }
+void AddBlankLine(PageDisplay& pages) { AddLine(pages, {}); }
 
-void AddTwoBlankLines() {
-    AddBlankLine();
-    AddBlankLine();
+void AddTwoBlankLines(PageDisplay& pages) {
+    AddBlankLine(pages);
+    AddBlankLine(pages);
 }
 
-void SetHeadingLines(int n) { PageBuffer.NextHeadingCount = std::clamp(n, 0, MaxPageLines); }
-
-void SetPageBackground(int colour) { PageBuffer.PageBack = colour; }
-
-void SetPageFrame(int fore, int back) {
-    PageBuffer.FrameOn = true;
-    PageBuffer.FrameFore = fore;
-    PageBuffer.FrameBack = back;
+void SetHeadingLines(PageDisplay& pages, int n) {
+    pages.PageBuffer.NextHeadingCount = std::clamp(n, 0, MaxPageLines);
 }
 
-// The field must fit on the screen: at most 80 columns.
-void SetAnswerWidth(int n) { PageBuffer.AnswerWidth = std::clamp(n, 0, MaxLineLength); }
+void SetPageBackground(PageDisplay& pages, int colour) { pages.PageBuffer.PageBack = colour; }
 
-void SetAnswerUpperCase() { UpperCaseAnswer = true; }
-
-void SetAnswerCharacters(std::string_view characters) { AnswerCharSet = characters.substr(0, 255); }
-
-void ShowPage() {
-    screen::CursorOff();
-    SetTextColours(SchemeLightGray, PageBuffer.PageBack);
-    screen::ClrScr();
-    DrawFrame();
-    if (PageBuffer.LineCount > 0) {
-        DrawHeadings();
-        DrawBody();
-    }
-    PendingNewPage = true;
-    SetTextColours(SchemeLightGray, PageBuffer.PageBack);
+void SetPageFrame(PageDisplay& pages, int fore, int back) {
+    pages.PageBuffer.FrameOn = true;
+    pages.PageBuffer.FrameFore = fore;
+    pages.PageBuffer.FrameBack = back;
 }
 
-void ShowPageAndWait() {
-    AddTwoBlankLines();
-    PageBuffer.line[PageBuffer.LineCount].LineMark = PauseLine;
-    ShowPage();
+bool ShowPage(PageDisplay& pages) { return ShowPageWith(pages, nullptr, nullptr); }
+
+bool ShowPageAndWait(PageDisplay& pages) {
+    AddTwoBlankLines(pages);
+    pages.PageBuffer.line[pages.PageBuffer.LineCount].LineMark = PauseLine;
+    return ShowPage(pages);
 }
 
-void ShowInputPage() {
+Answer AskLine(PageDisplay& pages, const Question& question) {
+    PageBufferState& PageBuffer = pages.PageBuffer;
+    // The field must fit on the screen: at most 80 columns.
+    PageBuffer.AnswerWidth = std::clamp(question.width, 0, MaxLineLength);
     PageBuffer.BodyWidth = std::max(PageBuffer.BodyWidth, PageBuffer.AnswerWidth);
-    AddBlankLine();
-    PageLine& answer = PageBuffer.line[NextLineNumber()];
-    answer.text.clear();
-    answer.LineMark = AnswerRow;
-    ShowPage();
+    AddBlankLine(pages);
+    PageLine& row = PageBuffer.line[NextLineNumber(pages)];
+    row.text.clear();
+    row.LineMark = AnswerRow;
+    Answer answer;
+    ShowPageWith(pages, &question, &answer);
+    return answer;
 }
 
-std::string AskLine() {
-    AnswerText.clear();
-    ShowInputPage();
-    return AnswerText;
-}
-
-void AddPageFileLine(std::string_view text, int fore, int back, bool coloursOnly) {
-    if (PendingNewPage) {
-        StartPage(text, fore, back);
-        PendingNewPage = false;
+void AddPageFileLine(PageDisplay& pages, std::string_view text, int fore, int back, bool coloursOnly) {
+    if (pages.PendingNewPage) {
+        StartPage(pages, text, fore, back);
+        pages.PendingNewPage = false;
     } else if (text.empty() && coloursOnly) {
-        SetTextColours(fore, back);
+        SetTextColours(pages, fore, back);
     } else {
-        AddColouredLine(text, fore, back);
+        AddColouredLine(pages, text, fore, back);
     }
 }
 
-void WaitForSpacebar() {
+bool WaitForSpacebar(const PageDisplay& pages) {
     // The prompt goes on the row below the pause line; a pause line on the
     // last row has no row below, so the prompt takes the pause line's own
     // row, which holds no text of the page.
     const int row = std::min(screen::WhereY() + 1, screen::ScreenRows);
-    screen::WriteAt(PageBuffer.LeftColumn, row, SchemeLightCyan, PageBuffer.PageBack, PausePrompt);
+    screen::WriteAt(pages.PageBuffer.LeftColumn, row, pages.scheme.SchemeLightCyan, pages.PageBuffer.PageBack,
+                    PausePrompt);
+    bool escaped = false;
     for (;;) {
         const std::uint8_t c = ReadCharacter();
-        if (c == screen::keys::Esc) EscapePressed = true;
+        if (c == screen::keys::Esc) escaped = true;
         if (c == screen::keys::Space || c == screen::keys::Enter || c == screen::keys::Esc) break;
     }
     screen::GotoXY(80, screen::ScreenRows);
+    return escaped;
 }
 
 }  // namespace kemi::pagedisp

@@ -39,29 +39,39 @@ struct PageBufferState {
     int FrameBack = 0;
     int NextHeadingCount = 0;
     int AnswerWidth = 80;
+    // The colours AddLine gives the next line (AddColouredLine sets them
+    // without touching the colours of text at the cursor).
+    int LineFore = 7;
+    int LineBack = 0;
 };
 
-// ---- Unit state ------------------------------------------------------------
+// The page display of a run: the colour scheme its pages are drawn in, the
+// page being built, and whether the next page file line begins a new page
+// (a page has been shown since). Owned by the program; one page at a time.
+struct PageDisplay {
+    ColourScheme scheme = ColourScheme::Mono();
+    PageBufferState PageBuffer{};
+    bool PendingNewPage = true;
+};
 
-// Written only by the page display's own functions; the other units read
-// them (and set the answer's settings through SetAnswerCharacters and
-// SetAnswerUpperCase).
-extern PageBufferState PageBuffer;
-extern int CurrentFore, CurrentBack;
-extern bool PendingNewPage;
-// The last answer line or pause was left with Esc (or the left button).
-// Set by the editor and the pause, cleared as each answer line begins, by
-// ConfirmQuit on N, and as a page file is loaded.
-extern bool EscapePressed;
-extern std::string AnswerText;     // at most 255 characters; the last answer typed
-extern std::string AnswerCharSet;  // at most 255 characters; empty = every key
-extern bool UpperCaseAnswer;
-extern bool AskBeforeQuit;
-extern bool BlinkPhase;  // the line editor's cursor glyph phase
+// A question for one answer line: the width of its field (it takes one
+// character less), the only characters it takes besides the edit keys
+// (empty: every key), and whether letters are upper-cased as typed.
+struct Question {
+    int width = 80;
+    std::string allowed;
+    bool upperCase = false;
+};
 
-// Start-up of the unit: the exit handler that shows the cursor again, the
-// start values of every variable above, the monochrome scheme, light grey on
-// black at the cursor.
+// What an answer line gave: the text typed, and whether the person left it
+// with Esc (or the left button) instead of finishing it; the text typed so
+// far is kept even then.
+struct Answer {
+    std::string text;  // at most 255 characters
+    bool escaped = false;
+};
+
+// Start-up of the unit: the exit handler that shows the cursor again.
 void InitPageDisp();
 
 // ---- Page buffer and framed page display -----------------------------------
@@ -70,43 +80,48 @@ void InitPageDisp();
 // headings, the body and the text centred at the cursor.
 constexpr int CentredColumn(int width) { return (82 - width) / 2; }
 
-
-void SetTextColours(int fore, int back);
-void StartPage(std::string_view text, int fore, int back);
-void AddLine(std::string_view text);
-void AddColouredLine(std::string_view text, int fore, int back);
-void AddBlankLine();
-void AddTwoBlankLines();
-void SetHeadingLines(int n);
-void SetPageBackground(int colour);
-void SetPageFrame(int fore, int back);
-void SetAnswerWidth(int n);
-void SetAnswerUpperCase();
-// The only characters the next answer takes (the edit keys always work);
-// empty: every key. Both answer settings hold for one answer.
-void SetAnswerCharacters(std::string_view characters);
-void ShowPage();
-void ShowPageAndWait();
-void ShowInputPage();
-std::string AskLine();
-void AddPageFileLine(std::string_view text, int fore, int back, bool coloursOnly);
-void WaitForSpacebar();
+// The colours of the next line added and of text at the cursor.
+void SetTextColours(PageDisplay& pages, int fore, int back);
+void StartPage(PageDisplay& pages, std::string_view text, int fore, int back);
+void AddLine(PageDisplay& pages, std::string_view text);
+void AddColouredLine(PageDisplay& pages, std::string_view text, int fore, int back);
+void AddBlankLine(PageDisplay& pages);
+void AddTwoBlankLines(PageDisplay& pages);
+void SetHeadingLines(PageDisplay& pages, int n);
+void SetPageBackground(PageDisplay& pages, int colour);
+void SetPageFrame(PageDisplay& pages, int fore, int back);
+// Shows the page; true when the person left its pause with Esc.
+bool ShowPage(PageDisplay& pages);
+// Two blank lines, the last a pause line, then ShowPage.
+bool ShowPageAndWait(PageDisplay& pages);
+// A blank line and the answer row under the page, the page shown and the
+// question's answer edited on that row.
+Answer AskLine(PageDisplay& pages, const Question& question);
+void AddPageFileLine(PageDisplay& pages, std::string_view text, int fore, int back, bool coloursOnly);
+// The pause of a page at the cursor's row; true when left with Esc.
+bool WaitForSpacebar(const PageDisplay& pages);
 
 // ---- Prompts and key waits ---------------------------------------------------
 
 void Beep();
-char AskKey(std::string_view allowed);
+char AskKey(const ColourScheme& scheme, std::string_view allowed);
+// The text centred on the cursor's row in the colours of text at the cursor.
 void WriteCentredAtCursor(std::string_view text);
-void ConfirmQuit();
-[[noreturn]] void FatalPause(std::string_view message);
+// "Do you really want to quit?  (Y/N)": true on Y.
+bool ConfirmQuit(PageDisplay& pages);
+[[noreturn]] void FatalPause(const ColourScheme& scheme, std::string_view message);
 // The same stop, with its own text for standard error: the lines written
 // before the message are gone with the screen, so that text says them again.
-[[noreturn]] void FatalPause(std::string_view message, std::string_view errorMessage);
+[[noreturn]] void FatalPause(const ColourScheme& scheme, std::string_view message,
+                             std::string_view errorMessage);
 
 // ---- Line input editor -----------------------------------------------------
 
 // Backspace, Enter, Esc, right button, left button, Shift-Tab, Left, End.
-extern const std::string EditKeys;
+inline constexpr char EditKeyCodes[] = {8, 13, 27, static_cast<char>(132), static_cast<char>(133),
+                                        static_cast<char>(143), static_cast<char>(203),
+                                        static_cast<char>(207)};
+inline constexpr std::string_view EditKeys{EditKeyCodes, sizeof EditKeyCodes};
 // The editor's cursor: while no key comes, the cell after the text turns
 // from one of these glyphs (the inverse bullet, the inverse circle) to the
 // other every AnswerCursorBlinkMs, in light grey on black. A front end may
@@ -114,6 +129,8 @@ extern const std::string EditKeys;
 inline constexpr char AnswerCursorGlyphOn = 8;
 inline constexpr char AnswerCursorGlyphOff = 10;
 inline constexpr int AnswerCursorBlinkMs = 125;
-void EditAnswer();
+// Edits the answer on the cursor's row, in a field from the page's left
+// column; writes only the screen.
+Answer EditAnswer(const PageDisplay& pages, const Question& question);
 
 }  // namespace kemi::pagedisp

@@ -1,5 +1,5 @@
-// The page file reader: finds the file, reads its text section into
-// PageText and counts its return-address lines, and stops the program when
+// The page file reader: finds the file, reads its text section and counts
+// its return-address lines, and stops the program when
 // the file breaks one of its limits.
 #include "pagedisp/pagefile.h"
 
@@ -11,25 +11,6 @@
 #include "screen/screen.h"
 
 namespace kemi::pagedisp {
-
-std::vector<std::string> PageText;
-int ReturnAddressLines = 0;
-int TextPosition = 1;
-bool ViewerDone = false;
-
-namespace {
-
-std::vector<std::filesystem::path> places{std::filesystem::path()};
-
-}  // namespace
-
-void InitPageFile() {
-    places = {std::filesystem::path()};
-    PageText.clear();
-    ReturnAddressLines = 0;
-    TextPosition = 1;
-    ViewerDone = false;
-}
 
 // ---- Finding the file ----------------------------------------------------------
 
@@ -43,15 +24,11 @@ bool IsBareFileName(std::string_view name) {
 
 }  // namespace
 
-void SetPageFilePlaces(std::vector<std::filesystem::path> directories) {
-    places = directories.empty() ? std::vector<std::filesystem::path>{std::filesystem::path()}
-                                 : std::move(directories);
-}
-
-std::optional<std::filesystem::path> LocatePageFile(std::string_view name) {
+std::optional<std::filesystem::path> LocatePageFile(const PageFilePlaces& places, std::string_view name) {
     if (!IsBareFileName(name)) return std::nullopt;
     const std::filesystem::path file{std::string(name)};
-    for (const std::filesystem::path& directory : places) {
+    static const PageFilePlaces here{std::filesystem::path()};
+    for (const std::filesystem::path& directory : places.empty() ? here : places) {
         const std::filesystem::path place = directory.empty() ? file : directory / file;
         if (screen::FileExists(place.string())) return place;
     }
@@ -134,27 +111,28 @@ std::optional<long> Magnitude(std::string_view text) {
     return static_cast<long>(*value);
 }
 
-void ShowFileProblemPage(std::string_view name) {
-    StartPage(" PageDisp file problem ", SchemeLightGray, SchemeRed);
-    AddTwoBlankLines();
-    AddColouredLine("The file " + std::string(name) + " can not be found or is unusable.",
-                    SchemeLightGreen, SchemeBlack);
-    ShowPageAndWait();
+void ShowFileProblemPage(PageDisplay& pages, std::string_view name) {
+    const ColourScheme& s = pages.scheme;
+    StartPage(pages, " PageDisp file problem ", s.SchemeLightGray, s.SchemeRed);
+    AddTwoBlankLines(pages);
+    AddColouredLine(pages, "The file " + std::string(name) + " can not be found or is unusable.",
+                    s.SchemeLightGreen, s.SchemeBlack);
+    ShowPageAndWait(pages);
 }
 
-void CountReturnAddressLine(std::string_view name) {
-    ++ReturnAddressLines;
-    if (ReturnAddressLines <= MaxReturnAddressLines) return;
+void CountReturnAddressLine(const PageDisplay& pages, PageFile& file, std::string_view name) {
+    ++file.ReturnAddressLines;
+    if (file.ReturnAddressLines <= MaxReturnAddressLines) return;
     screen::ClrScr();
     const std::string where = "Error in " + std::string(name);
     const std::string limit =
         "Maximum of " + screen::IntToStr(MaxReturnAddressLines) + " return address lines exceeded.";
     screen::WriteLn(where);
     screen::WriteLn();
-    FatalPause(limit, where + ": " + limit);
+    FatalPause(pages.scheme, limit, where + ": " + limit);
 }
 
-void ReadPageFile(std::string_view text, std::string_view name) {
+void ReadPageFile(const PageDisplay& pages, PageFile& file, std::string_view text, std::string_view name) {
     LineReader reader(text);
     bool returnAddresses = false;
     std::string line;
@@ -163,12 +141,12 @@ void ReadPageFile(std::string_view text, std::string_view name) {
         if (CommandLetter(line) == '/') {
             returnAddresses = true;
         } else if (returnAddresses) {
-            CountReturnAddressLine(name);
+            CountReturnAddressLine(pages, file, name);
         } else {
-            StorePageLine(line);
+            StorePageLine(pages, file, line);
             if (CommandLetter(line) == 'A') {
-                const int answerLines = NumericParameter(line, 1, MaxAnswerLines);
-                for (int i = 0; i < answerLines; ++i) StorePageLine("");
+                const int answerLines = NumericParameter(pages, line, 1, MaxAnswerLines);
+                for (int i = 0; i < answerLines; ++i) StorePageLine(pages, file, "");
             }
         }
     }
@@ -188,7 +166,7 @@ void StripCommand(std::string& line) {
     if (!line.empty() && line[0] == ' ') line.erase(0, 1);
 }
 
-int NumericParameter(std::string_view line, int defaultValue, int maximum) {
+int NumericParameter(const PageDisplay& pages, std::string_view line, int defaultValue, int maximum) {
     const std::string command(line.substr(0, PageFileLineLength));
     if (command.size() == 2) return defaultValue;
     if (command.size() > 2 && command.size() <= 6) {
@@ -200,27 +178,24 @@ int NumericParameter(std::string_view line, int defaultValue, int maximum) {
     screen::WriteLn();
     constexpr char Problem[] = "Invalid numeric parameter for command:";
     screen::WriteLn(Problem);
-    FatalPause(command, std::string(Problem) + " " + command);
+    FatalPause(pages.scheme, command, std::string(Problem) + " " + command);
 }
 
-void StorePageLine(std::string_view line) {
-    if (PageText.size() >= MaxPageTextLines)
-        FatalPause("Maximum of " + screen::IntToStr(static_cast<int>(MaxPageTextLines)) +
+void StorePageLine(const PageDisplay& pages, PageFile& file, std::string_view line) {
+    if (file.PageText.size() >= MaxPageTextLines)
+        FatalPause(pages.scheme, "Maximum of " + screen::IntToStr(static_cast<int>(MaxPageTextLines)) +
                    " questionnaire lines exceeded.");
-    PageText.emplace_back(line.substr(0, PageFileLineLength));
+    file.PageText.emplace_back(line.substr(0, PageFileLineLength));
 }
 
-void LoadPageFile(std::string_view name) {
-    TextPosition = 1;
-    PageText.clear();
-    ReturnAddressLines = 0;
+PageFile LoadPageFile(PageDisplay& pages, const PageFilePlaces& places, std::string_view name) {
+    PageFile file;
     screen::ClrScr();
-    ViewerDone = false;
-    EscapePressed = false;
     // A file that cannot be read whole is unusable, as one that is missing.
-    if (const auto place = LocatePageFile(name))
-        if (const std::optional<std::string> text = ReadWholeFile(*place)) ReadPageFile(*text, name);
-    if (PageText.empty()) ShowFileProblemPage(name);
+    if (const auto place = LocatePageFile(places, name))
+        if (const std::optional<std::string> text = ReadWholeFile(*place)) ReadPageFile(pages, file, *text, name);
+    if (file.PageText.empty()) ShowFileProblemPage(pages, name);
+    return file;
 }
 
 }  // namespace kemi::pagedisp

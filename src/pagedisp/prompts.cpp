@@ -22,12 +22,13 @@ void Beep() {
     screen::PlaySound(beep);
 }
 
-char AskKey(std::string_view allowed) {
+char AskKey(const ColourScheme& scheme, std::string_view allowed) {
     using namespace screen;
+    const int before = TextAttr();
     CursorOn();
-    SetTextAttr(SchemeGreen, SchemeBlack);
+    SetTextAttr(scheme.SchemeGreen, scheme.SchemeBlack);
     // The answer field: one blank cell under the cursor, which stays on it.
-    WriteAt(WhereX(), WhereY(), SchemeGreen, SchemeBlack, " ");
+    WriteAt(WhereX(), WhereY(), scheme.SchemeGreen, scheme.SchemeBlack, " ");
     char answer = 0;
     TheConsole().AnswerWanted(true);
     do {
@@ -36,7 +37,8 @@ char AskKey(std::string_view allowed) {
     TheConsole().AnswerWanted(false);
     WriteLn(std::string(1, answer));
     CursorOff();
-    SetTextColours(CurrentFore, CurrentBack);
+    // The colours of text at the cursor come back.
+    SetTextAttr(before % 16, before / 16);
     return answer;
 }
 
@@ -44,27 +46,29 @@ void WriteCentredAtCursor(std::string_view text) {
     text = text.substr(0, 80);
     const int length = static_cast<int>(text.size());
     const int col = CentredColumn(length);
-    screen::WriteAt(col, screen::WhereY(), CurrentFore, CurrentBack, text);
+    const int attr = screen::TextAttr();
+    screen::WriteAt(col, screen::WhereY(), attr % 16, attr / 16, text);
     screen::GotoXY(col + length, screen::WhereY());
 }
 
-void ConfirmQuit() {
-    if (!AskBeforeQuit) return;
-    SetTextColours(SchemeLightGray, SchemeRed);
-    screen::OpenWindow(20, 10, 62, 14, SchemeLightGray, SchemeRed, 1);
+bool ConfirmQuit(PageDisplay& pages) {
+    const ColourScheme& s = pages.scheme;
+    SetTextColours(pages, s.SchemeLightGray, s.SchemeRed);
+    screen::OpenWindow(20, 10, 62, 14, s.SchemeLightGray, s.SchemeRed, 1);
     screen::GotoXY(1, 12);
     WriteCentredAtCursor("Do you really want to quit?  (Y/N)  ");
-    if (AskKey("YN") == 'N') EscapePressed = false;
+    const bool quit = AskKey(s, "YN") == 'Y';
     screen::CloseWindow();
+    return quit;
 }
 
-void FatalPause(std::string_view message) { FatalPause(message, message); }
+void FatalPause(const ColourScheme& scheme, std::string_view message) { FatalPause(scheme, message, message); }
 
-void FatalPause(std::string_view message, std::string_view errorMessage) {
+void FatalPause(const ColourScheme& scheme, std::string_view message, std::string_view errorMessage) {
     screen::WriteLn(message);
     screen::WriteLn();
     screen::Write("Press the spacebar to continue... ");
-    AskKey(" ");
+    AskKey(scheme, " ");
     screen::RestoreTextMode();
     // main writes the message again on standard error once the terminal is
     // restored, so the person still sees why the program stopped.

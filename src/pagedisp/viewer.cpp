@@ -1,5 +1,5 @@
-// The help viewer: builds pages from PageText up to each page-ending
-// command and shows them one after another, forward only.
+// The help viewer: builds pages from the page file's text up to each
+// page-ending command and shows them one after another, forward only.
 #include "pagedisp/pagedisp.h"
 #include "pagedisp/pagefile.h"
 
@@ -9,31 +9,27 @@ namespace {
 
 constexpr std::size_t ShownTextLength = 80;
 
-// Whether a line has reached the page being built. A page without one would
-// otherwise show the page before it again; it is shown empty instead.
-bool pageHasLine = false;
-
-void AddFileLine(std::string_view text, int fore, int back, bool coloursOnly) {
-    AddPageFileLine(text.substr(0, ShownTextLength), fore, back, coloursOnly);
-    pageHasLine = true;
+void AddFileLine(PageDisplay& pages, std::string_view text, int fore, int back, bool coloursOnly) {
+    AddPageFileLine(pages, text.substr(0, ShownTextLength), fore, back, coloursOnly);
 }
 
-const std::string& PageTextLine(int position) {
-    return PageText.at(static_cast<std::size_t>(position - 1));
+const std::string& PageTextLine(const PageFile& file, int position) {
+    return file.PageText.at(static_cast<std::size_t>(position - 1));
 }
 
 // The text colour of the coloured lines /T, /E and /B (on black).
-int LineColour(char letter) {
+int LineColour(const ColourScheme& s, char letter) {
     switch (letter) {
-    case 'T': return SchemeLightGreen;
-    case 'E': return SchemeLightCyan;
-    default: return SchemeYellow;
+    case 'T': return s.SchemeLightGreen;
+    case 'E': return s.SchemeLightCyan;
+    default: return s.SchemeYellow;
     }
 }
 
 }  // namespace
 
-void InterpretPageLine(std::string_view line) {
+bool InterpretPageLine(PageDisplay& pages, std::string_view line) {
+    const ColourScheme& s = pages.scheme;
     std::string text(line);
     const char letter = CommandLetter(line);
     switch (letter) {
@@ -41,77 +37,84 @@ void InterpretPageLine(std::string_view line) {
     case 'E':
     case 'B':
         StripCommand(text);
-        AddFileLine(text, LineColour(letter), SchemeBlack, true);
-        break;
+        AddFileLine(pages, text, LineColour(s, letter), s.SchemeBlack, true);
+        return true;
     case 'H':
         StripCommand(text);
-        AddFileLine(" " + text + " ", SchemeBlack, SchemeLightGray, true);
-        break;
+        AddFileLine(pages, " " + text + " ", s.SchemeBlack, s.SchemeLightGray, true);
+        return true;
     case ' ':
-        AddFileLine(text, CurrentFore, CurrentBack, false);
-        break;
+        AddFileLine(pages, text, pages.PageBuffer.LineFore, pages.PageBuffer.LineBack, false);
+        return true;
     default:
-        break;  // other commands are kept in the file but show nothing
+        return false;  // other commands are kept in the file but show nothing
     }
 }
 
-void ShowPages() {
-    const int count = static_cast<int>(PageText.size());
-    if (TextPosition < 1 || TextPosition > count) {
-        ViewerDone = true;
-        return;
+bool ShowPages(PageDisplay& pages, const PageFile& file, ViewerPosition& at, bool askBeforeQuit) {
+    const int count = static_cast<int>(file.PageText.size());
+    if (at.TextPosition < 1 || at.TextPosition > count) {
+        at.ViewerDone = true;
+        return false;
     }
-    const int restartPosition = TextPosition;
+    const int restartPosition = at.TextPosition;
     bool leave = false;
+    bool escaped = false;
     do {
         char letter = ' ';
         bool pageReady = false;
-        pageHasLine = false;
+        // Whether a line has reached the page being built. A page without
+        // one would otherwise show the page before it again; it is shown
+        // empty instead.
+        bool pageHasLine = false;
         while (!pageReady) {
-            const std::string& line = PageTextLine(TextPosition);
+            const std::string& line = PageTextLine(file, at.TextPosition);
             letter = CommandLetter(line);
             if (letter == 'A') {
                 pageReady = true;
-                TextPosition += NumericParameter(line, 1, MaxAnswerLines);
+                at.TextPosition += NumericParameter(pages, line, 1, MaxAnswerLines);
             } else if (letter == 'P' || letter == 'Q') {
                 pageReady = true;
-            } else {
-                InterpretPageLine(line);
+            } else if (InterpretPageLine(pages, line)) {
+                pageHasLine = true;
             }
-            ++TextPosition;
-            if (TextPosition > count) {
-                ViewerDone = true;
+            ++at.TextPosition;
+            if (at.TextPosition > count) {
+                at.ViewerDone = true;
                 pageReady = true;
                 leave = true;
             }
         }
         if (!pageHasLine) {
-            StartPage("", CurrentFore, CurrentBack);
-            PendingNewPage = false;
+            StartPage(pages, "", pages.PageBuffer.LineFore, pages.PageBuffer.LineBack);
+            pages.PendingNewPage = false;
         }
+        bool pauseLeft = false;
         if (letter == 'Q') {
-            ShowPage();
+            ShowPage(pages);
             leave = true;
-            ViewerDone = true;
+            at.ViewerDone = true;
         } else {
-            ShowPageAndWait();
+            pauseLeft = ShowPageAndWait(pages);
         }
-        if (EscapePressed) {
-            ConfirmQuit();
-            if (EscapePressed) {
+        if (pauseLeft) {
+            if (!askBeforeQuit || ConfirmQuit(pages)) {
                 leave = true;
+                escaped = true;
             } else {
-                TextPosition = restartPosition;
+                at.TextPosition = restartPosition;
             }
         }
     } while (!leave);
+    return escaped;
 }
 
-void ShowPageFile(std::string_view name, bool askBeforeQuit) {
-    AskBeforeQuit = askBeforeQuit;
-    if (!LocatePageFile(name)) return;
-    LoadPageFile(name);
-    if (!PageText.empty()) ShowPages();
+bool ShowPageFile(PageDisplay& pages, const PageFilePlaces& places, std::string_view name,
+                  bool askBeforeQuit) {
+    if (!LocatePageFile(places, name)) return false;
+    const PageFile file = LoadPageFile(pages, places, name);
+    ViewerPosition at;
+    return !file.PageText.empty() && ShowPages(pages, file, at, askBeforeQuit);
 }
 
 }  // namespace kemi::pagedisp

@@ -8,7 +8,6 @@
 #include "movement/chart.h"
 #include "movement/schedule.h"
 #include "movement/speeds.h"
-#include "pagedisp/pagedisp.h"
 #include "pagedisp/pagefile.h"
 #include "shell/main_loop.h"
 #include "shell/sounds.h"
@@ -85,7 +84,8 @@ void KeepImpulse() { StepBack(); }
 
 // A page over the chart: the screen saved in slot 1, the page shown, the
 // screen put back and the chart left on its impulse.
-void OverTheChart(void (*page)()) {
+template <typename Page>
+void OverTheChart(Page page) {
     screen::SaveScreen(ScreenSlot);
     page();
     screen::RestoreScreen(ScreenSlot);
@@ -93,9 +93,10 @@ void OverTheChart(void (*page)()) {
     KeepImpulse();
 }
 
-// The help file page by page, then one more key before the chart.
-void ShowHelp() {
-    pagedisp::ShowPageFile(HelpFile, false);
+// The help file page by page (Esc leaves it at once, without the quit
+// question), then one more key before the chart.
+void ShowHelp(Program& program) {
+    pagedisp::ShowPageFile(program.pages, program.helpPlaces, HelpFile, false);
     screen::GetKey();
 }
 
@@ -111,9 +112,11 @@ std::optional<KeyBinding> CommandFor(screen::KeyCode key) {
     return *found;
 }
 
-void HelpCommand() { OverTheChart(ShowHelp); }
+void HelpCommand(Program& program) {
+    OverTheChart([&] { ShowHelp(program); });
+}
 
-void NextMovement() {
+void NextMovement(Program&) {
     if (CurrentImpulse() >= Impulses) return;  // the next pass ends the turn
     do {
         movement::StepForward();
@@ -122,9 +125,9 @@ void NextMovement() {
     KeepImpulse();
 }
 
-void NextImpulse() { MovementNoise(); }
+void NextImpulse(Program&) { MovementNoise(); }
 
-void PreviousImpulse() {
+void PreviousImpulse(Program&) {
     if (CurrentImpulse() == 1) {
         ErrorChirp();
         KeepImpulse();
@@ -135,29 +138,35 @@ void PreviousImpulse() {
     MovementNoise();
 }
 
-void AddSpeedsCommand() {
-    if (movement::EnterSpeeds() != movement::SpeedEntry::TurnAbandoned) KeepImpulse();
+void AddSpeedsCommand(Program& program) {
+    if (movement::EnterSpeeds(program.pages) != movement::SpeedEntry::TurnAbandoned) KeepImpulse();
 }
 
-void RemoveSpeedsCommand() {
-    movement::RemoveSpeeds();
+void RemoveSpeedsCommand(Program& program) {
+    movement::RemoveSpeeds(program.pages);
     KeepImpulse();
 }
 
-void InternalDamageCommand() { OverTheChart(combat::RollInternalDamage); }
-void DiceCommand() { OverTheChart(combat::RollDice); }
-void WeaponsCommand() { OverTheChart(combat::ResolveFireOrder); }
+void InternalDamageCommand(Program& program) {
+    OverTheChart([&] { combat::RollInternalDamage(program.pages); });
+}
+void DiceCommand(Program& program) {
+    OverTheChart([&] { combat::RollDice(program.pages); });
+}
+void WeaponsCommand(Program& program) {
+    OverTheChart([&] { combat::ResolveFireOrder(program.pages, program.boxColours); });
+}
 
-void FirstImpulse() {
+void FirstImpulse(Program& program) {
     while (CurrentImpulse() > 2) StepBack();
-    PreviousImpulse();
+    PreviousImpulse(program);
 }
 
-void LastImpulse() {
-    while (CurrentImpulse() < Impulses) movement::DrawChart();
+void LastImpulse(Program& program) {
+    while (CurrentImpulse() < Impulses) movement::DrawChart(program.scheme());
     KeepImpulse();
 }
 
-void NewTurn() { movement::EndTurn(); }
+void NewTurn(Program&) { movement::EndTurn(); }
 
 }  // namespace kemi::shell

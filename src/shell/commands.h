@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "screen/screen.h"
+#include "shell/program.h"
 
 namespace kemi::shell {
 
@@ -15,7 +16,7 @@ struct KeyBinding {
     // A short name that stays the same from version to version ("help",
     // "next movement", ...), for lists of the keys, such as the help's.
     std::string_view command;
-    void (*run)();
+    void (*run)(Program&);
 };
 
 // Every key of the main screen, in the table's order.
@@ -27,17 +28,17 @@ std::optional<KeyBinding> CommandFor(screen::KeyCode key);
 
 // The commands. Those that show a page or move the chart leave it on the
 // impulse the next pass of the main loop is to draw.
-void HelpCommand();
-void NextMovement();
-void NextImpulse();
-void PreviousImpulse();
-void AddSpeedsCommand();
-void RemoveSpeedsCommand();
-void InternalDamageCommand();
-void DiceCommand();
-void WeaponsCommand();
-void FirstImpulse();
-void LastImpulse();
-void NewTurn();
+void HelpCommand(Program& program);
+void NextMovement(Program& program);
+void NextImpulse(Program& program);
+void PreviousImpulse(Program& program);
+void AddSpeedsCommand(Program& program);
+void RemoveSpeedsCommand(Program& program);
+void InternalDamageCommand(Program& program);
+void DiceCommand(Program& program);
+void WeaponsCommand(Program& program);
+void FirstImpulse(Program& program);
+void LastImpulse(Program& program);
+void NewTurn(Program& program);
 
 }  // namespace kemi::shell

@@ -26,64 +26,50 @@ using movement::Impulses;
 constexpr int StartTitleMs = 3500;
 constexpr int TurnTitleMs = 2000;
 
-// The main loop's state.
-bool quitRequested = false;   // ends the main loop; set only by the speed entry's Quit
+// The main loop's stepping of the turn.
 bool skipTurnCheck = false;   // set by every step back of a command
 bool turnEndSounded = false;  // the end-of-turn warble has played in this turn
-std::function<void(const movement::Turn&)> turnShown;
 
-void SettleColours(const Options& options) {
-    using namespace pagedisp;
-    if (options.colour) {
-        if (*options.colour) {
-            UseColourScheme();
-        } else {
-            UseMonoScheme();
-        }
-    } else if (screen::UpperCase(options.colourArgument).find('C') != std::string::npos) {
-        UseColourScheme();
-    } else {
-        AskMonitorType();
-    }
-    msgbox::SetMessageBoxColours(SchemeLightCyan, SchemeYellow, SchemeLightGreen, SchemeMagenta,
-                                 false, !SchemeMono);
+pagedisp::ColourScheme SettleColours(const Options& options) {
+    using pagedisp::ColourScheme;
+    if (options.colour) return ColourScheme::For(*options.colour);
+    if (screen::UpperCase(options.colourArgument).find('C') != std::string::npos) return ColourScheme::Colour();
+    return pagedisp::AskMonitorType();
 }
 
-void HandOutTurn() {
-    if (turnShown) turnShown(movement::CurrentTurn());
+void HandOutTurn(const Program& program) {
+    if (program.turnShown) program.turnShown(movement::CurrentTurn(), !program.scheme().SchemeMono);
 }
 
 // A new turn: cleared and handed out at once (the turn shown is over, also
 // while the title shows), then the speed entry.
-void StartTurn(bool withTitle) {
+void StartTurn(Program& program, bool withTitle) {
     movement::ClearTurn();
-    HandOutTurn();
+    HandOutTurn(program);
     // A turn abandoned at impulse 32 must not take the next turn's warble.
     turnEndSounded = false;
-    if (withTitle) ShowTitle(TurnTitleMs);
-    if (movement::EnterSpeeds() == movement::SpeedEntry::Quit) quitRequested = true;
+    if (withTitle) ShowTitle(program.pages, TurnTitleMs);
+    if (movement::EnterSpeeds(program.pages) == movement::SpeedEntry::Quit) program.quitRequested = true;
 }
 
-void TurnCheck() {
+void TurnCheck(Program& program) {
     if (skipTurnCheck) {
         skipTurnCheck = false;
         return;
     }
     const bool lastLeft = CurrentImpulse() == Impulses;  // the user has left the last impulse
-    if (lastLeft || CurrentImpulse() == 0) StartTurn(lastLeft);
+    if (lastLeft || CurrentImpulse() == 0) StartTurn(program, lastLeft);
 }
 
 // The chart drawn, on the resumed turn's impulse.
-void Resume(const movement::Turn& turn) {
+void Resume(const Program& program, const movement::Turn& turn) {
     movement::ResumeTurn(turn);
     turnEndSounded = CurrentImpulse() == Impulses;
-    movement::DrawMainScreen();
+    movement::DrawMainScreen(program.scheme());
     StepBack();
 }
 
 }  // namespace
-
-std::function<void()> CommandAwaited;
 
 void StepBack() {
     if (movement::StepBack()) skipTurnCheck = true;
@@ -92,26 +78,32 @@ void StepBack() {
 void InitUnits() {
     screen::InitScreen();
     pagedisp::InitPageDisp();
-    pagedisp::InitPageFile();
-    msgbox::InitMsgBox();
     movement::InitMovement();
     combat::InitCombat();
-    quitRequested = false;
     skipTurnCheck = false;
     turnEndSounded = false;
-    turnShown = nullptr;
 }
 
-void DispatchKey() {
+Program StartProgram(const Options& options) {
+    Program program;
+    program.helpPlaces = options.helpPlaces;
+    program.pages.scheme = SettleColours(options);
+    const pagedisp::ColourScheme& s = program.scheme();
+    program.boxColours = msgbox::SetMessageBoxColours(s.SchemeLightCyan, s.SchemeYellow, s.SchemeLightGreen,
+                                                      s.SchemeMagenta, false, !s.SchemeMono);
+    program.turnShown = options.turnShown;
+    return program;
+}
+
+void DispatchKey(Program& program) {
     if (CurrentImpulse() == Impulses && !turnEndSounded) {
         turnEndSounded = true;
         TurnEndWarble();
     }
-    HandOutTurn();
+    HandOutTurn(program);
     for (;;) {
-        if (CommandAwaited) CommandAwaited();
         if (const auto command = CommandFor(screen::GetKey())) {
-            command->run();
+            command->run(program);
             return;
         }
         ErrorChirp();  // and the next key is read without a redraw
@@ -119,33 +111,30 @@ void DispatchKey() {
 }
 
 void Run(const Options& options) {
-    pagedisp::SetPageFilePlaces(options.helpPlaces);
-    SettleColours(options);
+    Program program = StartProgram(options);
     if (options.seed) {
         screen::SeedRandom(*options.seed);
     } else {
         screen::Randomize();
     }
-    quitRequested = false;
     skipTurnCheck = false;
     turnEndSounded = false;
-    turnShown = options.turnShown;
     movement::InitMovement();
     screen::CursorOff();
     if (options.resume) {
-        Resume(*options.resume);
+        Resume(program, *options.resume);
     } else {
-        ShowTitle(StartTitleMs);
+        ShowTitle(program.pages, StartTitleMs);
     }
 
     do {
-        TurnCheck();
-        if (!quitRequested) {
-            movement::DrawChart();
-            DispatchKey();
+        TurnCheck(program);
+        if (!program.quitRequested) {
+            movement::DrawChart(program.scheme());
+            DispatchKey(program);
         }
-    } while (!quitRequested);
-    Farewell();
+    } while (!program.quitRequested);
+    Farewell(program.scheme());
 }
 
 screen::ProgramEnd RunToEnd(const Options& options) {

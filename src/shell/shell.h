@@ -11,6 +11,7 @@
 
 #include "movement/schedule.h"
 #include "screen/program_end.h"
+#include "shell/program.h"
 
 namespace kemi::shell {
 
@@ -32,8 +33,9 @@ struct Options {
     // Called each time the main screen has drawn the chart and waits for a
     // command, so after every command, with the turn it shows; and each time
     // a turn ends, with the turn at impulse 0 (a new turn's speed entry comes
-    // next). A front end can keep it to resume later.
-    std::function<void(const movement::Turn&)> turnShown;
+    // next); with it, whether the screens are in colour. A front end can keep
+    // both to resume later.
+    std::function<void(const movement::Turn&, bool colour)> turnShown;
 };
 
 // Every unit's start-up, in order (toolkit, page display, message boxes,
@@ -50,14 +52,14 @@ void InitUnits();
 // error (any other exception) passes through.
 screen::ProgramEnd RunToEnd(const Options& options);
 
+// The program of a run as start-up makes it from the options: the colour
+// scheme settled (the monitor question asked when the options leave it
+// open), the box colours that go with it, the help places, the hook.
+Program StartProgram(const Options& options);
+
 // The third step of each pass of the main loop: plays the warble on the
 // first showing of impulse 32 in a turn, then reads keys until one is a
 // command (the others chirp) and runs it.
-void DispatchKey();
-
-// Called each time the main screen waits for a command key (again after a
-// key without a command), so that a test can look at the program there.
-// Empty unless a test sets it.
-extern std::function<void()> CommandAwaited;
+void DispatchKey(Program& program);
 
 }  // namespace kemi::shell

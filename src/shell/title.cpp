@@ -58,23 +58,24 @@ int PlayFanfare() {
 
 }  // namespace
 
-void ShowTitle(int holdMs) {
-    StartPage(screen::Cp437(Banner[0]), SchemeLightCyan, SchemeBrown);
-    for (int i = 1; i < BannerLines; ++i) AddLine(screen::Cp437(Banner[i]));
+void ShowTitle(PageDisplay& pages, int holdMs) {
+    const ColourScheme& s = pages.scheme;
+    StartPage(pages, screen::Cp437(Banner[0]), s.SchemeLightCyan, s.SchemeBrown);
+    for (int i = 1; i < BannerLines; ++i) AddLine(pages, screen::Cp437(Banner[i]));
     // No frame: the banner's own border is one.
-    SetPageBackground(SchemeRed);
-    ShowPage();
+    SetPageBackground(pages, s.SchemeRed);
+    ShowPage(pages);
     const int fanfareMs = PlayFanfare();
     screen::Delay(fanfareMs + holdMs);
     while (screen::InputWaiting()) screen::GetKey();
 }
 
-void Farewell() {
+void Farewell(const ColourScheme& s) {
     screen::RestoreTextMode();
-    screen::WriteAt(1, 1, SchemeWhite, SchemeBlue, FarewellText);
+    screen::WriteAt(1, 1, s.SchemeWhite, s.SchemeBlue, FarewellText);
     // The terminal is restored before the line is written again on the
     // person's own screen, with the two line ends after it.
-    screen::EndProgram(screen::ProgramEnd{0, {}, FarewellText, SchemeWhite, SchemeBlue});
+    screen::EndProgram(screen::ProgramEnd{0, {}, FarewellText, s.SchemeWhite, s.SchemeBlue});
 }
 
 }  // namespace kemi::shell

@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "pagedisp/pagedisp.h"
+
 namespace kemi::shell {
 
 constexpr int BannerLines = 22;
@@ -13,10 +15,10 @@ extern const std::array<std::string_view, BannerLines> Banner;
 
 // Shows the banner, plays the fanfare, holds it for holdMs and throws away
 // the keys typed meanwhile. Leaves the banner on the screen.
-void ShowTitle(int holdMs);
+void ShowTitle(pagedisp::PageDisplay& pages, int holdMs);
 
 // Clears the screen, writes the farewell line and ends the program with
 // status 0.
-[[noreturn]] void Farewell();
+[[noreturn]] void Farewell(const pagedisp::ColourScheme& scheme);
 
 }  // namespace kemi::shell

@@ -78,9 +78,9 @@ std::optional<movement::Turn> KeptTurn() {
     return turn;
 }
 
-void KeepTurn(const movement::Turn& turn) {
+void KeepTurn(const movement::Turn& turn, bool colour) {
     static_assert(sizeof turn.speeds == 33 && sizeof turn.movesMade == 66, "the page reads 33 entries of each");
-    kemi_page_keep_turn(turn.speeds.data(), turn.impulse, turn.movesMade.data(), pagedisp::SchemeMono ? 0 : 1);
+    kemi_page_keep_turn(turn.speeds.data(), turn.impulse, turn.movesMade.data(), colour ? 1 : 0);
 }
 
 shell::Options PageOptions() {

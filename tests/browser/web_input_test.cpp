@@ -60,7 +60,6 @@ class TapTest : public ::testing::Test {
 protected:
     void SetUp() override {
         FreshProgram(console);
-        pagedisp::UseColourScheme();
     }
     // The name of the command a tap there runs.
     std::optional<std::string> CommandOfTap(int col, int row) {
@@ -70,11 +69,12 @@ protected:
         return std::string(binding->command);
     }
     ScriptedConsole console;
+    pagedisp::PageDisplay pages{pagedisp::ColourScheme::Colour()};
 };
 
 TEST_F(TapTest, ATapOnTheLegendRunsTheCommandItNames) {
-    movement::DrawMainScreen();
-    movement::DrawChart();
+    movement::DrawMainScreen(pages.scheme);
+    movement::DrawChart(pages.scheme);
     struct Case {
         int col, row;
         const char* command;
@@ -100,12 +100,12 @@ TEST_F(TapTest, ATapOnTheLegendRunsTheCommandItNames) {
 }
 
 TEST_F(TapTest, OnAnyOtherScreenATapIsTheSpaceBar) {
-    pagedisp::StartPage("One die", pagedisp::SchemeYellow, pagedisp::SchemeRed);
-    pagedisp::ShowPage();
+    pagedisp::StartPage(pages, "One die", pages.scheme.SchemeYellow, pages.scheme.SchemeRed);
+    pagedisp::ShowPage(pages);
     EXPECT_EQ(web::TapKey(screen::Video(), 5, 2), std::optional<screen::KeyCode>(' '));
     EXPECT_EQ(web::TapKey(screen::Video(), 40, 12), std::optional<screen::KeyCode>(' '));
     // The legend covered in part (here its help command) is not the main screen.
-    movement::DrawMainScreen();
+    movement::DrawMainScreen(pages.scheme);
     screen::WriteAt(66, 3, 7, 0, "         ");
     EXPECT_EQ(web::TapKey(screen::Video(), 5, 2), std::optional<screen::KeyCode>(' '));
 }
@@ -132,13 +132,12 @@ TEST(AnswerWantedTest, TheConsoleKnowsWhileAnAnswerIsTyped) {
         AnswerConsole console;
         FreshProgram(console);
         console.Keys("12").Key(screen::keys::Enter).Key('y');
+        pagedisp::PageDisplay pages;
         if (oneKey) {
-            EXPECT_EQ(pagedisp::AskKey("YN"), 'Y');
+            EXPECT_EQ(pagedisp::AskKey(pages.scheme, "YN"), 'Y');
         } else {
-            pagedisp::AnswerText.clear();
-            pagedisp::StartPage("Speeds?", 7, 0);
-            pagedisp::ShowInputPage();
-            EXPECT_EQ(pagedisp::AnswerText, "12");
+            pagedisp::StartPage(pages, "Speeds?", 7, 0);
+            EXPECT_EQ(pagedisp::AskLine(pages, pagedisp::Question{}).text, "12");
         }
         EXPECT_EQ(console.calls, (std::vector<bool>{true, false}));
         ASSERT_FALSE(console.wantedAtWaits.empty());
@@ -157,10 +156,9 @@ TEST(AnswerBlinkTest, EveryBlinkOfTheEditorAndNoOtherScreen) {
     const std::vector<std::int64_t> keysAt = {1000, 1600, 2300, 3000};
     console.KeyAt(keysAt[0], '1').KeyAt(keysAt[1], '2').KeyAt(keysAt[2], screen::keys::Backspace)
         .KeyAt(keysAt[3], screen::keys::Enter);
-    pagedisp::AnswerText.clear();
-    pagedisp::StartPage("Speeds?", 7, 0);
-    pagedisp::ShowInputPage();
-    ASSERT_EQ(pagedisp::AnswerText, "1");
+    pagedisp::PageDisplay pages;
+    pagedisp::StartPage(pages, "Speeds?", 7, 0);
+    ASSERT_EQ(pagedisp::AskLine(pages, pagedisp::Question{}).text, "1");
     // After a key the editor shows its screen, then the cursor's first glyph
     // on the blank cell, then turns it every 125 ms: each screen from the
     // second after a key (or after the start) is a blink, and no other.

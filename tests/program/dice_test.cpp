@@ -12,6 +12,7 @@
 #include "screen/screen.h"
 #include "shell/commands.h"
 #include "support/program.h"
+#include "support/scripted_die.h"
 #include "support/scripted_console.h"
 
 namespace kemi::test {
@@ -32,16 +33,20 @@ class RollerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         FreshProgram(console);
-        pagedisp::UseColourScheme();
         AtImpulse(5);
         screen::WriteAt(1, 1, 14, 1, "the chart");
         Cycle({1, 2, 3, 4, 5, 6});
     }
 
-    // The die gives these faces over and over; rolls counts them.
+    // The die gives these faces over and over and counts its rolls.
     void Cycle(std::vector<int> faces) {
-        combat::SetDieSource([this, faces] { return faces[static_cast<std::size_t>(rolls++) % faces.size()]; });
+        cycle = faces;
+        die = ScriptedDie::Cycling(std::move(faces));
+        combat::SetDieSource(die.Source());
     }
+    int Rolls() const { return die.Rolls(); }
+    // The die starts its cycle again and counts from 0.
+    void CountAfresh() { Cycle(cycle); }
 
     // Each answer is typed and ended with Enter; one more key for the result page.
     void Answer(const std::vector<std::string>& answers, bool resultPage = true) {
@@ -51,8 +56,9 @@ protected:
 
     Lines Page() const {
         Lines lines;
-        for (int i = 1; i <= pagedisp::PageBuffer.LineCount; ++i) {
-            const auto& line = pagedisp::PageBuffer.line[static_cast<std::size_t>(i)];
+        const pagedisp::PageBufferState& page = program.pages.PageBuffer;
+        for (int i = 1; i <= page.LineCount; ++i) {
+            const auto& line = page.line[static_cast<std::size_t>(i)];
             lines.push_back({line.text, line.fore, line.back});
         }
         return lines;
@@ -69,7 +75,9 @@ protected:
     }
 
     ScriptedConsole console;
-    int rolls = 0;
+    shell::Program program = ColourProgram();
+    ScriptedDie die = ScriptedDie::Cycling({1});
+    std::vector<int> cycle;
 };
 
 constexpr int Yellow = 14, Red = 4, LightGreen = 10, LightCyan = 11, White = 15, LightMagenta = 13;
@@ -77,7 +85,7 @@ constexpr int Yellow = 14, Red = 4, LightGreen = 10, LightCyan = 11, White = 15,
 TEST_F(RollerTest, OneDieGivesOnePaddedRollsLineAndNoFaceCounts) {
     Cycle({4});
     Answer({"1"});
-    shell::DiceCommand();
+    shell::DiceCommand(program);
     EXPECT_EQ(Page(), (Lines{
                           {"One die", Yellow, Red},
                           {"", Yellow, Red},
@@ -96,7 +104,7 @@ TEST_F(RollerTest, OneDieGivesOnePaddedRollsLineAndNoFaceCounts) {
 
 TEST_F(RollerTest, TenDiceFillOneLineElevenStartASecond) {
     Answer({"10"});
-    shell::DiceCommand();
+    shell::DiceCommand(program);
     Lines page = Page();
     ASSERT_EQ(page.size(), 12u);
     EXPECT_EQ(page[0].text, "10 Die Rolls");
@@ -106,9 +114,9 @@ TEST_F(RollerTest, TenDiceFillOneLineElevenStartASecond) {
     ExpectChartRestored();
 
     AtImpulse(5);
-    rolls = 0;
+    CountAfresh();
     Answer({"11"});
-    shell::DiceCommand();
+    shell::DiceCommand(program);
     page = Page();
     ASSERT_EQ(page.size(), 14u);
     EXPECT_EQ(page[0].text, "11 Die Rolls");
@@ -121,10 +129,10 @@ TEST_F(RollerTest, FiftyToNinetyNineRollFiftyDice) {
     for (const char* answer : {"50", "51", "99"}) {
         SCOPED_TRACE(answer);
         AtImpulse(5);
-        rolls = 0;
+        CountAfresh();
         Answer({answer});
-        shell::DiceCommand();
-        EXPECT_EQ(rolls, 50);
+        shell::DiceCommand(program);
+        EXPECT_EQ(Rolls(), 50);
         const Lines page = Page();
         ASSERT_EQ(page.size(), 20u);
         EXPECT_EQ(page[0].text, "50 Die Rolls");
@@ -142,8 +150,8 @@ TEST_F(RollerTest, UnusableAnswersAskAgainWithoutAMessage) {
     // Each refused answer is asked again without a message: anything else
     // would roll other dice or take one of the keys.
     Answer({"0", "00", "", "7 ", " 2"});  // a blank in front is allowed
-    shell::DiceCommand();
-    EXPECT_EQ(rolls, 2);
+    shell::DiceCommand(program);
+    EXPECT_EQ(Rolls(), 2);
     EXPECT_EQ(Page()[6].text, "0 x 1        0 x 2        0 x 3        ");
     EXPECT_EQ(Page()[8].text, "2 x 4        0 x 5        0 x 6        ");
     ExpectChartRestored();
@@ -151,24 +159,24 @@ TEST_F(RollerTest, UnusableAnswersAskAgainWithoutAMessage) {
 
 TEST_F(RollerTest, TheQuestionTakesTwoDigitsAndEscLeaves) {
     console.Keys("123").Key(screen::keys::Esc);
-    shell::DiceCommand();
+    shell::DiceCommand(program);
     const auto& shown = console.Shown();
     EXPECT_EQ(TextAt(shown, 31, 11, 19), "Roll how many dice?");
     EXPECT_EQ(ForeAt(shown, 31, 11), LightGreen);
     EXPECT_EQ(BackAt(shown, 31, 11), Red);
     EXPECT_EQ(TextAt(shown, 31, 15, 3), "12 ");  // a field 3 wide takes two characters
-    EXPECT_EQ(rolls, 0);
+    EXPECT_EQ(Rolls(), 0);
     ExpectChartRestored();
 }
 
 TEST_F(RollerTest, LeavingWithEscLeavesNothingForTheNextQuestion) {
     console.Key(screen::keys::Esc);
-    shell::DiceCommand();
+    shell::DiceCommand(program);
     ExpectChartRestored();
     AtImpulse(5);
     Answer({"3"});
-    shell::DiceCommand();
-    EXPECT_EQ(rolls, 3);
+    shell::DiceCommand(program);
+    EXPECT_EQ(Rolls(), 3);
     EXPECT_EQ(Page()[0].text, "3 Die Rolls");
     ExpectChartRestored();
 }
@@ -176,7 +184,7 @@ TEST_F(RollerTest, LeavingWithEscLeavesNothingForTheNextQuestion) {
 TEST_F(RollerTest, OnePointOfInternalDamageShowsOneCount) {
     Cycle({3, 4});
     Answer({"1"});
-    shell::InternalDamageCommand();
+    shell::InternalDamageCommand(program);
     EXPECT_EQ(Page(), (Lines{
                           {"   Die Rolls for Internal Damage", Yellow, Red},
                           {"", Yellow, Red},
@@ -196,23 +204,23 @@ TEST_F(RollerTest, OnePointOfInternalDamageShowsOneCount) {
 
 TEST_F(RollerTest, NineThousandNineHundredNinetyNinePointsKeepABlankInEveryCell) {
     Answer({"9999"});  // the die cycles 1..6: totals 3, 7 and 11, 3333 times each
-    shell::InternalDamageCommand();
-    EXPECT_EQ(rolls, 2 * 9999);
+    shell::InternalDamageCommand(program);
+    EXPECT_EQ(Rolls(), 2 * 9999);
     EXPECT_EQ(Page()[5].text, "    - 3333    -    -    - 3333    -    -    - 3333    -");
     ExpectChartRestored();
 }
 
 TEST_F(RollerTest, InternalDamageAsksAgainForUnusableAnswers) {
     Answer({"0", "", "1 2", " 12"});
-    shell::InternalDamageCommand();
-    EXPECT_EQ(rolls, 24);
+    shell::InternalDamageCommand(program);
+    EXPECT_EQ(Rolls(), 24);
     ExpectChartRestored();
 
     AtImpulse(5);
-    rolls = 0;
+    CountAfresh();
     console.Key(screen::keys::Esc);
-    shell::InternalDamageCommand();
-    EXPECT_EQ(rolls, 0);
+    shell::InternalDamageCommand(program);
+    EXPECT_EQ(Rolls(), 0);
     ExpectChartRestored();
 }
 

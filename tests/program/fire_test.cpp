@@ -14,6 +14,7 @@
 #include "pagedisp/pagedisp.h"
 #include "screen/screen.h"
 #include "support/program.h"
+#include "support/scripted_die.h"
 #include "support/scripted_console.h"
 
 namespace kemi::test {
@@ -25,24 +26,19 @@ class FireTest : public ::testing::Test {
 protected:
     void SetUp() override {
         FreshProgram(console);
-        pagedisp::UseColourScheme();
-        msgbox::SetMessageBoxColours(11, 14, 10, 5, false, true);  // as the colour start-up does
         console.RecordFrames(true);
-        combat::SetDieSource([this] {
-            if (rolls.empty()) throw std::logic_error("a roll that the test did not give");
-            const int face = rolls.front();
-            rolls.pop_front();
-            return face;
-        });
+        combat::SetDieSource(die.Source());
     }
+
+    void ResolveFireOrder() { combat::ResolveFireOrder(program.pages, program.boxColours); }
 
     // Types the order and Enter, then a key for each box or page that waits.
     void Fire(const std::string& order, std::vector<int> given, int keysAfter = 1) {
-        rolls.assign(given.begin(), given.end());
+        die.Give(std::move(given));
         console.Keys(order).Key(screen::keys::Enter);
         for (int i = 0; i < keysAfter; ++i) console.Key(' ');
-        combat::ResolveFireOrder();
-        EXPECT_TRUE(rolls.empty()) << "rolls left over";
+        ResolveFireOrder();
+        EXPECT_EQ(die.Left(), 0u) << "rolls left over";
         EXPECT_EQ(console.Remaining(), 0u) << "keys left over";
     }
 
@@ -64,13 +60,20 @@ protected:
         return nullptr;
     }
 
+    int Beeps() const {
+        int n = 0;
+        for (const ToneEntry& t : console.Tones()) n += t.hertz == 1500;
+        return n;
+    }
+
     ScriptedConsole console;
-    std::deque<int> rolls;
+    shell::Program program = ColourProgram();  // the colours and boxes of a colour start-up
+    ScriptedDie die = ScriptedDie::Given({});
 };
 
-TEST_F(FireTest, TheFireOrderPageShowsTheLegendAndA45WideAnswerLine) {
+TEST_F(FireTest, TheFireOrderPageShowsTheLegendAndAnAnswerLineOf41) {
     console.Keys("10 2p1").Key(screen::keys::Esc);
-    combat::ResolveFireOrder();
+    ResolveFireOrder();
     const auto& shown = console.Shown();
     EXPECT_EQ(RowText(shown, 1), "┌────────────────┬────────────────────┬──────────────────┬─────────────────────┐");
     EXPECT_EQ(RowText(shown, 10), "│  Sample:  At range 10 firing 2 P1's, a P2 and 4 disruptors:  10 2P1 P2 4 DI  │");
@@ -82,12 +85,14 @@ TEST_F(FireTest, TheFireOrderPageShowsTheLegendAndA45WideAnswerLine) {
     EXPECT_EQ(TextAt(shown, 18, 17, 45), "Enter the range, and the weapons being fired.");
     EXPECT_EQ(ForeAt(shown, 18, 17), 11);
     EXPECT_EQ(TextAt(shown, 18, 20, 6), "10 2P1");  // upper-cased as typed
-    EXPECT_EQ(BackAt(shown, 62, 20), 7);           // the field ends at column 62
-    EXPECT_EQ(BackAt(shown, 63, 20), 4);
+    EXPECT_EQ(BackAt(shown, 58, 20), 7);           // the field ends at column 58
+    EXPECT_EQ(BackAt(shown, 59, 20), 4);
     EXPECT_EQ(TextAt(shown, 2, 25, 1), "└");       // the frame on red: columns 2 to 79
     EXPECT_EQ(TextAt(shown, 79, 25, 1), "┘");
     EXPECT_EQ(BackAt(shown, 1, 25), 4);
-    EXPECT_TRUE(pagedisp::EscapePressed);  // as the answer line was left
+    // Esc left the answer line: nothing fired, nothing more awaited.
+    EXPECT_EQ(console.Remaining(), 0u);
+    EXPECT_EQ(console.Frames().back().screen, shown);
 }
 
 TEST_F(FireTest, TheWorkedExampleReportsEveryEntryAndTheTotal) {
@@ -249,14 +254,34 @@ TEST_F(FireTest, ALongCountWidensItsBoxToShowItWhole) {
     EXPECT_TRUE(Shows("No valid weapons found in firing list."));
 }
 
-TEST_F(FireTest, OnlyTheFirst40CharactersOfTheOrderCount) {
-    Fire("0 P1" + std::string(36, ' ') + "P2P2", {1});  // 44 typed: "P2P2" falls off
+TEST_F(FireTest, TheFieldTakesThe40CharactersThatCountAndBeepsAtMore) {
+    Fire("0 P1" + std::string(36, ' ') + "P2P2", {1});  // 44 typed: "P2P2" is not taken
+    EXPECT_EQ(Beeps(), 4);
     EXPECT_EQ(FrameWith("Unrecognized"), nullptr);
     EXPECT_EQ(ReportRows(12, 12), Lines{"1 P1         1         9"}) << ScreenDump(console.Shown());
 }
 
+TEST_F(FireTest, ALongOrderStopsAtTheFieldsEndWhereThePersonSeesIt) {
+    std::string order = "0";
+    for (int i = 0; i < 13; ++i) order += " P1";
+    order += " P4";  // 43 typed: the field is full after the thirteenth P1
+    Fire(order, std::vector<int>(13, 1));
+    EXPECT_EQ(Beeps(), 3) << "each key of \" P4\" beeps";
+    // The field as last shown: the 40 characters taken, the cursor after them.
+    const screen::VideoBuffer* field = nullptr;
+    for (const auto& frame : console.Frames())
+        if (ScreenDump(frame.screen).find("Enter the range") != std::string::npos) field = &frame.screen;
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(TextAt(*field, 18, 20, 41), order.substr(0, 40) + " ");
+    EXPECT_EQ(FrameWith("Unrecognized"), nullptr);
+    // Thirteen P1 fired one by one, no P4.
+    EXPECT_EQ(ReportRows(5, 17), Lines(13, "1 P1         1         9")) << ScreenDump(console.Shown());
+    EXPECT_EQ(ReportRows(19, 19), Lines{"TOTAL                117"});
+}
+
 TEST_F(FireTest, MonochromeLeavesOutTheFramesAndTheirBlankLines) {
-    pagedisp::UseMonoScheme();
+    program.pages.scheme = pagedisp::ColourScheme::Mono();
+    program.boxColours = msgbox::SetMessageBoxColours(7, 7, 7, 0, false, false);
     Fire("10 2P1 P2 4 DI", {1, 4, 6, 2, 2, 5, 1});
     EXPECT_EQ(ReportRows(9, 17), (Lines{
                                      "WEAPONRY  HITS    DAMAGE",

@@ -58,14 +58,15 @@ int RowsInUse(const VideoBuffer& screen) {
 
 class HelpViewerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        FreshProgram(console);
-        UseColourScheme();
-    }
+    void SetUp() override { FreshProgram(console); }
 
+    // Loads the file and pages through it as ShowPageFile does, keeping
+    // what was read, where the viewer ended and whether Esc left it.
     void View(const std::string& bytes, bool askBeforeQuit) {
         dir.WriteFile("HELP.PDC", bytes);
-        ShowPageFile("HELP.PDC", askBeforeQuit);
+        file = LoadPageFile(pages, {}, "HELP.PDC");
+        at = ViewerPosition{};
+        escaped = !file.PageText.empty() && ShowPages(pages, file, at, askBeforeQuit);
     }
 
     // Expects the text on the screen in these colours.
@@ -78,6 +79,10 @@ protected:
 
     PagingConsole console;
     ScratchDirectory dir;
+    PageDisplay pages{ColourScheme::Colour()};
+    PageFile file;
+    ViewerPosition at;
+    bool escaped = false;
 };
 
 const std::string SampleFile = FileLines({
@@ -102,8 +107,8 @@ const std::string SampleFile = FileLines({
 TEST_F(HelpViewerTest, TheSampleFileMakesThreePages) {
     console.Keys("  ");
     View(SampleFile, false);
-    EXPECT_EQ(PageText.size(), 15u);
-    EXPECT_EQ(ReturnAddressLines, 2);
+    EXPECT_EQ(file.PageText.size(), 15u);
+    EXPECT_EQ(file.ReturnAddressLines, 2);
     ASSERT_EQ(console.screens.size(), 2u) << "two pauses, the last page has none";
     EXPECT_EQ(console.Remaining(), 0u);
 
@@ -134,12 +139,12 @@ TEST_F(HelpViewerTest, TheSampleFileMakesThreePages) {
     ExpectLine(last, "End of help", SchemeLightGreen, SchemeBlack);
     EXPECT_EQ(RowsInUse(last), 1);
     EXPECT_FALSE(Shows(last, "return-address"));
-    EXPECT_TRUE(ViewerDone);
-    EXPECT_FALSE(EscapePressed);
+    EXPECT_TRUE(at.ViewerDone);
+    EXPECT_FALSE(escaped);
 }
 
 TEST_F(HelpViewerTest, ColoursCarryFromLineToLineAndPagesAfterTheFirstBeginInLightGrey) {
-    SetTextColours(SchemeYellow, SchemeBlue);
+    SetTextColours(pages, SchemeYellow, SchemeBlue);
     console.Keys("  ");
     View(FileLines({"plain before any colour", "/T green", "plain after green", "/E", "plain after /E",
                 "/P", "second page plain", "/Q"}),
@@ -161,10 +166,10 @@ TEST_F(HelpViewerTest, LineKindsOnThePage) {
     const VideoBuffer& page = screen::Video();
     ExpectLine(page, "lower case title", SchemeLightGreen, SchemeBlack);
     EXPECT_FALSE(Shows(page, "hidden"));
-    EXPECT_EQ(PageText[1], "/X hidden command") << "stored, though not shown";
+    EXPECT_EQ(file.PageText[1], "/X hidden command") << "stored, though not shown";
     ExpectLine(page, "/ slash text", SchemeLightGreen, SchemeBlack);
     // Stored as its first 83 characters, shown as its first 80.
-    EXPECT_EQ(PageText[3], longLine.substr(0, 83));
+    EXPECT_EQ(file.PageText[3], longLine.substr(0, 83));
     EXPECT_EQ(RowText(page, Find(page, "aaaa").row), longLine.substr(0, 80));
     EXPECT_EQ(RowsInUse(page), 3);
 }
@@ -182,23 +187,22 @@ TEST_F(HelpViewerTest, APageWithoutTextIsShownEmptyWithItsPause) {
             EXPECT_TRUE(Shows(screen, pages[i])) << i;
         }
     }
-    EXPECT_TRUE(ViewerDone);
+    EXPECT_TRUE(at.ViewerDone);
 }
 
 TEST_F(HelpViewerTest, LinesAfterTheLastPageAreNeverShown) {
     View(FileLines({"one", "/Q", "two", "/P", "three"}), false);
     EXPECT_TRUE(console.screens.empty()) << "no pause";
     EXPECT_TRUE(Shows(screen::Video(), "one"));
-    EXPECT_TRUE(ViewerDone);
+    EXPECT_TRUE(at.ViewerDone);
 }
 
 TEST_F(HelpViewerTest, AFileThatDoesNotExistShowsNothing) {
     screen::WriteAt(1, 1, 7, 0, "the chart");
     const VideoBuffer before = screen::Video();
     for (const bool ask : {false, true}) {
-        ShowPageFile("MISSING.PDC", ask);
+        EXPECT_FALSE(ShowPageFile(pages, {}, "MISSING.PDC", ask));
         EXPECT_EQ(screen::Video(), before);
-        EXPECT_EQ(AskBeforeQuit, ask) << "the setting holds even so";
     }
 }
 
@@ -249,7 +253,7 @@ TEST_F(HelpViewerTest, EscapeAtAPause) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FreshProgram(console);
-        UseColourScheme();
+        pages = PageDisplay{ColourScheme::Colour()};
         console.screens.clear();
         console.Keys(c.keys);
         View(FileLines({"one", "/P", "two", "/A", "three"}), c.ask);
@@ -257,8 +261,7 @@ TEST_F(HelpViewerTest, EscapeAtAPause) {
         ASSERT_EQ(console.screens.size(), c.seen.size());
         for (std::size_t i = 0; i < c.seen.size(); ++i)
             EXPECT_TRUE(Shows(console.screens[i], c.seen[i])) << i << "\n" << ScreenDump(console.screens[i]);
-        EXPECT_EQ(EscapePressed, c.escapeAfter);
-        EXPECT_EQ(AskBeforeQuit, c.ask);
+        EXPECT_EQ(escaped, c.escapeAfter);
     }
 }
 
@@ -297,11 +300,12 @@ TEST_F(HelpViewerTest, TheShippedHelpFilePagesThroughWithEveryPageInFull) {
     dir.WriteFile("KEMIHELP.PDC", ShippedHelp());
     console.Keys(std::string(200, ' '));
     try {
-        ShowPageFile("KEMIHELP.PDC", false);
+        file = LoadPageFile(pages, {}, "KEMIHELP.PDC");
+        ShowPages(pages, file, at, false);
     } catch (const screen::ProgramEnd& end) {
         FAIL() << "fatal stop " << end.status << "\n" << ScreenDump(screen::Video());
     }
-    EXPECT_TRUE(ViewerDone);
+    EXPECT_TRUE(at.ViewerDone);
     EXPECT_GT(console.screens.size(), 5u);
     EXPECT_GT(console.Remaining(), 0u) << "more pages than keys";
     // Every pause shows its prompt on the screen with text above it.

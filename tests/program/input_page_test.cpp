@@ -17,31 +17,25 @@ namespace k = screen::keys;
 
 class InputPage : public ::testing::Test {
 protected:
-    void SetUp() override {
-        FreshProgram(console);
-        UseColourScheme();
-    }
+    void SetUp() override { FreshProgram(console); }
     // A speed-list style question: a prompt, two blank lines, a field 64
     // wide that takes digits and blanks, on a framed blue page.
-    static std::string Ask() {
-        StartPage("Enter the speeds, separated by blanks:", SchemeYellow, SchemeBlue);
-        AddTwoBlankLines();
-        SetPageFrame(SchemeLightCyan, SchemeBlue);
-        SetPageBackground(SchemeBlue);
-        SetAnswerWidth(64);
-        SetAnswerCharacters("1234567890 ");
-        return AskLine();
+    Answer Ask() {
+        StartPage(pages, "Enter the speeds, separated by blanks:", SchemeYellow, SchemeBlue);
+        AddTwoBlankLines(pages);
+        SetPageFrame(pages, SchemeLightCyan, SchemeBlue);
+        SetPageBackground(pages, SchemeBlue);
+        return AskLine(pages, Question{64, "1234567890 "});
     }
     ScriptedConsole console;
+    PageDisplay pages{ColourScheme::Colour()};
 };
 
-TEST_F(InputPage, TheTypedAnswerIsReadBackFromAnswerText) {
+TEST_F(InputPage, TheTypedAnswerComesBack) {
     console.Keys("12 x31").Key(k::Backspace).Keys(" 8").Key(k::Enter);
-    const std::string answer = Ask();
-    EXPECT_EQ(answer, "12 3 8");
-    EXPECT_EQ(AnswerText, "12 3 8");
-    EXPECT_FALSE(EscapePressed);
-    EXPECT_TRUE(AnswerCharSet.empty());
+    const Answer answer = Ask();
+    EXPECT_EQ(answer.text, "12 3 8");
+    EXPECT_FALSE(answer.escaped);
     EXPECT_EQ(console.Remaining(), 0u);
 
     // Five lines from row 11: the prompt, two blank lines, a blank line and
@@ -59,12 +53,11 @@ TEST_F(InputPage, TheTypedAnswerIsReadBackFromAnswerText) {
 
 TEST_F(InputPage, EscLeavesTheQuestionAndTheQuitQuestionCanTakeItBack) {
     console.Keys("5").Key(k::Esc).Key('n');
-    Ask();
-    EXPECT_TRUE(EscapePressed);
-    EXPECT_EQ(AnswerText, "5");
+    const Answer answer = Ask();
+    EXPECT_TRUE(answer.escaped);
+    EXPECT_EQ(answer.text, "5");
     const screen::VideoBuffer page = screen::Video();
-    ConfirmQuit();
-    EXPECT_FALSE(EscapePressed);
+    EXPECT_FALSE(ConfirmQuit(pages));
     EXPECT_TRUE(screen::Video() == page);
     EXPECT_EQ(console.Remaining(), 0u);
 }

@@ -52,7 +52,7 @@ struct Broken : std::runtime_error {
 
 // The main screen as the chart must show it now, from the speed list and the
 // integer rule alone: speed s has made floor(i * s / 32) moves by impulse i.
-screen::VideoBuffer ExpectedMainScreen() {
+screen::VideoBuffer ExpectedMainScreen(bool mono) {
     const movement::Turn& turn = movement::CurrentTurn();
     const int i = turn.impulse;
     ChartState chart;
@@ -62,7 +62,7 @@ screen::VideoBuffer ExpectedMainScreen() {
         chart.listed.push_back(s);
         if (i * s / 32 > (i - 1) * s / 32) chart.movers.emplace_back(s, i * s / 32);
     }
-    const ExpectedScreen expected = MainScreen(chart, pagedisp::SchemeMono);
+    const ExpectedScreen expected = MainScreen(chart, mono);
     screen::VideoBuffer out;
     for (int row = 1; row <= screen::ScreenRows; ++row) {
         const std::string bytes = screen::Cp437(expected.text[row]);
@@ -97,10 +97,7 @@ private:
         pushed_ = 0;
         quitEvents_ = 0;
         console.OnPoll([this] { AtPoll(); });
-        shell::CommandAwaited = [this] { AtCommandWait(); };
-        struct StopWatching {
-            ~StopWatching() { shell::CommandAwaited = nullptr; }
-        } stopWatching;
+        commandDue_ = false;
         ++programs_;
         // Every other program asks the monitor question, so that monochrome
         // screens get their share of keys.
@@ -108,6 +105,13 @@ private:
         options.colourArgument = programs_ % 2 == 0 ? "C" : "";
         options.seed = static_cast<std::uint64_t>(programs_);
         options.helpPlaces = {std::filesystem::read_symlink("/proc/self/exe").parent_path()};
+        // The chart is handed out each time the main screen has drawn it and
+        // the next wait is for a command key (a turn that ends is handed out
+        // at impulse 0, before its speed entry).
+        options.turnShown = [this](const movement::Turn& turn, bool colour) {
+            commandDue_ = turn.impulse >= 1;
+            mono_ = !colour;
+        };
         try {
             shell::Run(options);
         } catch (const screen::ProgramEnd& end) {
@@ -120,6 +124,10 @@ private:
     // At every Poll: the turn's state holds, and one more event is typed.
     void AtPoll() {
         CheckSchedule();
+        if (commandDue_) {
+            commandDue_ = false;
+            AtCommandWait();
+        }
         console_->ClearTones();
         if (console_->Remaining() > 0) return;
         if (delivered_ + pushed_ < events_) {
@@ -158,7 +166,7 @@ private:
         if (screen::SavedScreenCount() != 0)
             Fail(std::to_string(screen::SavedScreenCount()) + " screen slots saved at the main screen");
         if (movement::CurrentImpulse() < 1) Fail("the main screen waits at impulse 0");
-        if (screen::Video() != ExpectedMainScreen()) Fail("the main screen is not the chart of this impulse");
+        if (screen::Video() != ExpectedMainScreen(mono_)) Fail("the main screen is not the chart of this impulse");
     }
 
     screen::InputEvent RandomEvent() {
@@ -194,6 +202,8 @@ private:
     long delivered_ = 0;  // by the programs that have ended
     long pushed_ = 0;     // typed into the running program's script
     long commandWaits_ = 0;
+    bool commandDue_ = false;  // the next Poll waits for a command key
+    bool mono_ = false;
     int quitEvents_ = 0;
     std::deque<screen::InputEvent> recent_;
 };

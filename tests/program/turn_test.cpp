@@ -321,7 +321,6 @@ TEST_F(TurnTest, CommandsThatShowPagesComeBackToTheSameImpulse) {
     EXPECT_EQ(ImpulsesShown(), (std::vector<int>{1, 2, 3, 4}));
     ExpectMainScreen({4, {8, 16}, {{8, 1}, {16, 2}}});
     EXPECT_EQ(console.Remaining(), 0u);
-    EXPECT_FALSE(pagedisp::AskBeforeQuit);
 }
 
 TEST_F(TurnTest, SpeedAddedMidTurnJoinsAtItsMove) {
@@ -458,17 +457,37 @@ TEST_F(TurnTest, QuittingAtTheStartOfATurnWithTheQuestion) {
     }
 }
 
-TEST_F(TurnTest, QuittingWithoutTheQuestionOnceHelpHasBeenUsed) {
+// Esc leaves the help at once; afterwards every quit and every abandoned
+// turn is asked again, as before the help was used.
+TEST_F(TurnTest, AfterHelpEveryQuitAndAbandonedTurnIsAskedAgain) {
     ScratchDirectory dir;
-    dir.WriteFile("KEMIHELP.PDC", "The help.\r\n/Q\r\n");
-    console.Keys("5\r").Key(k::F1).Key(' ')
-        .Key('A').Key(k::Esc)    // abandons the turn at once: speed entry anew
-        .Keys("6").Key(k::Esc);  // ends the program, no question
+    dir.WriteFile("KEMIHELP.PDC", "The help.\r\n/P\r\nPage two.\r\n/Q\r\n");
+    console.Keys("5\r").Key(k::F1).Key(k::Esc).Key(' ')  // help, left with Esc at its first pause
+        .Key('A').Key(k::Esc).Key('Y')                     // abandons the turn, asked
+        .Key(k::Esc).Key('N')                              // Esc at the speed entry: asked, not quit
+        .Key(k::Esc).Keys("6").Key(k::Esc).Key('Y');       // a new turn; Esc asked again: quit
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(console.Remaining(), 0u);
-    for (const Frame& f : console.Frames())
-        EXPECT_EQ(RowText(f.screen, 12).find("Do you really want to quit?"), std::string::npos);
+    int asked = 0;
+    bool askedBefore = false;
+    for (const Frame& f : console.Frames()) {
+        const bool asking = RowText(f.screen, 12).find("Do you really want to quit?") != std::string::npos;
+        asked += asking && !askedBefore;
+        askedBefore = asking;
+    }
+    EXPECT_EQ(asked, 3);
     EXPECT_EQ(Listed(), std::set<int>{6});
+    for (const Frame& f : console.Frames()) EXPECT_EQ(RowText(f.screen, 13).find("Page two."), std::string::npos);
+}
+
+TEST_F(TurnTest, HelpThenEscAtTheSpeedEntryAsksTheQuitQuestion) {
+    ScratchDirectory dir;
+    dir.WriteFile("KEMIHELP.PDC", "The help.\r\n/Q\r\n");
+    console.Keys("5\r").Key('h').Key(' ').Key(k::Esc)  // help, then a new turn
+        .Key(k::Esc);                                    // Esc at the speed entry
+    EXPECT_EQ(Run(), std::nullopt) << "the program waits for the answer";
+    EXPECT_NE(RowText(console.Shown(), 12).find("Do you really want to quit?  (Y/N)"), std::string::npos)
+        << ScreenDump(console.Shown());
 }
 
 TEST_F(TurnTest, AbandoningTheTurnFromTheAddPageAsksFirst) {
@@ -545,7 +564,8 @@ TEST_F(TurnTest, TheTurnShownIsHandedOutAfterEveryCommandAndWhenATurnEnds) {
     std::size_t framesBeforeLast = 0;
     shell::Options options;
     options.colourArgument = "C";
-    options.turnShown = [&](const movement::Turn& turn) {
+    options.turnShown = [&](const movement::Turn& turn, bool colour) {
+        EXPECT_TRUE(colour);
         shown.push_back(turn);
         framesBeforeLast = console.Frames().size();
     };
@@ -594,18 +614,22 @@ TEST_F(TurnTest, ColourArgumentOrTheMonitorQuestion) {
         options.colourArgument = c.argument;
         options.colour = c.choice;
         options.seed = 1;
+        bool shownInColour = !c.colour;
+        options.turnShown = [&](const movement::Turn&, bool colour) { shownInColour = colour; };
         EXPECT_EQ(Run(options), std::nullopt);
-        EXPECT_EQ(pagedisp::SchemeMono, !c.colour) << c.argument;
+        EXPECT_EQ(shownInColour, c.colour) << c.argument;
         const bool asked =
             RowText(console.Frames().front().screen, 12).find("Can your monitor display color?") !=
             std::string::npos;
         EXPECT_EQ(asked, !c.answer.empty()) << c.argument;
-        // Message boxes: light cyan, yellow, light green on magenta; black on
-        // light grey on a monochrome screen.
-        EXPECT_EQ(msgbox::MessageColour, c.colour ? LightCyan : Black);
-        EXPECT_EQ(msgbox::HighlightColour, c.colour ? 14 : Black);
-        EXPECT_EQ(msgbox::FrameColour, c.colour ? LightGreen : Black);
-        EXPECT_EQ(msgbox::BackgroundColour, c.colour ? 5 : LightGray);
+        // The program start-up makes: the scheme, and the message boxes in
+        // light cyan, yellow, light green on magenta; black on light grey on
+        // a monochrome screen.
+        console.Keys(c.answer);
+        const shell::Program program = shell::StartProgram(options);
+        EXPECT_EQ(program.scheme(), pagedisp::ColourScheme::For(c.colour)) << c.argument;
+        EXPECT_EQ(program.boxColours, c.colour ? (msgbox::BoxColours{LightCyan, 14, LightGreen, 5})
+                                               : (msgbox::BoxColours{Black, Black, Black, LightGray}));
     }
 }
 

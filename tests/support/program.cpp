@@ -10,4 +10,10 @@ void FreshProgram(ScriptedConsole& console) {
     shell::InitUnits();
 }
 
+shell::Program ColourProgram() {
+    shell::Options options;
+    options.colourArgument = "C";
+    return shell::StartProgram(options);
+}
+
 }  // namespace kemi::test

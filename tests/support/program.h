@@ -2,11 +2,28 @@
 // start-up does, so that every test begins from a new program.
 #pragma once
 
+#include "pagedisp/colour_scheme.h"
+#include "shell/program.h"
 #include "support/scripted_console.h"
 
 namespace kemi::test {
 
 // Uses the console and runs every unit's initialisation in start-up order.
 void FreshProgram(ScriptedConsole& console);
+
+// The program as start-up makes it from the colour argument "C": the colour
+// scheme and the boxes' colours that go with it.
+shell::Program ColourProgram();
+
+// The entries of the colour scheme, as the screens in colour show them.
+inline constexpr pagedisp::ColourScheme InColour = pagedisp::ColourScheme::Colour();
+inline constexpr int SchemeBlack = InColour.SchemeBlack, SchemeBlue = InColour.SchemeBlue,
+                     SchemeGreen = InColour.SchemeGreen, SchemeCyan = InColour.SchemeCyan,
+                     SchemeRed = InColour.SchemeRed, SchemeMagenta = InColour.SchemeMagenta,
+                     SchemeBrown = InColour.SchemeBrown, SchemeLightGray = InColour.SchemeLightGray,
+                     SchemeDarkGray = InColour.SchemeDarkGray, SchemeLightBlue = InColour.SchemeLightBlue,
+                     SchemeLightGreen = InColour.SchemeLightGreen, SchemeLightCyan = InColour.SchemeLightCyan,
+                     SchemeLightRed = InColour.SchemeLightRed, SchemeLightMagenta = InColour.SchemeLightMagenta,
+                     SchemeYellow = InColour.SchemeYellow, SchemeWhite = InColour.SchemeWhite;
 
 }  // namespace kemi::test

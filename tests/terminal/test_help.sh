@@ -1,6 +1,6 @@
 # Help on a real terminal: H pages through the help file, Esc leaves it, one
 # more key brings back the chart on the same impulse; after help, Esc at the
-# speed entry quits without the question. A help file that cannot be read,
+# speed entry asks the quit question as before. A help file that cannot be read,
 # or is huge, gets the file-problem page. A broken help file stops the
 # program with its message and status 255, the terminal given back.
 source "$(dirname "$0")/lib.sh" "$@"
@@ -35,14 +35,15 @@ send_escape
 send_keys k
 wait_for_image "$chart"
 
-# Help has been used: Esc at the speed entry of a new turn quits at once.
+# Help has been used: Esc at the speed entry of a new turn still asks.
 send_escape
 wait_for_text "Enter new speeds, separated by spaces."
 send_escape
+wait_for_text "Do you really want to quit?"
+send_keys y
 assert_status 0
 assert_sane_terminal
 wait_for_text "Live long and prosper."
-on_screen "Do you really want to quit?" && fail "the quit question was asked after help"
 
 # Help files that cannot be used: one that gives a read error, one far larger
 # than any help file (10 GB, sparse). Each gets the file-problem page at

@@ -25,6 +25,7 @@
 #include "movement/schedule.h"
 #include "pagedisp/colour_scheme.h"
 #include "screen/screen.h"
+#include "support/scripted_die.h"
 #include "support/program.h"
 #include "support/scripted_console.h"
 
@@ -36,15 +37,7 @@ using Lines = std::vector<std::string>;
 using nlohmann::json;
 
 // Gives these faces in order; a roll beyond them is a fault of the test.
-combat::DieSource Given(std::vector<int> faces) {
-    auto left = std::make_shared<std::deque<int>>(faces.begin(), faces.end());
-    return [left] {
-        if (left->empty()) throw std::logic_error("a roll that the test did not give");
-        const int face = left->front();
-        left->pop_front();
-        return face;
-    };
-}
+combat::DieSource Given(std::vector<int> faces) { return ScriptedDie::Given(std::move(faces)).Source(); }
 
 // The columns a UTF-8 line takes: one a character.
 std::size_t Columns(const std::string& line) {
@@ -275,10 +268,10 @@ TEST(ScheduleAnswer, OneImpulseReadsAsTheMainScreenShowsIt) {
 
         ScriptedConsole console;
         FreshProgram(console);
-        pagedisp::UseColourScheme();
+        constexpr pagedisp::ColourScheme colour = pagedisp::ColourScheme::Colour();
         for (int s : c.speeds) movement::ListSpeed(s, true);
-        movement::DrawMainScreen();
-        while (movement::CurrentImpulse() < c.impulse) movement::DrawChart();
+        movement::DrawMainScreen(colour);
+        while (movement::CurrentImpulse() < c.impulse) movement::DrawChart(colour);
         const auto row = [](int r) {
             std::string text = TextAt(screen::Video(), 2, r, 79);
             return text.erase(text.find_last_not_of(' ') + 1);

@@ -25,14 +25,14 @@ class ChartTest : public ::testing::Test {
 protected:
     void SetUp() override {
         FreshProgram(console);
-        pagedisp::UseColourScheme();
+        scheme = pagedisp::ColourScheme::Colour();
     }
     void List(const std::vector<int>& speeds) {
         for (int s : speeds) ListSpeed(s, true);
     }
     void ShowImpulse(int i) {
-        DrawMainScreen();
-        while (CurrentImpulse() < i) DrawChart();
+        DrawMainScreen(scheme);
+        while (CurrentImpulse() < i) DrawChart(scheme);
     }
     void ExpectScreen(const ChartState& chart, bool mono = false) {
         const auto differences = ScreenDifferences(screen::Video(), MainScreen(chart, mono));
@@ -40,12 +40,13 @@ protected:
     }
 
     ScriptedConsole console;
+    pagedisp::ColourScheme scheme;
 };
 
 TEST_F(ChartTest, ImpulseOneWithThreeSpeedsListed) {
     for (bool mono : {false, true}) {
         SetUp();
-        if (mono) pagedisp::UseMonoScheme();
+        if (mono) scheme = pagedisp::ColourScheme::Mono();
         List({1, 16, 32});
         ShowImpulse(1);
         ExpectScreen({1, {1, 16, 32}, {{32, 1}}}, mono);
@@ -77,7 +78,7 @@ TEST_F(ChartTest, AllSpeedsAtImpulse32FillThreeRowsAndStepBackClearsTheThird) {
 
     StepBack();
     StepBack();
-    DrawChart();
+    DrawChart(scheme);
     ASSERT_EQ(CurrentImpulse(), 31);
     // By impulse i speed s has made floor(i s / 32) moves.
     movers.clear();
@@ -92,8 +93,8 @@ TEST_F(ChartTest, AllSpeedsAtImpulse32FillThreeRowsAndStepBackClearsTheThird) {
 TEST_F(ChartTest, MainScreenClearsEverythingBelowTheLegend) {
     screen::ClearArea(1, 1, 80, 25, 7, 4);
     screen::WriteAt(3, 20, 14, 4, "left over from a page");
-    DrawMainScreen();
-    DrawChart();
+    DrawMainScreen(scheme);
+    DrawChart(scheme);
     ExpectScreen({1, {}, {}});
 }
 

@@ -16,30 +16,28 @@ namespace {
 
 using namespace pagedisp;
 
-std::array<int, 16> Entries() {
-    return {SchemeBlack,     SchemeBlue,      SchemeGreen,      SchemeCyan,
-            SchemeRed,       SchemeMagenta,   SchemeBrown,      SchemeLightGray,
-            SchemeDarkGray,  SchemeLightBlue, SchemeLightGreen, SchemeLightCyan,
-            SchemeLightRed,  SchemeLightMagenta, SchemeYellow,  SchemeWhite};
+std::array<int, 16> Entries(const ColourScheme& s) {
+    return {s.SchemeBlack,     s.SchemeBlue,      s.SchemeGreen,      s.SchemeCyan,
+            s.SchemeRed,       s.SchemeMagenta,   s.SchemeBrown,      s.SchemeLightGray,
+            s.SchemeDarkGray,  s.SchemeLightBlue, s.SchemeLightGreen, s.SchemeLightCyan,
+            s.SchemeLightRed,  s.SchemeLightMagenta, s.SchemeYellow,  s.SchemeWhite};
 }
 
 TEST(ColourScheme, ColourKeepsEveryColourMonoCollapsesToBlackAndLightGrey) {
-    UseColourScheme();
-    EXPECT_FALSE(SchemeMono);
-    EXPECT_EQ(Entries(), (std::array<int, 16>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
-    UseMonoScheme();
-    EXPECT_TRUE(SchemeMono);
-    EXPECT_EQ(Entries(), (std::array<int, 16>{0, 0, 0, 0, 0, 0, 0, 7, 0, 7, 7, 7, 7, 7, 7, 7}));
+    EXPECT_FALSE(ColourScheme::Colour().SchemeMono);
+    EXPECT_EQ(Entries(ColourScheme::Colour()),
+              (std::array<int, 16>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
+    EXPECT_TRUE(ColourScheme::Mono().SchemeMono);
+    EXPECT_EQ(Entries(ColourScheme::Mono()), (std::array<int, 16>{0, 0, 0, 0, 0, 0, 0, 7, 0, 7, 7, 7, 7, 7, 7, 7}));
+    EXPECT_EQ(ColourScheme::For(true), ColourScheme::Colour());
+    EXPECT_EQ(ColourScheme::For(false), ColourScheme::Mono());
 }
 
 TEST(ColourScheme, StartUpIsMonochromeLightGreyOnBlack) {
     ScriptedConsole console;
-    UseColourScheme();
     FreshProgram(console);
-    EXPECT_TRUE(SchemeMono);
+    EXPECT_EQ(PageDisplay{}.scheme, ColourScheme::Mono());
     EXPECT_EQ(screen::TextAttr(), 0x07);
-    EXPECT_TRUE(AskBeforeQuit);
-    EXPECT_FALSE(EscapePressed);
 }
 
 class MonitorQuestion : public ::testing::Test {
@@ -72,8 +70,7 @@ TEST_F(MonitorQuestion, EachAnswerKeyChoosesItsScheme) {
     for (const Case& c : cases) {
         FreshProgram(console);
         console.Key(c.key);
-        AskMonitorType();
-        EXPECT_EQ(SchemeMono, c.mono) << "key " << int(c.key);
+        EXPECT_EQ(AskMonitorType().SchemeMono, c.mono) << "key " << int(c.key);
         EXPECT_EQ(console.Remaining(), 0u);
     }
 }
@@ -81,7 +78,7 @@ TEST_F(MonitorQuestion, EachAnswerKeyChoosesItsScheme) {
 TEST_F(MonitorQuestion, TheBlockCyclesFiveColoursEvery200Ms) {
     console.RecordFrames(true);
     console.KeyAt(1100, 'y');
-    AskMonitorType();
+    const ColourScheme chosen = AskMonitorType();
     std::vector<std::pair<std::int64_t, int>> steps;  // (time, block colour) as shown
     for (const auto& frame : console.Frames()) {
         const int colour = ForeAt(frame.screen, 60, 12);
@@ -91,13 +88,13 @@ TEST_F(MonitorQuestion, TheBlockCyclesFiveColoursEvery200Ms) {
     const std::vector<std::pair<std::int64_t, int>> expected = {
         {0, 6}, {200, 4}, {400, 2}, {600, 1}, {800, 5}, {1000, 6}};
     EXPECT_EQ(steps, expected);
-    EXPECT_FALSE(SchemeMono);
+    EXPECT_FALSE(chosen.SchemeMono);
 }
 
 TEST_F(MonitorQuestion, AnotherKeyShowsItsCharacterUntilTheNextStep) {
     console.RecordFrames(true);
     console.KeyAt(250, 'q').KeyAt(1000, 'n');
-    AskMonitorType();
+    const ColourScheme chosen = AskMonitorType();
     std::vector<std::pair<std::int64_t, std::string>> shown;
     for (const auto& frame : console.Frames()) shown.emplace_back(frame.atMs, TextAt(frame.screen, 60, 12, 1));
     // The q replaces the block at once and stands until the next step paints
@@ -106,7 +103,7 @@ TEST_F(MonitorQuestion, AnotherKeyShowsItsCharacterUntilTheNextStep) {
     ASSERT_NE(q, shown.end());
     ASSERT_NE(q + 1, shown.end());
     EXPECT_EQ(*(q + 1), (std::pair<std::int64_t, std::string>{450, "█"}));
-    EXPECT_TRUE(SchemeMono);
+    EXPECT_TRUE(chosen.SchemeMono);
     EXPECT_EQ(TextAt(screen::Video(), 60, 12, 1), "N");  // drawn; the next screen shows it
 }
 

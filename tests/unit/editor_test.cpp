@@ -21,20 +21,21 @@ constexpr int AnswerRowOnScreen = 14;
 
 class EditorTest : public ColourProgramTest {
 protected:
-    // Shows the input page with a field of this width; the script must end
-    // the input. Returns the field's first column.
-    int Input(int width) {
-        AnswerText.clear();
-        StartPage("P", SchemeWhite, SchemeBlack);
-        SetAnswerWidth(width);
-        ShowInputPage();
-        return PageBuffer.LeftColumn;
+    // Shows the input page with the question (a field of this width); the
+    // script must end the input. Keeps the answer; returns the field's first
+    // column.
+    int Input(const Question& question) {
+        StartPage(pages, "P", SchemeWhite, SchemeBlack);
+        answer = AskLine(pages, question);
+        return pages.PageBuffer.LeftColumn;
     }
+    int Input(int width) { return Input(Question{width}); }
     int Beeps() const {
         int n = 0;
         for (const ToneEntry& t : console.Tones()) n += t.hertz == 1500;
         return n;
     }
+    Answer answer;
 };
 
 TEST_F(EditorTest, AFieldHoldsOneCharacterLessThanItsWidth) {
@@ -44,11 +45,11 @@ TEST_F(EditorTest, AFieldHoldsOneCharacterLessThanItsWidth) {
         const int left = Input(width);
         SCOPED_TRACE(width);
         EXPECT_EQ(left, (82 - width) / 2);
-        EXPECT_EQ(AnswerText, std::string(static_cast<std::size_t>(width - 1), 'a'));
+        EXPECT_EQ(answer.text, std::string(static_cast<std::size_t>(width - 1), 'a'));
         EXPECT_EQ(Beeps(), 1);  // the last key, in the field's last column
         // The field in black on light grey, exactly the width.
         const auto& shown = console.Shown();
-        EXPECT_EQ(TextAt(shown, left, AnswerRowOnScreen, width - 1), AnswerText);
+        EXPECT_EQ(TextAt(shown, left, AnswerRowOnScreen, width - 1), answer.text);
         EXPECT_EQ(ForeAt(shown, left, AnswerRowOnScreen), SchemeBlack);
         EXPECT_EQ(BackAt(shown, left + width - 1, AnswerRowOnScreen), SchemeLightGray);
         EXPECT_EQ(BackAt(shown, left + width, AnswerRowOnScreen), SchemeBlack);
@@ -75,8 +76,8 @@ TEST_F(EditorTest, EachFinishingOrAbandoningKeyEndsTheInput) {
         console.Key('z');
         Input(20);
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(AnswerText, "abc");  // abandoning keeps what was typed
-        EXPECT_EQ(EscapePressed, c.abandoned);
+        EXPECT_EQ(answer.text, "abc");  // abandoning keeps what was typed
+        EXPECT_EQ(answer.escaped, c.abandoned);
         EXPECT_EQ(console.Remaining(), 1u);
     }
 }
@@ -84,11 +85,11 @@ TEST_F(EditorTest, EachFinishingOrAbandoningKeyEndsTheInput) {
 TEST_F(EditorTest, AnAnswerAfterAnAbandonedOneIsReadInFull) {
     console.Keys("ab").Key(k::Esc);
     Input(20);
-    ASSERT_TRUE(EscapePressed);
+    ASSERT_TRUE(answer.escaped);
     console.Keys("cd").Key(k::Enter);
     Input(20);
-    EXPECT_EQ(AnswerText, "cd");
-    EXPECT_FALSE(EscapePressed);
+    EXPECT_EQ(answer.text, "cd");
+    EXPECT_FALSE(answer.escaped);
 }
 
 TEST_F(EditorTest, EveryRubOutKeyTakesTheLastCharacter) {
@@ -108,7 +109,7 @@ TEST_F(EditorTest, EveryRubOutKeyTakesTheLastCharacter) {
         console.Key('d').Key(k::Enter);
         Input(20);
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(AnswerText, "abd");
+        EXPECT_EQ(answer.text, "abd");
         EXPECT_EQ(Beeps(), 0);
     }
 }
@@ -116,7 +117,7 @@ TEST_F(EditorTest, EveryRubOutKeyTakesTheLastCharacter) {
 TEST_F(EditorTest, RubbingOutAnEmptyAnswerBeeps) {
     console.Key(k::Backspace).Key(k::Left).Key(k::Enter);
     Input(10);
-    EXPECT_EQ(AnswerText, "");
+    EXPECT_EQ(answer.text, "");
     EXPECT_EQ(Beeps(), 2);
 }
 
@@ -134,45 +135,39 @@ TEST_F(EditorTest, TheRubbedOutCellShowsTheCursorGlyphUntilTheNextKey) {
 }
 
 TEST_F(EditorTest, ACharacterSetDropsOtherKeysSilentlyButKeepsTheEditKeys) {
-    SetAnswerCharacters("1234567890 ");
     console.Keys("1a2 Z3");
     console.Mouse(k::MouseLeft);  // not an edit key: dropped
     console.Key(k::F1).Key(k::Backspace).Key('4').Mouse(k::RightButton).Key('z');
-    Input(64);
-    EXPECT_EQ(AnswerText, "12 4");
+    Input(Question{64, "1234567890 "});
+    EXPECT_EQ(answer.text, "12 4");
     EXPECT_EQ(Beeps(), 0);
     EXPECT_EQ(console.Remaining(), 1u);
-    EXPECT_TRUE(AnswerCharSet.empty());  // for one input only
 }
 
 TEST_F(EditorTest, EditKeysGetThroughAnyCharacterSet) {
-    ASSERT_EQ(EditKeys, std::string("\x08\x0D\x1B\x84\x85\x8F\xCB\xCF"));
-    SetAnswerCharacters("1");
+    ASSERT_EQ(EditKeys, std::string_view("\x08\x0D\x1B\x84\x85\x8F\xCB\xCF"));
     console.Keys("11").Key(k::Left).Key(k::ShiftTab).Key('1').Key(k::End);
-    Input(10);
-    EXPECT_EQ(AnswerText, "1");
+    Input(Question{10, "1"});
+    EXPECT_EQ(answer.text, "1");
 }
 
 TEST_F(EditorTest, KeysOutsideTheTableDoNothing) {
     console.Key('a').Key(k::F1).Key(k::Tab).Key(k::Ins).Mouse(k::MouseUp).Mouse(k::MouseRight);
     console.Key(static_cast<std::uint8_t>(127)).Key('b').Key(k::Enter);
     Input(10);
-    EXPECT_EQ(AnswerText, "ab");
+    EXPECT_EQ(answer.text, "ab");
     EXPECT_EQ(Beeps(), 0);
 }
 
-TEST_F(EditorTest, UpperCasingComesBeforeTheCharacterSetAndHoldsForOneInput) {
-    SetAnswerUpperCase();
-    SetAnswerCharacters("AB");
+TEST_F(EditorTest, UpperCasingComesBeforeTheCharacterSetAndHoldsForItsQuestion) {
     console.Keys("abcA").Key(k::Enter);
-    const int left = Input(10);
-    EXPECT_EQ(AnswerText, "ABA");
+    const int left = Input(Question{10, "AB", true});
+    EXPECT_EQ(answer.text, "ABA");
     EXPECT_EQ(TextAt(console.Shown(), left, AnswerRowOnScreen, 3), "ABA");
-    EXPECT_FALSE(UpperCaseAnswer);
 
     console.Keys("ab").Key(k::Enter);
     Input(10);
-    EXPECT_EQ(AnswerText, "ab");
+    EXPECT_EQ(answer.text, "ab");
 }
 
 TEST_F(EditorTest, TheCursorBlinksEvery125MsWhileNoKeyComes) {
@@ -185,24 +180,15 @@ TEST_F(EditorTest, TheCursorBlinksEvery125MsWhileNoKeyComes) {
     const std::vector<std::pair<std::int64_t, int>> expected = {
         {0, ' '}, {125, 8}, {250, 10}, {375, 8}, {500, 10}};
     EXPECT_EQ(glyphs, expected);
-    EXPECT_EQ(AnswerText, "x");
+    EXPECT_EQ(answer.text, "x");
 }
 
 TEST_F(EditorTest, AMouseButtonIsActedOnWithoutWaitingForAKey) {
     console.MouseAt(300, k::RightButton);
     Input(10);
-    EXPECT_FALSE(EscapePressed);
+    EXPECT_FALSE(answer.escaped);
     // The click at 300 ms, then the toolkit's 150 ms after a button.
     EXPECT_EQ(console.NowMs(), 450);
-}
-
-TEST_F(EditorTest, ALeftOverAnswerIsKeptWithTheCursorAfterIt) {
-    StartPage("Prompt", SchemeWhite, SchemeBlack);
-    SetAnswerWidth(5);
-    AnswerText = "123456";  // longer than the field holds
-    console.Key(k::Backspace).Key('9').Key(k::Enter);
-    ShowInputPage();
-    EXPECT_EQ(AnswerText, "1239");
 }
 
 }  // namespace

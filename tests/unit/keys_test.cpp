@@ -47,8 +47,8 @@ TEST(KeysTest, EveryKeyOfTheCommandTable) {
 
 TEST(KeysTest, TableBindsEachKeyOnceAndEachCommandToOneAction) {
     std::set<screen::KeyCode> seen;
-    std::map<std::string_view, void (*)()> actionOf;
-    std::map<void (*)(), std::string_view> nameOf;
+    std::map<std::string_view, void (*)(shell::Program&)> actionOf;
+    std::map<void (*)(shell::Program&), std::string_view> nameOf;
     for (const shell::KeyBinding& b : shell::KeyTable()) {
         EXPECT_TRUE(seen.insert(b.key).second) << "key " << int(b.key) << " twice";
         EXPECT_FALSE(b.key >= 'a' && b.key <= 'z') << "letters stand in upper case";

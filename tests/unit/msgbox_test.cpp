@@ -18,11 +18,12 @@ namespace k = screen::keys;
 
 class MsgBoxTest : public ColourProgramTest {
 protected:
-    // With the colours the program gives the unit on a colour screen.
+    // With the colours the program gives the boxes on a colour screen.
     void Restart() override {
         ColourProgramTest::Restart();
-        SetMessageBoxColours(11, 14, 10, 5, false, true);
+        colours = SetMessageBoxColours(11, 14, 10, 5, false, true);
     }
+    BoxColours colours;
 };
 
 TEST_F(MsgBoxTest, TheUnrecognisedWeaponBoxStandsInTheCentre) {
@@ -30,10 +31,10 @@ TEST_F(MsgBoxTest, TheUnrecognisedWeaponBoxStandsInTheCentre) {
     const screen::VideoBuffer before = screen::Video();
     console.Key('x').Key('z');
 
-    OpenMessageBox("Unrecognized weapon in firing list:", 0, 5);
-    AddMessageLineInLastColours("");
-    AddMessageLine("\"XX\"", HighlightColour, BackgroundColour);
-    FinishMessageBox();
+    MessageBox box = OpenMessageBox(colours, "Unrecognized weapon in firing list:", 0, 5);
+    AddMessageLineInLastColours(box, "");
+    AddMessageLine(box, "\"XX\"", colours.HighlightColour, colours.BackgroundColour);
+    FinishMessageBox(box);
 
     const auto& shown = console.Shown();
     EXPECT_EQ(TextAt(shown, 19, 9, 3), ".┌─");
@@ -72,7 +73,8 @@ TEST_F(MsgBoxTest, GeometryFollowsTheMessageTheLineCountAndTheOffset) {
     };
     for (const Case& c : cases) {
         Restart();
-        OpenMessageBox(std::string(static_cast<std::size_t>(c.length), 'm'), c.offset, c.lines);
+        const MessageBox box =
+            OpenMessageBox(colours, std::string(static_cast<std::size_t>(c.length), 'm'), c.offset, c.lines);
         SCOPED_TRACE(testing::Message() << c.length << " " << c.offset << " " << c.lines);
         const auto& drawn = screen::Video();
         EXPECT_EQ(TextAt(drawn, c.left, c.top, 1), "┌");
@@ -80,19 +82,19 @@ TEST_F(MsgBoxTest, GeometryFollowsTheMessageTheLineCountAndTheOffset) {
         EXPECT_EQ(TextAt(drawn, c.left, c.bottom, 1), "└");
         EXPECT_EQ(TextAt(drawn, c.right, c.bottom, 1), "┘");
         EXPECT_EQ(TextAt(drawn, c.left + 3, c.top + 2, c.length), std::string(c.length, 'm'));
-        EXPECT_EQ(BoxColumn, c.left);
-        EXPECT_EQ(LineRow, c.top);
+        EXPECT_EQ(box.BoxColumn, c.left);
+        EXPECT_EQ(box.LineRow, c.top);
     }
 }
 
 TEST_F(MsgBoxTest, AnEmptyLineStillMovesDown) {
-    OpenMessageBox("A message", 0, 4);
-    const int row = LineRow;
-    AddMessageLine("", 14, 5);
-    AddMessageLineInLastColours("next");
-    EXPECT_EQ(LineRow, row + 2);
-    EXPECT_EQ(TextAt(screen::Video(), BoxColumn + 3, row + 4, 4), "next");
-    EXPECT_EQ(ForeAt(screen::Video(), BoxColumn + 3, row + 4), 14);
+    MessageBox box = OpenMessageBox(colours, "A message", 0, 4);
+    const int row = box.LineRow;
+    AddMessageLine(box, "", 14, 5);
+    AddMessageLineInLastColours(box, "next");
+    EXPECT_EQ(box.LineRow, row + 2);
+    EXPECT_EQ(TextAt(screen::Video(), box.BoxColumn + 3, row + 4, 4), "next");
+    EXPECT_EQ(ForeAt(screen::Video(), box.BoxColumn + 3, row + 4), 14);
 }
 
 TEST_F(MsgBoxTest, ColoursAreTakenOrSetPlain) {
@@ -104,13 +106,10 @@ TEST_F(MsgBoxTest, ColoursAreTakenOrSetPlain) {
                                            {true, true, 11, 14, 10, 5},
                                            {false, false, 0, 0, 0, 7},
                                            {true, false, 7, 7, 7, 0}}) {
-        SetMessageBoxColours(11, 14, 10, 5, c.lightOnDark, c.useGiven);
-        EXPECT_EQ((std::vector<int>{MessageColour, HighlightColour, FrameColour, BackgroundColour}),
-                  (std::vector<int>{c.message, c.highlight, c.frame, c.background}));
+        const BoxColours given = SetMessageBoxColours(11, 14, 10, 5, c.lightOnDark, c.useGiven);
+        EXPECT_EQ(given, (BoxColours{c.message, c.highlight, c.frame, c.background}));
     }
-    InitMsgBox();
-    EXPECT_EQ((std::vector<int>{MessageColour, HighlightColour, FrameColour, BackgroundColour}),
-              (std::vector<int>{7, 7, 7, 0}));
+    EXPECT_EQ(BoxColours{}, (BoxColours{7, 7, 7, 0})) << "the start values";
 }
 
 TEST_F(MsgBoxTest, WaitForKeyTakesOneKeyOrMouseEvent) {
@@ -131,7 +130,7 @@ TEST_F(MsgBoxTest, WaitForKeyTakesOneKeyOrMouseEvent) {
 TEST_F(MsgBoxTest, TheNoticeIsAFramedRedPageThatWaitsForAKey) {
     using namespace pagedisp;
     console.Mouse(k::LeftButton).Key('z');
-    ShowNotice("Speed 0 need not be entered into the list of speeds");
+    ShowNotice(pages, "Speed 0 need not be entered into the list of speeds");
     EXPECT_EQ(console.Remaining(), 1u);
     const auto& shown = console.Shown();
     // Five lines from row 11: the message, two blank lines, a blank line,

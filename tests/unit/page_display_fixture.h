@@ -1,6 +1,6 @@
 // The fixture of the page display and message box tests: a new program on a
-// new console for each test (and for each case of a table), in the colour
-// scheme so that every colour can be told apart.
+// new console for each test (and for each case of a table), its pages in the
+// colour scheme so that every colour can be told apart.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "pagedisp/colour_scheme.h"
+#include "pagedisp/pagedisp.h"
 #include "support/program.h"
 #include "support/scripted_console.h"
 
@@ -19,7 +20,7 @@ protected:
     virtual void Restart() {
         console = ScriptedConsole{};
         FreshProgram(console);
-        pagedisp::UseColourScheme();
+        pages = pagedisp::PageDisplay{pagedisp::ColourScheme::Colour()};
     }
     // Scripts one key or mouse event.
     void Press(bool mouse, std::uint8_t code) {
@@ -30,6 +31,7 @@ protected:
         }
     }
     ScriptedConsole console;
+    pagedisp::PageDisplay pages;
 };
 
 }  // namespace kemi::test

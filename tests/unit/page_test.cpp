@@ -18,9 +18,9 @@ namespace k = screen::keys;
 class PageTest : public ColourProgramTest {
 protected:
     // A page of n lines "line 1", "line 2", ...
-    static void BuildPage(int n) {
-        StartPage("line 1", SchemeWhite, SchemeBlack);
-        for (int i = 2; i <= n; ++i) AddLine("line " + std::to_string(i));
+    void BuildPage(int n) {
+        StartPage(pages, "line 1", SchemeWhite, SchemeBlack);
+        for (int i = 2; i <= n; ++i) AddLine(pages, "line " + std::to_string(i));
     }
     static const screen::VideoBuffer& Drawn() { return screen::Video(); }
 };
@@ -33,10 +33,10 @@ TEST_F(PageTest, TheWidestLineSetsTheLeftColumnAndTheCursorFollowsTheText) {
     // past column 80.
     for (const Case& c : std::vector<Case>{{80, 1, 1}, {79, 1, 80}, {40, 21, 61}, {0, 41, 41}}) {
         Restart();
-        StartPage(std::string(static_cast<std::size_t>(c.width), 'w'), SchemeYellow, SchemeBlue);
-        ShowPage();
+        StartPage(pages, std::string(static_cast<std::size_t>(c.width), 'w'), SchemeYellow, SchemeBlue);
+        ShowPage(pages);
         SCOPED_TRACE(c.width);
-        EXPECT_EQ(PageBuffer.LeftColumn, c.leftColumn);
+        EXPECT_EQ(pages.PageBuffer.LeftColumn, c.leftColumn);
         EXPECT_EQ(screen::WhereX(), c.cursorCol);
         EXPECT_EQ(screen::WhereY(), 13);  // one line alone stands on row 13
         if (c.width > 0) {
@@ -53,9 +53,9 @@ TEST_F(PageTest, TheBodyIsCentredBelowTheHeadings) {
     };
     for (const Case& c : std::vector<Case>{{25, 0, 1}, {5, 0, 11}, {1, 0, 13}, {15, 11, 17}}) {
         Restart();
-        SetHeadingLines(c.headings);
+        SetHeadingLines(pages, c.headings);
         BuildPage(c.lines);
-        ShowPage();
+        ShowPage(pages);
         SCOPED_TRACE(testing::Message() << c.lines << " lines, " << c.headings << " headings");
         for (int i = 1; i <= c.lines; ++i) {
             const int row = i <= c.headings ? i : c.firstBodyRow + i - c.headings - 1;
@@ -66,30 +66,30 @@ TEST_F(PageTest, TheBodyIsCentredBelowTheHeadings) {
 }
 
 TEST_F(PageTest, HeadingsAreCentredByTheirOwnWidthAndHoldForOnePage) {
-    SetHeadingLines(1);
-    StartPage("Heading", SchemeWhite, SchemeBlack);
-    AddLine(std::string(60, 'b'));
-    ShowPage();
+    SetHeadingLines(pages, 1);
+    StartPage(pages, "Heading", SchemeWhite, SchemeBlack);
+    AddLine(pages, std::string(60, 'b'));
+    ShowPage(pages);
     EXPECT_EQ(TextAt(Drawn(), 37, 1, 7), "Heading");  // (82 - 7) div 2
     EXPECT_EQ(TextAt(Drawn(), 11, 13, 60), std::string(60, 'b'));
 
-    StartPage("Heading", SchemeWhite, SchemeBlack);  // no heading lines any more
-    ShowPage();
+    StartPage(pages, "Heading", SchemeWhite, SchemeBlack);  // no heading lines any more
+    ShowPage(pages);
     EXPECT_EQ(TextAt(Drawn(), 37, 13, 7), "Heading");
 }
 
 TEST_F(PageTest, ShowingClearsTheScreenToThePageBackgroundAndHidesTheCursor) {
     screen::WriteAt(1, 25, 15, 1, "left over");
     BuildPage(1);
-    SetPageBackground(SchemeCyan);
-    ShowPage();
+    SetPageBackground(pages, SchemeCyan);
+    ShowPage(pages);
     EXPECT_EQ(RowText(Drawn(), 25), std::string(80, ' '));
     EXPECT_EQ(BackAt(Drawn(), 80, 25), SchemeCyan);
     EXPECT_EQ(screen::Cursor().shape, screen::CursorShape::Hidden);
     EXPECT_EQ(screen::TextAttr(), SchemeCyan * 16 + SchemeLightGray);
-    EXPECT_EQ(CurrentFore, SchemeLightGray);
-    EXPECT_EQ(CurrentBack, SchemeCyan);
-    EXPECT_TRUE(PendingNewPage);
+    EXPECT_EQ(pages.PageBuffer.LineFore, SchemeLightGray);
+    EXPECT_EQ(pages.PageBuffer.LineBack, SchemeCyan);
+    EXPECT_TRUE(pages.PendingNewPage);
 }
 
 TEST_F(PageTest, TheFrameRunsAlongTheEdgeOnBlackAndOneColumnInOtherwise) {
@@ -99,9 +99,9 @@ TEST_F(PageTest, TheFrameRunsAlongTheEdgeOnBlackAndOneColumnInOtherwise) {
     for (const Case& c : std::vector<Case>{{0, 1, 80}, {4, 2, 79}}) {
         Restart();
         BuildPage(3);
-        SetPageBackground(c.back);
-        SetPageFrame(SchemeLightGreen, c.back);
-        ShowPage();
+        SetPageBackground(pages, c.back);
+        SetPageFrame(pages, SchemeLightGreen, c.back);
+        ShowPage(pages);
         SCOPED_TRACE(c.back);
         EXPECT_EQ(TextAt(Drawn(), c.left, 1, 2), "┌─");
         EXPECT_EQ(TextAt(Drawn(), c.right - 1, 1, 2), "─┐");
@@ -118,27 +118,27 @@ TEST_F(PageTest, TheFrameRunsAlongTheEdgeOnBlackAndOneColumnInOtherwise) {
 
 TEST_F(PageTest, AnEmptyPageClearsTheScreenDrawsTheFrameAndReturns) {
     screen::WriteAt(30, 12, 7, 0, "left over");
-    SetPageFrame(SchemeWhite, SchemeBlack);
-    ShowPage();  // no StartPage since start-up
+    SetPageFrame(pages, SchemeWhite, SchemeBlack);
+    ShowPage(pages);  // no StartPage since start-up
     EXPECT_EQ(TextAt(Drawn(), 1, 1, 1), "┌");
     EXPECT_EQ(RowText(Drawn(), 12), "│" + std::string(78, ' ') + "│");
-    EXPECT_EQ(PageBuffer.LineCount, 0);
-    EXPECT_TRUE(PendingNewPage);
+    EXPECT_EQ(pages.PageBuffer.LineCount, 0);
+    EXPECT_TRUE(pages.PendingNewPage);
 }
 
 TEST_F(PageTest, LinesAreCutTo80AndTakeTheCurrentColours) {
-    StartPage("first", SchemeYellow, SchemeRed);
-    AddLine(std::string(90, 'x'));
-    AddColouredLine("green", SchemeGreen, SchemeBlack);
-    AddLine("still green");
-    EXPECT_EQ(PageBuffer.line[2].text.size(), 80u);
-    EXPECT_EQ(PageBuffer.BodyWidth, 80);
-    EXPECT_EQ(PageBuffer.line[2].fore, SchemeYellow);
-    EXPECT_EQ(PageBuffer.line[2].back, SchemeRed);
-    EXPECT_EQ(PageBuffer.line[4].fore, SchemeGreen);
+    StartPage(pages, "first", SchemeYellow, SchemeRed);
+    AddLine(pages, std::string(90, 'x'));
+    AddColouredLine(pages, "green", SchemeGreen, SchemeBlack);
+    AddLine(pages, "still green");
+    EXPECT_EQ(pages.PageBuffer.line[2].text.size(), 80u);
+    EXPECT_EQ(pages.PageBuffer.BodyWidth, 80);
+    EXPECT_EQ(pages.PageBuffer.line[2].fore, SchemeYellow);
+    EXPECT_EQ(pages.PageBuffer.line[2].back, SchemeRed);
+    EXPECT_EQ(pages.PageBuffer.line[4].fore, SchemeGreen);
     // Adding a line does not change the colours of text at the cursor.
     EXPECT_EQ(screen::TextAttr(), 0x07);
-    SetTextColours(SchemeWhite, SchemeBlue);
+    SetTextColours(pages, SchemeWhite, SchemeBlue);
     EXPECT_EQ(screen::TextAttr(), SchemeBlue * 16 + SchemeWhite);
 }
 
@@ -153,9 +153,9 @@ TEST_F(PageTest, ThePauseTakesSpaceEnterOrEscAndNothingElse) {
         // the answer stays unread.
         console.Mouse(k::LeftButton).Key('x').Key(k::F1).Mouse(k::RightButton).Key(c.key).Key('z');
         BuildPage(3);
-        ShowPageAndWait();
+        const bool escaped = ShowPageAndWait(pages);
         SCOPED_TRACE(int(c.key));
-        EXPECT_EQ(EscapePressed, c.escape);
+        EXPECT_EQ(escaped, c.escape);
         EXPECT_EQ(console.Remaining(), 1u);
         EXPECT_EQ(screen::WhereX(), 80);
         EXPECT_EQ(screen::WhereY(), 25);
@@ -165,8 +165,8 @@ TEST_F(PageTest, ThePauseTakesSpaceEnterOrEscAndNothingElse) {
 TEST_F(PageTest, ThePausePromptStandsBelowThePauseLine) {
     console.Key(' ');
     BuildPage(3);
-    SetPageBackground(SchemeBlue);
-    ShowPageAndWait();
+    SetPageBackground(pages, SchemeBlue);
+    ShowPageAndWait(pages);
     // Five lines from row 11: the text on rows 11..13, the pause line on 15.
     const auto& shown = console.Shown();
     EXPECT_EQ(TextAt(shown, 38, 13, 6), "line 3");
@@ -180,8 +180,8 @@ TEST_F(PageTest, ThePausePromptStandsBelowThePauseLine) {
 TEST_F(PageTest, OnAFullPageThePausePromptTakesTheLastRow) {
     console.Key(' ');
     BuildPage(23);
-    SetPageFrame(SchemeWhite, SchemeBlack);
-    ShowPageAndWait();
+    SetPageFrame(pages, SchemeWhite, SchemeBlack);
+    ShowPageAndWait(pages);
     const auto& shown = console.Shown();
     EXPECT_EQ(TextAt(shown, 37, 23, 7), "line 23");
     EXPECT_EQ(TextAt(shown, 37, 25, 33), "Press the spacebar to continue...");
@@ -190,11 +190,10 @@ TEST_F(PageTest, OnAFullPageThePausePromptTakesTheLastRow) {
 
 TEST_F(PageTest, TheAnswerRowShowsOnlyTheField) {
     BuildPage(25);
-    for (int i = 1; i <= 25; ++i) PageBuffer.line[i].text = std::string(80, 'X');
-    StartPage("Prompt", SchemeWhite, SchemeBlack);
-    SetAnswerWidth(10);
+    for (int i = 1; i <= 25; ++i) pages.PageBuffer.line[i].text = std::string(80, 'X');
+    StartPage(pages, "Prompt", SchemeWhite, SchemeBlack);
     console.Key(k::Enter);
-    ShowInputPage();
+    AskLine(pages, Question{10});
     // Three lines from row 12: the prompt, a blank line, the answer row.
     const auto& shown = console.Shown();
     EXPECT_EQ(TextAt(shown, 36, 14, 10), std::string(10, ' '));
@@ -203,48 +202,50 @@ TEST_F(PageTest, TheAnswerRowShowsOnlyTheField) {
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(RowText(shown, row).find('X'), std::string::npos) << row;
 }
 
-TEST_F(PageTest, AskLineStartsFromAnEmptyAnswer) {
-    AnswerText = "old";
-    console.Keys("new").Key(k::Enter);
-    StartPage("Prompt", SchemeWhite, SchemeBlack);
-    EXPECT_EQ(AskLine(), "new");
-    EXPECT_EQ(AnswerText, "new");
+TEST_F(PageTest, AskLineStartsFromAnEmptyAnswerEveryTime) {
+    console.Keys("old").Key(k::Enter).Keys("new").Key(k::Enter);
+    StartPage(pages, "Prompt", SchemeWhite, SchemeBlack);
+    EXPECT_EQ(AskLine(pages, Question{}).text, "old");
+    StartPage(pages, "Prompt", SchemeWhite, SchemeBlack);
+    const Answer answer = AskLine(pages, Question{});
+    EXPECT_EQ(answer.text, "new");
+    EXPECT_FALSE(answer.escaped);
 }
 
 TEST_F(PageTest, PageFileLinesStartAPageOrSetColoursOrAddALine) {
-    ASSERT_TRUE(PendingNewPage);
-    AddPageFileLine("", SchemeLightGreen, SchemeBlack, true);  // a pending page starts even so
-    EXPECT_FALSE(PendingNewPage);
-    EXPECT_EQ(PageBuffer.LineCount, 1);
+    ASSERT_TRUE(pages.PendingNewPage);
+    AddPageFileLine(pages, "", SchemeLightGreen, SchemeBlack, true);  // a pending page starts even so
+    EXPECT_FALSE(pages.PendingNewPage);
+    EXPECT_EQ(pages.PageBuffer.LineCount, 1);
 
-    AddPageFileLine("", SchemeYellow, SchemeBlue, true);  // only the colours change
-    EXPECT_EQ(PageBuffer.LineCount, 1);
-    EXPECT_EQ(CurrentFore, SchemeYellow);
-    EXPECT_EQ(CurrentBack, SchemeBlue);
+    AddPageFileLine(pages, "", SchemeYellow, SchemeBlue, true);  // only the colours change
+    EXPECT_EQ(pages.PageBuffer.LineCount, 1);
+    EXPECT_EQ(pages.PageBuffer.LineFore, SchemeYellow);
+    EXPECT_EQ(pages.PageBuffer.LineBack, SchemeBlue);
     EXPECT_EQ(screen::TextAttr(), SchemeBlue * 16 + SchemeYellow);
 
-    AddPageFileLine("", SchemeCyan, SchemeBlack, false);  // an empty line of text
-    AddPageFileLine("text", SchemeWhite, SchemeRed, true);
-    EXPECT_EQ(PageBuffer.LineCount, 3);
-    EXPECT_EQ(PageBuffer.line[3].text, "text");
-    EXPECT_EQ(PageBuffer.line[3].back, SchemeRed);
+    AddPageFileLine(pages, "", SchemeCyan, SchemeBlack, false);  // an empty line of text
+    AddPageFileLine(pages, "text", SchemeWhite, SchemeRed, true);
+    EXPECT_EQ(pages.PageBuffer.LineCount, 3);
+    EXPECT_EQ(pages.PageBuffer.line[3].text, "text");
+    EXPECT_EQ(pages.PageBuffer.line[3].back, SchemeRed);
 
-    ShowPage();
-    AddPageFileLine("next page", SchemeWhite, SchemeBlack, false);
-    EXPECT_EQ(PageBuffer.LineCount, 1);
-    EXPECT_EQ(PageBuffer.line[1].text, "next page");
+    ShowPage(pages);
+    AddPageFileLine(pages, "next page", SchemeWhite, SchemeBlack, false);
+    EXPECT_EQ(pages.PageBuffer.LineCount, 1);
+    EXPECT_EQ(pages.PageBuffer.line[1].text, "next page");
 }
 
 TEST_F(PageTest, A26thLineIsAProgramError) {
     struct Case {
         const char* what;
         int lines;
-        void (*add)();
+        void (*add)(PageDisplay&);
     };
     const std::vector<Case> cases = {
-        {"AddLine", 25, [] { AddLine("one too many"); }},
-        {"the answer row", 24, [] { ShowInputPage(); }},
-        {"the pause line", 24, [] { ShowPageAndWait(); }},
+        {"AddLine", 25, [](PageDisplay& p) { AddLine(p, "one too many"); }},
+        {"the answer row", 24, [](PageDisplay& p) { AskLine(p, Question{}); }},
+        {"the pause line", 24, [](PageDisplay& p) { ShowPageAndWait(p); }},
     };
     for (const Case& c : cases) {
         Restart();
@@ -252,7 +253,7 @@ TEST_F(PageTest, A26thLineIsAProgramError) {
         BuildPage(c.lines);
         SCOPED_TRACE(c.what);
         try {
-            c.add();
+            c.add(pages);
             ADD_FAILURE() << "the program went on";
         } catch (const screen::ProgramEnd& end) {
             EXPECT_EQ(end.status, 255);
@@ -265,7 +266,7 @@ TEST_F(PageTest, A26thLineIsAProgramError) {
         EXPECT_EQ(TextAt(shown, 1, 3, 55), "Page Display routines can not handle more than 25 lines");
         EXPECT_EQ(TextAt(shown, 1, 5, 34), "Press the spacebar to continue... ");
         EXPECT_EQ(console.Remaining(), 1u);
-        EXPECT_EQ(PageBuffer.LineCount, 25);
+        EXPECT_EQ(pages.PageBuffer.LineCount, 25);
     }
 }
 

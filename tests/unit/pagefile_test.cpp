@@ -25,14 +25,11 @@ std::vector<std::string> Repeated(std::size_t n, const std::string& line) { retu
 
 class PageFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        FreshProgram(console);
-        UseColourScheme();
-    }
+    void SetUp() override { FreshProgram(console); }
 
     void Load(const std::string& bytes) {
         dir.WriteFile(FileName, bytes);
-        LoadPageFile(FileName);
+        file = LoadPageFile(pages, places, FileName);
     }
 
     // Loads a file that must stop the program; the spacebar answers the
@@ -54,6 +51,9 @@ protected:
 
     ScriptedConsole console;
     ScratchDirectory dir;
+    PageDisplay pages{ColourScheme::Colour()};
+    PageFilePlaces places;
+    PageFile file;
 };
 
 // ---- Line kinds -------------------------------------------------------------------
@@ -84,29 +84,20 @@ TEST_F(PageFileTest, TextSectionKeepsEveryLineButCommentsAndCountsReturnAddresse
     Load(FileLines({"; a comment", "/T Title", "plain", "", "/", "/ slash text", "/X ignored",
                 ";another", "/p", "/Q", "//", "; comment after the separator", "first address",
                 "//", "", "/A 3", "/T not text"}));
-    EXPECT_EQ(PageText, (std::vector<std::string>{"/T Title", "plain", "", "/", "/ slash text",
+    EXPECT_EQ(file.PageText, (std::vector<std::string>{"/T Title", "plain", "", "/", "/ slash text",
                                                   "/X ignored", "/p", "/Q"}));
     // The empty line, "/A 3" and "/T not text" after the separator are return
     // addresses too; the second separator is not.
-    EXPECT_EQ(ReturnAddressLines, 4);
-    EXPECT_EQ(TextPosition, 1);
-    EXPECT_FALSE(ViewerDone);
+    EXPECT_EQ(file.ReturnAddressLines, 4);
 }
 
-TEST_F(PageFileTest, LoadingResetsTheViewerAndEscape) {
-    TextPosition = 7;
-    ViewerDone = true;
-    EscapePressed = true;
+TEST_F(PageFileTest, EachLoadReadsAfresh) {
     Load(FileLines({"one", "//", "address"}));
-    EXPECT_EQ(PageText.size(), 1u);
-    EXPECT_EQ(ReturnAddressLines, 1);
-    EXPECT_EQ(TextPosition, 1);
-    EXPECT_FALSE(ViewerDone);
-    EXPECT_FALSE(EscapePressed);
-    // A second load reads afresh.
+    EXPECT_EQ(file.PageText.size(), 1u);
+    EXPECT_EQ(file.ReturnAddressLines, 1);
     Load(FileLines({"two", "three"}));
-    EXPECT_EQ(PageText, (std::vector<std::string>{"two", "three"}));
-    EXPECT_EQ(ReturnAddressLines, 0);
+    EXPECT_EQ(file.PageText, (std::vector<std::string>{"two", "three"}));
+    EXPECT_EQ(file.ReturnAddressLines, 0);
 }
 
 TEST_F(PageFileTest, LineEndsAndTheEndOfFileMark) {
@@ -129,16 +120,16 @@ TEST_F(PageFileTest, LineEndsAndTheEndOfFileMark) {
     };
     for (const Case& c : cases) {
         Load(c.bytes);
-        EXPECT_EQ(PageText, c.lines) << c.what;
+        EXPECT_EQ(file.PageText, c.lines) << c.what;
     }
 }
 
 TEST_F(PageFileTest, OnlyTheFirst83CharactersOfALineAreRead) {
     const std::string longLine = "/T " + std::string(87, 'x');  // 90 characters
     Load(FileLines({longLine, "next"}));
-    ASSERT_EQ(PageText.size(), 2u);
-    EXPECT_EQ(PageText[0], longLine.substr(0, 83));
-    EXPECT_EQ(PageText[1], "next");
+    ASSERT_EQ(file.PageText.size(), 2u);
+    EXPECT_EQ(file.PageText[0], longLine.substr(0, 83));
+    EXPECT_EQ(file.PageText[1], "next");
 }
 
 // ---- Answer blocks ---------------------------------------------------------------
@@ -158,15 +149,15 @@ TEST_F(PageFileTest, AnswerBlocksReserveTheirEmptyLines) {
         std::vector<std::string> expected{"before", c.command};
         expected.insert(expected.end(), static_cast<std::size_t>(c.lines), "");
         expected.push_back("after");
-        EXPECT_EQ(PageText, expected) << c.command;
-        EXPECT_EQ(NumericParameter(c.command, 1, 25), c.lines) << c.command;
+        EXPECT_EQ(file.PageText, expected) << c.command;
+        EXPECT_EQ(NumericParameter(pages, c.command, 1, 25), c.lines) << c.command;
     }
 }
 
 TEST_F(PageFileTest, AnAnswerBlockAfterTheSeparatorReservesNothing) {
     Load(FileLines({"text", "//", "/A 3"}));
-    EXPECT_EQ(PageText, (std::vector<std::string>{"text"}));
-    EXPECT_EQ(ReturnAddressLines, 1);
+    EXPECT_EQ(file.PageText, (std::vector<std::string>{"text"}));
+    EXPECT_EQ(file.ReturnAddressLines, 1);
 }
 
 class BadParameterTest : public PageFileTest, public ::testing::WithParamInterface<std::string> {};
@@ -193,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(PageFile, BadParameterTest,
 
 TEST_F(PageFileTest, FiveHundredAndTwelveLinesLoad) {
     Load(FileLines(Repeated(512, "line")));
-    EXPECT_EQ(PageText.size(), 512u);
+    EXPECT_EQ(file.PageText.size(), 512u);
 
     // Comments and return addresses do not count.
     std::vector<std::string> lines = Repeated(100, "; comment");
@@ -201,13 +192,13 @@ TEST_F(PageFileTest, FiveHundredAndTwelveLinesLoad) {
     lines.push_back("//");
     lines.push_back("address");
     Load(FileLines(lines));
-    EXPECT_EQ(PageText.size(), 512u);
+    EXPECT_EQ(file.PageText.size(), 512u);
 
     // Answer lines count: 506 lines, the /A line and its 5 answer lines.
     lines = Repeated(506, "line");
     lines.push_back("/A 5");
     Load(FileLines(lines));
-    EXPECT_EQ(PageText.size(), 512u);
+    EXPECT_EQ(file.PageText.size(), 512u);
 }
 
 TEST_F(PageFileTest, TheFiveHundredAndThirteenthLineEndsTheProgram) {
@@ -227,7 +218,7 @@ TEST_F(PageFileTest, TenReturnAddressLinesLoadAndTheEleventhEndsTheProgram) {
     lines.push_back("; comments do not count");
     lines.push_back("//");
     Load(FileLines(lines));
-    EXPECT_EQ(ReturnAddressLines, 10);
+    EXPECT_EQ(file.ReturnAddressLines, 10);
 
     lines.push_back("");  // an empty line is an address line too
     const ProgramEnd end = LoadExpectingStop(FileLines(lines));
@@ -251,7 +242,7 @@ TEST_F(PageFileTest, AFileWithoutTextLinesShowsTheFileProblemPage) {
     for (const auto& [what, bytes] : files) {
         console.Key(' ');
         Load(bytes);
-        EXPECT_TRUE(PageText.empty()) << what;
+        EXPECT_TRUE(file.PageText.empty()) << what;
         EXPECT_EQ(console.Remaining(), 0u) << what << ": the page waits for a key";
         const screen::VideoBuffer& shown = console.Shown();
         const std::string heading = " PageDisp file problem ";
@@ -279,33 +270,33 @@ TEST_F(PageFileTest, OnlyBareFileNamesAreLookedUp) {
     dir.WriteFile(FileName, "text\r\n");
     std::filesystem::create_directory(dir.Path() / "sub");
     std::ofstream(dir.Path() / "sub" / FileName) << "text\r\n";
-    EXPECT_EQ(LocatePageFile(FileName), std::filesystem::path(FileName));
+    EXPECT_EQ(LocatePageFile(places, FileName), std::filesystem::path(FileName));
     const std::vector<std::string> names = {"",           ".",           "..",
                                             "sub/TEST.PDC", "./TEST.PDC", "../TEST.PDC",
                                             (dir.Path() / FileName).string()};
     for (const std::string& name : names)
-        EXPECT_FALSE(LocatePageFile(name)) << name;
-    EXPECT_FALSE(LocatePageFile("sub")) << "a directory is no file";
-    EXPECT_FALSE(LocatePageFile("MISSING.PDC"));
+        EXPECT_FALSE(LocatePageFile(places, name)) << name;
+    EXPECT_FALSE(LocatePageFile(places, "sub")) << "a directory is no file";
+    EXPECT_FALSE(LocatePageFile(places, "MISSING.PDC"));
 }
 
 TEST_F(PageFileTest, ThePlacesAreLookedInInTheirOrder) {
     const std::filesystem::path other = dir.Path() / "data";
     std::filesystem::create_directory(other);
-    SetPageFilePlaces({std::filesystem::path(), other});
+    places = {std::filesystem::path(), other};
     std::ofstream(other / FileName) << "in the data directory\r\n";
-    EXPECT_EQ(LocatePageFile(FileName), other / FileName);
-    LoadPageFile(FileName);
-    EXPECT_EQ(PageText, (std::vector<std::string>{"in the data directory"}));
+    EXPECT_EQ(LocatePageFile(places, FileName), other / FileName);
+    file = LoadPageFile(pages, places, FileName);
+    EXPECT_EQ(file.PageText, (std::vector<std::string>{"in the data directory"}));
 
     dir.WriteFile(FileName, "here\r\n");
-    EXPECT_EQ(LocatePageFile(FileName), std::filesystem::path(FileName));
-    LoadPageFile(FileName);
-    EXPECT_EQ(PageText, (std::vector<std::string>{"here"}));
+    EXPECT_EQ(LocatePageFile(places, FileName), std::filesystem::path(FileName));
+    file = LoadPageFile(pages, places, FileName);
+    EXPECT_EQ(file.PageText, (std::vector<std::string>{"here"}));
 
-    SetPageFilePlaces({});  // the current directory alone
+    places = {};  // the current directory alone
     std::filesystem::remove(dir.Path() / FileName);
-    EXPECT_FALSE(LocatePageFile(FileName));
+    EXPECT_FALSE(LocatePageFile(places, FileName));
 }
 
 }  // namespace

@@ -41,13 +41,13 @@ TEST_F(PromptTest, AskKeyUpperCasesAndWaitsForAnAllowedKey) {
     };
     for (const Case& c : std::vector<Case>{{'y', 'Y'}, {'Y', 'Y'}, {'n', 'N'}, {'N', 'N'}}) {
         Restart();
-        SetTextColours(SchemeWhite, SchemeBlue);
+        SetTextColours(pages, SchemeWhite, SchemeBlue);
         screen::GotoXY(10, 5);
         // Esc, another letter, a function key and a click are passed over
         // without a sound.
         console.Key(k::Esc).Key('q').Key(k::F1).Mouse(k::LeftButton).Key(c.key).Key('z');
         SCOPED_TRACE(int(c.key));
-        EXPECT_EQ(AskKey("YN"), c.answer);
+        EXPECT_EQ(AskKey(pages.scheme, "YN"), c.answer);
         EXPECT_EQ(console.Remaining(), 1u);
         EXPECT_TRUE(console.Tones().empty());
         // While waiting: the cursor on a green-on-black field.
@@ -72,7 +72,7 @@ TEST_F(PromptTest, WriteCentredAtCursorCentresOnTheCursorsRow) {
     for (const Case& c : std::vector<Case>{{"Do you really want to quit?  (Y/N)  ", 23, 59},
                                            {"odd", 39, 42},
                                            {std::string(80, 'w'), 1, 80}}) {
-        SetTextColours(SchemeYellow, SchemeRed);
+        SetTextColours(pages, SchemeYellow, SchemeRed);
         screen::GotoXY(5, 7);
         WriteCentredAtCursor(c.text);
         SCOPED_TRACE(c.text);
@@ -87,7 +87,7 @@ TEST_F(PromptTest, WriteCentredAtCursorCentresOnTheCursorsRow) {
 TEST_F(PromptTest, ConfirmQuitAsksInAWindowAndLeavesTheScreenAsItWas) {
     struct Case {
         std::uint8_t key;
-        bool escapeAfter;
+        bool quit;
     };
     for (const Case& c : std::vector<Case>{{'n', false}, {'N', false}, {'y', true}, {'Y', true}}) {
         Restart();
@@ -95,11 +95,10 @@ TEST_F(PromptTest, ConfirmQuitAsksInAWindowAndLeavesTheScreenAsItWas) {
         screen::GotoXY(33, 3);
         const screen::VideoBuffer before = screen::Video();
         const screen::CursorState cursorBefore = screen::Cursor();
-        EscapePressed = true;
         console.Key(k::Esc).Key('x').Key(c.key);
-        ConfirmQuit();
+        const bool quit = ConfirmQuit(pages);
         SCOPED_TRACE(int(c.key));
-        EXPECT_EQ(EscapePressed, c.escapeAfter);
+        EXPECT_EQ(quit, c.quit);
         EXPECT_EQ(console.Remaining(), 0u);
         const auto& asked = console.Shown();
         EXPECT_EQ(TextAt(asked, 20, 10, 2), "┌─");
@@ -115,25 +114,12 @@ TEST_F(PromptTest, ConfirmQuitAsksInAWindowAndLeavesTheScreenAsItWas) {
     }
 }
 
-TEST_F(PromptTest, ConfirmQuitAsksNothingWhenAskBeforeQuitIsOff) {
-    AskBeforeQuit = false;
-    EscapePressed = true;
-    const screen::VideoBuffer before = screen::Video();
-    const int shows = console.ShowCount();
-    console.Key('n');
-    ConfirmQuit();
-    EXPECT_TRUE(EscapePressed);
-    EXPECT_EQ(console.Remaining(), 1u);
-    EXPECT_EQ(console.ShowCount(), shows);
-    EXPECT_TRUE(screen::Video() == before);
-}
-
 TEST_F(PromptTest, FatalPauseWaitsForTheSpacebarThenEndsWith255) {
-    SetTextColours(SchemeWhite, SchemeBlue);
+    SetTextColours(pages, SchemeWhite, SchemeBlue);
     screen::GotoXY(1, 4);
     console.Key(k::Enter).Key(k::Esc).Key('x').Mouse(k::LeftButton).Key(' ').Key('z');
     try {
-        FatalPause("Something broke");
+        FatalPause(pages.scheme, "Something broke");
         ADD_FAILURE() << "FatalPause returned";
     } catch (const screen::ProgramEnd& end) {
         EXPECT_EQ(end.status, 255);

@@ -33,7 +33,7 @@ protected:
     void Fresh() {
         console = ScriptedConsole{};
         FreshProgram(console);
-        pagedisp::UseColourScheme();
+        pages = pagedisp::PageDisplay{pagedisp::ColourScheme::Colour()};
         console.RecordFrames(true);
     }
     // Types the keys into the page; each notice takes one more key.
@@ -44,6 +44,7 @@ protected:
     bool MainScreenDrawn() { return TextAt(screen::Video(), 2, 11, 6) == "SPEEDS"; }
 
     ScriptedConsole console;
+    pagedisp::PageDisplay pages;
 };
 
 struct AddCase {
@@ -72,7 +73,7 @@ TEST_F(SpeedsTest, SpeedEntryTokensAndNotices) {
     for (const AddCase& c : cases) {
         Fresh();
         Type(c.typed + "\r", c.notices.size());
-        EXPECT_EQ(EnterSpeeds(), SpeedEntry::Listed);
+        EXPECT_EQ(EnterSpeeds(pages), SpeedEntry::Listed);
         EXPECT_EQ(Listed(), c.listed) << "typed \"" << c.typed << "\"";
         EXPECT_EQ(NoticesShown(console), c.notices) << "typed \"" << c.typed << "\"";
         EXPECT_TRUE(MainScreenDrawn());
@@ -102,7 +103,7 @@ TEST_F(SpeedsTest, RemovingSpeedsAndItsNotices) {
         for (int i = 0; i < 6; ++i) StepForward();
         const auto made = CurrentTurn().movesMade;
         Type(c.typed + (c.typed.ends_with('\x1b') ? "" : "\r"), c.notices.size());
-        RemoveSpeeds();
+        RemoveSpeeds(pages);
         EXPECT_EQ(Listed(), c.listed) << "typed \"" << c.typed << "\"";
         EXPECT_EQ(NoticesShown(console), c.notices) << "typed \"" << c.typed << "\"";
         EXPECT_TRUE(MainScreenDrawn());
@@ -115,16 +116,12 @@ TEST_F(SpeedsTest, RemovingSpeedsAndItsNotices) {
 TEST_F(SpeedsTest, EscapeAtTheStartOfATurn) {
     struct Case {
         std::string keys;
-        bool askBeforeQuit;
         bool quits;
     };
-    for (const Case& c : std::vector<Case>{{"5\x1bY", true, true},
-                                           {"5\x1bN", true, false},
-                                           {"5\x1b", false, true}}) {
+    for (const Case& c : std::vector<Case>{{"5\x1bY", true}, {"5\x1bN", false}}) {
         Fresh();
-        pagedisp::AskBeforeQuit = c.askBeforeQuit;
         Type(c.keys);
-        EXPECT_EQ(EnterSpeeds(), c.quits ? SpeedEntry::Quit : SpeedEntry::Listed) << c.keys;
+        EXPECT_EQ(EnterSpeeds(pages), c.quits ? SpeedEntry::Quit : SpeedEntry::Listed) << c.keys;
         EXPECT_EQ(Listed(), std::set<int>{5}) << "what was typed still counts";
         EXPECT_EQ(MainScreenDrawn(), !c.quits);
         EXPECT_EQ(console.Remaining(), 0u);
@@ -133,7 +130,7 @@ TEST_F(SpeedsTest, EscapeAtTheStartOfATurn) {
 
 TEST_F(SpeedsTest, QuitQuestionAfterEscape) {
     Type("\x1bY");
-    EnterSpeeds();
+    EnterSpeeds(pages);
     bool asked = false;
     for (const auto& frame : console.Frames())
         asked = asked || TextAt(frame.screen, 23, 12, 36) == "Do you really want to quit?  (Y/N)  ";
@@ -143,18 +140,14 @@ TEST_F(SpeedsTest, QuitQuestionAfterEscape) {
 TEST_F(SpeedsTest, EscapeDuringATurnAbandonsIt) {
     struct Case {
         std::string keys;
-        bool askBeforeQuit;
         bool abandons;
     };
-    for (const Case& c : std::vector<Case>{{"9\x1bY", true, true},
-                                           {"9\x1bN", true, false},
-                                           {"9\x1b", false, true}}) {
+    for (const Case& c : std::vector<Case>{{"9\x1bY", true}, {"9\x1bN", false}}) {
         Fresh();
-        pagedisp::AskBeforeQuit = c.askBeforeQuit;
         ListSpeed(4, true);
         for (int i = 0; i < 10; ++i) StepForward();
         Type(c.keys);
-        EXPECT_EQ(EnterSpeeds(), c.abandons ? SpeedEntry::TurnAbandoned : SpeedEntry::Listed) << c.keys;
+        EXPECT_EQ(EnterSpeeds(pages), c.abandons ? SpeedEntry::TurnAbandoned : SpeedEntry::Listed) << c.keys;
         if (c.abandons) {
             EXPECT_EQ(CurrentImpulse(), 0) << c.keys;
             EXPECT_EQ(Listed(), std::set<int>{4}) << "nothing parsed";

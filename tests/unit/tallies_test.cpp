@@ -9,6 +9,7 @@
 
 #include "combat/die.h"
 #include "combat/tallies.h"
+#include "support/scripted_die.h"
 #include "screen/screen.h"
 
 namespace kemi::test {
@@ -16,10 +17,6 @@ namespace {
 
 using namespace combat;
 
-// A die that gives these faces over and over, and counts its rolls.
-DieSource Cycle(std::vector<int> faces, int& rolls) {
-    return [faces, &rolls] { return faces[static_cast<std::size_t>(rolls++) % faces.size()]; };
-}
 
 TEST(DiceTally, EveryRollInOrderAndHowOftenEachFaceCameUp) {
     struct Case {
@@ -36,19 +33,19 @@ TEST(DiceTally, EveryRollInOrderAndHowOftenEachFaceCameUp) {
         {-3, {1}, {}, {}},
     };
     for (const Case& c : cases) {
-        int rolls = 0;
-        const DiceTally tally = TallyDice(c.asked, Cycle(c.faces, rolls));
+        const ScriptedDie die = ScriptedDie::Cycling(c.faces);
+        const DiceTally tally = TallyDice(c.asked, die.Source());
         EXPECT_EQ(tally.rolls, c.rolls) << c.asked;
         EXPECT_EQ(tally.faces, c.counts) << c.asked;
-        EXPECT_EQ(rolls, static_cast<int>(c.rolls.size())) << c.asked;
+        EXPECT_EQ(die.Rolls(), static_cast<int>(c.rolls.size())) << c.asked;
     }
 }
 
 TEST(DiceTally, MoreThanFiftyRollFifty) {
     for (int asked : {50, 51, 99, 1'000'000}) {
-        int rolls = 0;
-        const DiceTally tally = TallyDice(asked, Cycle({1, 2, 3, 4, 5, 6}, rolls));
-        EXPECT_EQ(rolls, 50) << asked;
+        const ScriptedDie die = ScriptedDie::Cycling({1, 2, 3, 4, 5, 6});
+        const DiceTally tally = TallyDice(asked, die.Source());
+        EXPECT_EQ(die.Rolls(), 50) << asked;
         EXPECT_EQ(tally.faces, (std::array<int, 7>{0, 9, 9, 8, 8, 8, 8})) << asked;
     }
 }
@@ -67,18 +64,18 @@ TEST(InternalDamageTally, TwoDicePerPointAndHowOftenEachTotalCameUp) {
         {-1, {1}, {}, {}},
     };
     for (const Case& c : cases) {
-        int rolls = 0;
-        const InternalDamageTally tally = TallyInternalDamage(c.points, Cycle(c.faces, rolls));
+        const ScriptedDie die = ScriptedDie::Cycling(c.faces);
+        const InternalDamageTally tally = TallyInternalDamage(c.points, die.Source());
         EXPECT_EQ(tally.rolls, c.rolls) << c.points;
         EXPECT_EQ(tally.totals, c.totals) << c.points;
-        EXPECT_EQ(rolls, 2 * static_cast<int>(c.rolls.size())) << c.points;
+        EXPECT_EQ(die.Rolls(), 2 * static_cast<int>(c.rolls.size())) << c.points;
     }
 }
 
 TEST(InternalDamageTally, AtMostTheLargestAnswer) {
-    int rolls = 0;
-    const InternalDamageTally tally = TallyInternalDamage(50'000, Cycle({1, 2, 3, 4, 5, 6}, rolls));
-    EXPECT_EQ(rolls, 2 * 9999);
+    const ScriptedDie die = ScriptedDie::Cycling({1, 2, 3, 4, 5, 6});
+    const InternalDamageTally tally = TallyInternalDamage(50'000, die.Source());
+    EXPECT_EQ(die.Rolls(), 2 * 9999);
     // The cycle makes 3, 7 and 11 in turn.
     EXPECT_EQ(tally.totals[3], 3333);
     EXPECT_EQ(tally.totals[7], 3333);

@@ -14,34 +14,17 @@
 #include "combat/fire_order.h"
 #include "combat/volley.h"
 #include "support/published_charts.h"
+#include "support/scripted_die.h"
 
 namespace kemi::test {
 namespace {
 
 using namespace combat;
 
-// Gives these faces in order; a roll beyond them is a fault of the test.
-class GivenDice {
-public:
-    explicit GivenDice(std::vector<int> faces) : faces_(faces.begin(), faces.end()) {}
-    DieSource Source() {
-        return [this] {
-            if (faces_.empty()) throw std::logic_error("a roll that the test did not give");
-            const int face = faces_.front();
-            faces_.pop_front();
-            return face;
-        };
-    }
-    std::size_t Left() const { return faces_.size(); }
-
-private:
-    std::deque<int> faces_;
-};
-
 Volley Fire(const std::string& order, const std::vector<int>& faces) {
     const FireOrder parsed = ParseFireOrder(order);
     EXPECT_TRUE(parsed.range.has_value()) << order;
-    GivenDice dice(faces);
+    const ScriptedDie dice = ScriptedDie::Given(faces);
     Volley volley = ResolveVolley(parsed.range.value_or(0), parsed.entries, dice.Source());
     EXPECT_EQ(dice.Left(), 0u) << "rolls left over: " << order;
     return volley;
@@ -155,7 +138,7 @@ TEST(Volley, CountsUpTo9999FireEveryShot) {
 }
 
 TEST(Volley, WhatNoOrderCanHoldIsRefusedBeforeAnyRoll) {
-    GivenDice none({});
+    const ScriptedDie none = ScriptedDie::Given({});
     const std::vector<FireEntry> p1 = {{1, "P1", 1}};
     for (int range : {-1, 101}) EXPECT_THROW(ResolveVolley(range, p1, none.Source()), std::out_of_range) << range;
     const std::vector<FireEntry> noChart = {{1, "P1", 1}, {1, "ZZ", 22}};
