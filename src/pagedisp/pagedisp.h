@@ -59,7 +59,7 @@ struct PageDisplay {
 // (empty: every key), and whether letters are upper-cased as typed.
 struct Question {
     int width = 80;
-    std::string allowed;
+    std::string allowed = {};
     bool upperCase = false;
 };
 

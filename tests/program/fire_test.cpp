@@ -280,8 +280,7 @@ TEST_F(FireTest, ALongOrderStopsAtTheFieldsEndWhereThePersonSeesIt) {
 }
 
 TEST_F(FireTest, MonochromeLeavesOutTheFramesAndTheirBlankLines) {
-    program.pages.scheme = pagedisp::ColourScheme::Mono();
-    program.boxColours = msgbox::SetMessageBoxColours(7, 7, 7, 0, false, false);
+    program = MonoProgram();
     Fire("10 2P1 P2 4 DI", {1, 4, 6, 2, 2, 5, 1});
     EXPECT_EQ(ReportRows(9, 17), (Lines{
                                      "WEAPONRY  HITS    DAMAGE",

@@ -16,4 +16,10 @@ shell::Program ColourProgram() {
     return shell::StartProgram(options);
 }
 
+shell::Program MonoProgram() {
+    shell::Options options;
+    options.colour = false;
+    return shell::StartProgram(options);
+}
+
 }  // namespace kemi::test

@@ -11,9 +11,11 @@ namespace kemi::test {
 // Uses the console and runs every unit's initialisation in start-up order.
 void FreshProgram(ScriptedConsole& console);
 
-// The program as start-up makes it from the colour argument "C": the colour
-// scheme and the boxes' colours that go with it.
+// The program as start-up makes it in colour (the colour argument "C") or in
+// monochrome (the monitor question answered N): the colour scheme and the
+// boxes' colours that go with it.
 shell::Program ColourProgram();
+shell::Program MonoProgram();
 
 // The entries of the colour scheme, as the screens in colour show them.
 inline constexpr pagedisp::ColourScheme InColour = pagedisp::ColourScheme::Colour();
