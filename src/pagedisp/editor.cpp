@@ -15,13 +15,6 @@ namespace kemi::pagedisp {
 
 namespace k = screen::keys;
 
-static_assert(EditKeys.size() == 8 && EditKeys[0] == k::Backspace && EditKeys[1] == k::Enter &&
-              EditKeys[2] == k::Esc && static_cast<std::uint8_t>(EditKeys[3]) == k::RightButton &&
-              static_cast<std::uint8_t>(EditKeys[4]) == k::LeftButton &&
-              static_cast<std::uint8_t>(EditKeys[5]) == k::ShiftTab &&
-              static_cast<std::uint8_t>(EditKeys[6]) == k::Left &&
-              static_cast<std::uint8_t>(EditKeys[7]) == k::End);
-
 namespace {
 
 enum class Action { RubOut, Finish, Abandon };

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "pagedisp/colour_scheme.h"
+#include "screen/console.h"
 
 namespace kemi::pagedisp {
 
@@ -118,9 +119,12 @@ bool ConfirmQuit(PageDisplay& pages);
 // ---- Line input editor -----------------------------------------------------
 
 // Backspace, Enter, Esc, right button, left button, Shift-Tab, Left, End.
-inline constexpr char EditKeyCodes[] = {8, 13, 27, static_cast<char>(132), static_cast<char>(133),
-                                        static_cast<char>(143), static_cast<char>(203),
-                                        static_cast<char>(207)};
+inline constexpr char EditKeyCodes[] = {
+    static_cast<char>(screen::keys::Backspace),   static_cast<char>(screen::keys::Enter),
+    static_cast<char>(screen::keys::Esc),         static_cast<char>(screen::keys::RightButton),
+    static_cast<char>(screen::keys::LeftButton),  static_cast<char>(screen::keys::ShiftTab),
+    static_cast<char>(screen::keys::Left),        static_cast<char>(screen::keys::End),
+};
 inline constexpr std::string_view EditKeys{EditKeyCodes, sizeof EditKeyCodes};
 // The editor's cursor: while no key comes, the cell after the text turns
 // from one of these glyphs (the inverse bullet, the inverse circle) to the
