@@ -3,6 +3,7 @@
 #include "combat/fire_report.h"
 
 #include <algorithm>
+#include <string>
 
 #include "combat/combat.h"
 #include "combat/die.h"
@@ -21,27 +22,30 @@ using namespace pagedisp;
 
 // ---- Report lines --------------------------------------------------------------
 
-std::string FormatCount(std::int32_t value, int width) {
-    return screen::RightJustify(value == 0 ? "-" : screen::IntToStr(value), width, ' ');
+std::string FormatCount(std::int64_t value, int width) {
+    const std::string text = value == 0 ? "-" : std::to_string(value);
+    const auto n = static_cast<std::size_t>(std::max(width, 0));
+    return text.size() >= n ? text : std::string(n - text.size(), ' ') + text;
 }
 
-std::string FormatDamage(std::int32_t value, int width, std::string_view code) {
+std::string FormatDamage(std::int64_t value, int width, std::string_view code) {
     if (IsAntiDrone(code)) return std::string(static_cast<std::size_t>(std::max(width, 0)), ' ');
     return FormatCount(value, width);
 }
 
 std::string ReportLine(const FiredEntry& fired) {
     const FireEntry& entry = fired.entry;
-    return screen::LeftJustify(screen::IntToStr(entry.count) + " " + entry.code, 10, ' ') +
-           FormatCount(fired.hits, 4) + "  " + FormatDamage(fired.damage, 8, entry.code);
+    const std::string hits = FormatCount(fired.hits, 4);
+    return screen::LeftJustify(screen::IntToStr(entry.count) + " " + entry.code, 10, ' ') + hits +
+           (hits.size() > 4 ? " " : "  ") + FormatDamage(fired.damage, 8, entry.code);
 }
 
-std::string TotalLine(std::int32_t totalDamage) { return "TOTAL           " + FormatCount(totalDamage, 8); }
+std::string TotalLine(std::int64_t totalDamage) { return "TOTAL           " + FormatCount(totalDamage, 8); }
 
-std::string MissedNotice(std::int32_t shots) {
+std::string MissedNotice(std::int64_t shots) {
     if (shots == 1) return "The weapon missed.";
     if (shots == 2) return "Both weapons missed.";
-    return "All " + screen::IntToStr(shots) + " weapons missed.";
+    return "All " + std::to_string(shots) + " weapons missed.";
 }
 
 // ---- The screens ----------------------------------------------------------------

@@ -19,15 +19,18 @@ inline constexpr std::string_view ReportRule =
     "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4  \xC4\xC4\xC4\xC4  \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4";
 inline constexpr std::string_view ReportBottomFrame = "\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/\\/";
 
-// "-" for 0, otherwise the number right-aligned in width.
-std::string FormatCount(std::int32_t value, int width);
+// "-" for 0, otherwise the number right-aligned in width (a longer number
+// whole).
+std::string FormatCount(std::int64_t value, int width);
 // As FormatCount, but width blanks for the anti-drone, which shows no damage.
-std::string FormatDamage(std::int32_t value, int width, std::string_view code);
+std::string FormatDamage(std::int64_t value, int width, std::string_view code);
+// 24 characters; hits of five digits take the first of the two blanks
+// before the damage.
 std::string ReportLine(const FiredEntry& fired);
 // The damage of the weapons that do damage, "-" for none.
-std::string TotalLine(std::int32_t totalDamage);
+std::string TotalLine(std::int64_t totalDamage);
 inline constexpr std::string_view NothingFiredNotice = "No valid weapons found in firing list.";
 // "The weapon missed.", "Both weapons missed.", "All N weapons missed."
-std::string MissedNotice(std::int32_t shots);
+std::string MissedNotice(std::int64_t shots);
 
 }  // namespace kemi::combat

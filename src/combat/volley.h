@@ -26,18 +26,18 @@ struct Shot {
 struct FiredEntry {
     FireEntry entry;
     std::vector<Shot> shots;  // count of them
-    std::uint16_t hits = 0;   // the shots that hit
+    std::int64_t hits = 0;    // the shots that hit
     // The damage its shots did: their results added up; an anti-drone's
     // hits (its 99s) mark hits and do no damage.
-    std::int32_t damage = 0;
+    std::int64_t damage = 0;
 };
 
 struct Volley {
     int range = 0;
     std::vector<FiredEntry> entries;  // in the order fired
-    std::int32_t shots = 0;           // of every entry (a hellbore's two dice are one shot)
-    std::int32_t hits = 0;            // of every entry, the anti-drone's included
-    std::int32_t totalDamage = 0;     // every entry's damage added up: the weapons that do damage
+    std::int64_t shots = 0;           // of every entry (a hellbore's two dice are one shot)
+    std::int64_t hits = 0;            // of every entry, the anti-drone's included
+    std::int64_t totalDamage = 0;     // every entry's damage added up: the weapons that do damage
 };
 
 // One shot of the weapon (1..21) at range (0..100): one roll of die against

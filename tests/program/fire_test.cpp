@@ -188,6 +188,8 @@ TEST_F(FireTest, NoticesReplaceTheReport) {
     const Case cases[] = {
         {"20 3 P3", {1, 1, 1}, "All 3 weapons missed."},
         {"60 2 P2", {1, 1}, "Both weapons missed."},
+        {"60 10000P2", std::vector<int>(10000, 1), "All 10000 weapons missed."},  // every shot fired
+        {"60 65535P2", std::vector<int>(65535, 2), "All 65535 weapons missed."},
         {"5 ADD", {1}, "The weapon missed."},
         {"10 0P1", {}, "No valid weapons found in firing list."},
         {"10P1 P2", {}, "Invalid range value:  10P1"},
@@ -233,14 +235,25 @@ TEST_F(FireTest, ATrailingNumberShowsAnEmptyCode) {
     EXPECT_EQ(TextAt(*box, 23, 13, 3), "\"\" ");
 }
 
-TEST_F(FireTest, ACountAbove9999IsRefusedAndTheRestIsFired) {
-    Fire("10 12345P1 P2", {1}, 2);
+TEST_F(FireTest, ACountAbove65535IsRefusedAndTheRestIsFired) {
+    Fire("10 65536P1 P2", {1}, 2);
     const screen::VideoBuffer* box = FrameWith("Count too large in firing list:");
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(TextAt(*box, 22, 9, 1), "┌");  // a 31-character first line: 37 wide, centred
     EXPECT_EQ(TextAt(*box, 58, 9, 1), "┐");
-    EXPECT_EQ(TextAt(*box, 25, 13, 9), "\"12345P1\"");
+    EXPECT_EQ(TextAt(*box, 25, 13, 9), "\"65536P1\"");
     EXPECT_EQ(ReportRows(12, 12), Lines{"1 P2         1         2"}) << ScreenDump(console.Shown());
+}
+
+// Five-digit hits take the first of the two blanks before the damage, so the
+// report keeps its 24 columns.
+TEST_F(FireTest, LargeCountsAreFiredInFullAndTheirLinesKeepTheirWidth) {
+    std::vector<int> rolls(10000 + 65535, 6);
+    rolls[0] = 1;  // P1 at range 0: 9 on a 1, 4 on a 6
+    Fire("0 10000P1 65535P3", rolls);
+    EXPECT_EQ(ReportRows(11, 14), (Lines{"10000 P1  10000    40005", "65535 P3  65535   196605",
+                                         "────────  ────  ────────", "TOTAL             236610"}))
+        << ScreenDump(console.Shown());
 }
 
 TEST_F(FireTest, ALongCountWidensItsBoxToShowItWhole) {

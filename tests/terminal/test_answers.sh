@@ -27,7 +27,7 @@ cases=(
     "--fire 10P1 P2|1|kemi: Invalid range value:  10P1|"
     "--odds 150 P1|1|kemi: This program has a maximum range of 100 hexes|"
     "--odds 150 P1 --json|1|kemi: This program has a maximum range of 100 hexes|answer"
-    "--fire 10 12345P1 P2|1|kemi: Count too large in firing list: \"12345P1\"|answer"
+    "--fire 10 65536P1 P2|1|kemi: Count too large in firing list: \"65536P1\"|answer"
     "--schedule 5 40|1|kemi: Given speed (40) exceeds 32 -- ignored.|answer"
     "--odds 0 1001P1|1|kemi: The odds are worked out for at most 1000 shots in all; this order has 1001.|"
     "--dice 60|1|kemi: At most 50 dice are rolled at once: 50 of the 60 asked for.|answer"

@@ -121,9 +121,9 @@ TEST(FireAnswer, TheReportLinesWithTheirDiceAndTheTotal) {
                         "No valid weapons found in firing list."},
          {}, 0},
         // A refused entry: its box's text and the entry on one line; the rest is fired.
-        {"10 H 12345P1 P2", {1},
+        {"10 H 65536P1 P2", {1},
          {"Range 10", Heading, Rule, "1 P2         1         2   1", Rule, "TOTAL                  2"},
-         {"kemi: Unrecognized weapon in firing list: \"H\"", "kemi: Count too large in firing list: \"12345P1\""},
+         {"kemi: Unrecognized weapon in firing list: \"H\"", "kemi: Count too large in firing list: \"65536P1\""},
          1},
         {"10 P1 3", {1}, {"Range 10", Heading, Rule, "1 P1         1         3   1", Rule, "TOTAL                  3"},
          {"kemi: Unrecognized weapon in firing list: \"\""}, 1},

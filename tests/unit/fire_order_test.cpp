@@ -130,10 +130,11 @@ TEST(FireOrderReading, EntriesAreReadOneByOne) {
         {"10 0P1 0 P1", 10, {"0 P1", "0 P1"}, {}},
         {"100 HB", 100, {"1 HB"}, {}},
         {"10", 10, {}, {}},
-        {"10 9999P1", 10, {"9999 P1"}, {}},
-        {"10 10000P1 P2", 10, {"1 P2"}, {"!10000P1"}},  // the rest is still read
-        {"10 12345  HBOX", 10, {}, {"!12345  HBO"}},     // shown as typed, the code cut to 3
-        {"10 0012345P1", 10, {}, {"!0012345P1"}},
+        {"10 10000P1 65535P2", 10, {"10000 P1", "65535 P2"}, {}},  // the 16-bit count's whole span
+        {"10 65536P1 P2", 10, {"1 P2"}, {"!65536P1"}},  // the rest is still read
+        {"10 99999  HBOX", 10, {}, {"!99999  HBO"}},     // shown as typed, the code cut to 3
+        {"10 0065536P1", 10, {}, {"!0065536P1"}},
+        {"10 0065535P1", 10, {"65535 P1"}, {}},
         {"10 " + std::string(37, '9'), 10, {}, {"?"}},   // no code: unknown before too large
         {"10 " + std::string(35, '9') + "P1", 10, {}, {"!" + std::string(35, '9') + "P1"}},
         {"10 2p1 add hbo", 10, {"2 P1", "1 ADD", "1 HBO"}, {}},  // read in upper case

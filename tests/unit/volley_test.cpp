@@ -114,7 +114,7 @@ TEST(Volley, EntriesHitsDamageAndTotals) {
         // A count of 0 fires nothing; problems are not fired.
         {"0 0P1 P1", {6}, {{0, 0}, {1, 4}}, 1, 1, 4},
         {"10 0P1", {}, {{0, 0}}, 0, 0, 0},
-        {"10 12345P1 XYZ P2", {1}, {{1, 2}}, 1, 1, 2},
+        {"10 65536P1 XYZ P2", {1}, {{1, 2}}, 1, 1, 2},
         {"10 xyz", {}, {}, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -129,12 +129,19 @@ TEST(Volley, EntriesHitsDamageAndTotals) {
     }
 }
 
-TEST(Volley, CountsUpTo9999FireEveryShot) {
-    std::vector<int> faces(9999, 1);
-    const Volley volley = Fire("0 9999P1", faces);
-    EXPECT_EQ(volley.entries.at(0).shots.size(), 9999u);
-    EXPECT_EQ(volley.entries.at(0).hits, 9999);
-    EXPECT_EQ(volley.totalDamage, 9 * 9999);
+// The largest counts a 40-character order holds: four entries of 65535
+// hellbore overloads at range 0, each hit 30.
+TEST(Volley, CountsUpTo65535FireEveryShot) {
+    std::vector<int> faces(8 * 65535, 1);
+    const Volley volley = Fire("0 65535HBO 65535HBO 65535HBO 65535HBO", faces);
+    ASSERT_EQ(volley.entries.size(), 4u);
+    for (const FiredEntry& fired : volley.entries) {
+        EXPECT_EQ(fired.shots.size(), 65535u);
+        EXPECT_EQ(fired.hits, 65535);
+        EXPECT_EQ(fired.damage, 30 * 65535);
+    }
+    EXPECT_EQ(volley.shots, 4 * 65535);
+    EXPECT_EQ(volley.totalDamage, 4 * 30 * 65535);
 }
 
 TEST(Volley, WhatNoOrderCanHoldIsRefusedBeforeAnyRoll) {
