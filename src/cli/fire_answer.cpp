@@ -29,7 +29,7 @@ std::string DiceOf(const combat::Shot& shot, bool twoDice) {
 // The report line, then the dice of its shots, on as many lines as they
 // need, each further line under the first die.
 void WriteEntry(std::ostream& out, const combat::FiredEntry& fired) {
-    const bool twoDice = combat::IsHellbore(fired.entry.code);
+    const bool twoDice = combat::Weapon(fired.entry.weapon).rule.dice == 2;
     std::string line = combat::ReportLine(fired) + std::string(DiceGap);
     const std::size_t indent = line.size();
     bool first = true;
@@ -63,7 +63,7 @@ void WriteReport(std::ostream& out, const combat::Volley& volley) {
 }
 
 Json EntryJson(const combat::FiredEntry& fired) {
-    const bool twoDice = combat::IsHellbore(fired.entry.code);
+    const bool twoDice = combat::Weapon(fired.entry.weapon).rule.dice == 2;
     Json shots = Json::array();
     for (const combat::Shot& shot : fired.shots) {
         Json dice = Json::array({shot.dice[0]});

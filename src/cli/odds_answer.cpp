@@ -94,7 +94,7 @@ void WriteOdds(std::ostream& out, const combat::VolleyOdds& odds, const std::vec
     double hits = 0;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const combat::EntryOdds& line = odds.entries[i];
-        const bool marksOnly = combat::IsAntiDrone(entries[i].code);
+        const bool marksOnly = !combat::Weapon(entries[i].weapon).rule.doesDamage;
         out << FiguresLine(IntToStr(entries[i].count) + " " + entries[i].code, Percent(line.hitChance),
                            line.expectedHits, marksOnly ? "" : Fixed(line.expectedDamage))
             << '\n';

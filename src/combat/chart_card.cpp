@@ -29,16 +29,10 @@ std::string RangeSpan(int weapon, int bracket) {
     return from == to ? IntToStr(from) : IntToStr(from) + "-" + IntToStr(to);
 }
 
-std::string RuleOf(std::string_view code) {
-    if (IsHellbore(code)) return "two dice against a number";
-    if (IsAntiDrone(code)) return "one die, 99 = hit";
-    return "one die, damage per roll";
-}
-
 void PrintChart(std::ostream& out, int weapon) {
     const WeaponChart& chart = Weapon(weapon);
-    const bool hellbore = IsHellbore(chart.code);
-    out << LeftJustify(chart.code, 5, ' ') << chart.name << ": " << RuleOf(chart.code) << '\n';
+    const bool hellbore = chart.rule.dice == 2;  // a damage and the highest total that hits
+    out << LeftJustify(chart.code, 5, ' ') << chart.name << ": " << chart.rule.text << '\n';
     if (hellbore) {
         out << "     " << LeftJustify("range", SpanWidth, ' ') << "damage\n";
     } else {

@@ -28,8 +28,8 @@ std::string FormatCount(std::int64_t value, int width) {
     return text.size() >= n ? text : std::string(n - text.size(), ' ') + text;
 }
 
-std::string FormatDamage(std::int64_t value, int width, std::string_view code) {
-    if (IsAntiDrone(code)) return std::string(static_cast<std::size_t>(std::max(width, 0)), ' ');
+std::string FormatDamage(std::int64_t value, int width, const ResultRule& rule) {
+    if (!rule.doesDamage) return std::string(static_cast<std::size_t>(std::max(width, 0)), ' ');
     return FormatCount(value, width);
 }
 
@@ -37,7 +37,7 @@ std::string ReportLine(const FiredEntry& fired) {
     const FireEntry& entry = fired.entry;
     const std::string hits = FormatCount(fired.hits, 4);
     return screen::LeftJustify(screen::IntToStr(entry.count) + " " + entry.code, 10, ' ') + hits +
-           (hits.size() > 4 ? " " : "  ") + FormatDamage(fired.damage, 8, entry.code);
+           (hits.size() > 4 ? " " : "  ") + FormatDamage(fired.damage, 8, Weapon(entry.weapon).rule);
 }
 
 std::string TotalLine(std::int64_t totalDamage) { return "TOTAL           " + FormatCount(totalDamage, 8); }

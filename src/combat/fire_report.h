@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "combat/volley.h"
+#include "combat/weapons.h"
 
 namespace kemi::combat {
 
@@ -22,8 +23,9 @@ inline constexpr std::string_view ReportBottomFrame = "\\/\\/\\/\\/\\/\\/\\/\\/\
 // "-" for 0, otherwise the number right-aligned in width (a longer number
 // whole).
 std::string FormatCount(std::int64_t value, int width);
-// As FormatCount, but width blanks for the anti-drone, which shows no damage.
-std::string FormatDamage(std::int64_t value, int width, std::string_view code);
+// As FormatCount, but width blanks for a weapon whose hits do no damage
+// (the anti-drone).
+std::string FormatDamage(std::int64_t value, int width, const ResultRule& rule);
 // 24 characters; hits of five digits take the first of the two blanks
 // before the damage.
 std::string ReportLine(const FiredEntry& fired);

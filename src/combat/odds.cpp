@@ -78,9 +78,9 @@ int TwoDiceAtMost(int most) {
 
 ShotLaw LawOf(int weapon, int range) {
     const int bracket = BracketFor(weapon, range);
-    const auto code = Weapon(weapon).code;
+    const ResultRule& rule = Weapon(weapon).rule;
     ShotLaw law;
-    if (IsHellbore(code)) {
+    if (rule.dice == 2) {
         const int damage = Result(weapon, bracket, 1);
         const int hitting = damage > 0 ? TwoDiceAtMost(Result(weapon, bracket, 2)) : 0;
         law.outOf = 36;
@@ -89,7 +89,7 @@ ShotLaw LawOf(int weapon, int range) {
         law.Add(0, 36 - hitting);
         return law;
     }
-    const bool marksOnly = IsAntiDrone(code);
+    const bool marksOnly = !rule.doesDamage;
     for (int face = 1; face <= FaceCount; ++face) {
         const int result = Result(weapon, bracket, face);
         if (result > 0) ++law.hitWeight;

@@ -9,13 +9,8 @@ namespace kemi::combat {
 Shot FireShot(int weapon, int range, const DieSource& die) {
     const int bracket = BracketFor(weapon, range);
     Shot shot;
-    if (IsHellbore(Weapon(weapon).code)) {
-        shot.dice = {static_cast<std::uint8_t>(Roll(die)), static_cast<std::uint8_t>(Roll(die))};
-        if (shot.dice[0] + shot.dice[1] <= Result(weapon, bracket, 2)) shot.result = Result(weapon, bracket, 1);
-    } else {
-        shot.dice[0] = static_cast<std::uint8_t>(Roll(die));
-        shot.result = Result(weapon, bracket, shot.dice[0]);
-    }
+    for (int i = 0; i < Weapon(weapon).rule.dice; ++i) shot.dice[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(Roll(die));
+    shot.result = ShotResult(weapon, bracket, shot.dice[0], shot.dice[1]);
     return shot;
 }
 
@@ -26,7 +21,7 @@ Volley ResolveVolley(int range, std::span<const FireEntry> entries, const DieSou
     volley.range = range;
     for (const FireEntry& entry : entries) {
         FiredEntry fired{entry, {}, 0, 0};
-        const bool doesDamage = !IsAntiDrone(Weapon(entry.weapon).code);
+        const bool doesDamage = Weapon(entry.weapon).rule.doesDamage;
         fired.shots.reserve(entry.count);
         for (int i = 0; i < entry.count; ++i) {
             const Shot shot = FireShot(entry.weapon, range, die);

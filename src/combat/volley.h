@@ -14,7 +14,7 @@
 namespace kemi::combat {
 
 struct Shot {
-    // The die rolled; a hellbore's two dice (one die: the second is 0).
+    // The die rolled; the two dice of a rule with two (one die: the second is 0).
     std::array<std::uint8_t, 2> dice{};
     // The chart's value for the shot: damage points, 99 for an anti-drone
     // hit, 0 for a miss.
@@ -40,9 +40,9 @@ struct Volley {
     std::int64_t totalDamage = 0;     // every entry's damage added up: the weapons that do damage
 };
 
-// One shot of the weapon (1..21) at range (0..100): one roll of die against
-// the range's bracket, or for a hellbore two rolls whose sum hits when it is
-// not above the bracket's second result and then scores its first.
+// One shot of the weapon (1..21) at range (0..100): as many rolls of die as
+// its rule takes (one, or a hellbore's two), read against the range's
+// bracket by its rule.
 Shot FireShot(int weapon, int range, const DieSource& die);
 
 // Fires the entries in order at range, each of its count shots; the rolls

@@ -1,20 +1,24 @@
-// The weapon charts and the legend. Each chart lists its used brackets, from
-// their minimum range, with the results for die faces 1 to 6; the brackets
-// after them are filled with filler brackets (999, all 0).
+// The weapon charts and the legend. Each chart has its code, its name, the
+// rule its results are read by, its place in the legend (column, row), and
+// its used brackets, from their minimum range, with the results for die
+// faces 1 to 6; the brackets after them are filled with filler brackets
+// (999, all 0).
 #include "combat/weapons.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <stdexcept>
 
 #include "screen/cp437.h"
+#include "screen/screen.h"
 
 namespace kemi::combat {
 
 namespace {
 
-constexpr WeaponChart Chart(std::string_view code, std::string_view name,
+constexpr WeaponChart Chart(std::string_view code, std::string_view name, ResultRule rule, LegendPlace place,
                             std::initializer_list<RangeBracket> used) {
-    WeaponChart chart{code, name, {}};
+    WeaponChart chart{code, name, rule, place, {}};
     int i = 0;
     for (const RangeBracket& bracket : used) chart.brackets.at(static_cast<std::size_t>(i++)) = bracket;
     return chart;
@@ -23,7 +27,7 @@ constexpr WeaponChart Chart(std::string_view code, std::string_view name,
 }  // namespace
 
 constexpr std::array<WeaponChart, WeaponCount> WeaponTable = {
-    Chart("P1", "Phaser 1", {
+    Chart("P1", "Phaser 1", OneDieDamage, {1, 1}, {
         {0,  {9, 8, 7, 6, 5, 4}},
         {1,  {8, 7, 5, 4, 4, 4}},
         {2,  {7, 6, 5, 4, 4, 3}},
@@ -37,7 +41,7 @@ constexpr std::array<WeaponChart, WeaponCount> WeaponTable = {
         {51, {1, 0, 0, 0, 0, 0}},
         {76, {0, 0, 0, 0, 0, 0}},
     }),
-    Chart("P2", "Phaser 2", {
+    Chart("P2", "Phaser 2", OneDieDamage, {1, 2}, {
         {0,  {6, 6, 6, 5, 5, 5}},
         {1,  {5, 5, 4, 4, 4, 3}},
         {2,  {5, 4, 4, 4, 3, 3}},
@@ -48,7 +52,7 @@ constexpr std::array<WeaponChart, WeaponCount> WeaponTable = {
         {31, {1, 0, 0, 0, 0, 0}},
         {51, {0, 0, 0, 0, 0, 0}},
     }),
-    Chart("P3", "Phaser 3", {
+    Chart("P3", "Phaser 3", OneDieDamage, {1, 3}, {
         {0,  {4, 4, 4, 4, 4, 3}},
         {1,  {4, 4, 4, 4, 3, 3}},
         {2,  {4, 4, 4, 3, 2, 1}},
@@ -57,7 +61,7 @@ constexpr std::array<WeaponChart, WeaponCount> WeaponTable = {
         {9,  {1, 0, 0, 0, 0, 0}},
         {16, {0, 0, 0, 0, 0, 0}},
     }),
-    Chart("P4", "Phaser 4", {
+    Chart("P4", "Phaser 4", OneDieDamage, {1, 4}, {
         {0,  {20, 20, 20, 20, 15, 15}},
         {4,  {20, 20, 15, 15, 12, 10}},
         {6,  {20, 15, 12, 11, 10,  9}},
@@ -72,7 +76,7 @@ constexpr std::array<WeaponChart, WeaponCount> WeaponTable = {
         {41, { 2,  1,  0,  0,  0,  0}},
         {71, { 1,  0,  0,  0,  0,  0}},
     }),
-    Chart("TR", "Trac/Rep", {
+    Chart("TR", "Trac/Rep", OneDieDamage, {1, 6}, {
         {0,  {20, 20, 20, 20, 18, 15}},
         {4,  {20, 20, 18, 15, 12,  9}},
         {6,  {18, 15, 12,  9,  6,  3}},
@@ -81,7 +85,7 @@ constexpr std::array<WeaponChart, WeaponCount> WeaponTable = {
         {19, { 3,  2,  1,  0,  0,  0}},
         {26, { 0,  0,  0,  0,  0,  0}},
     }),
-    Chart("DI", "Disruptor", {
+    Chart("DI", "Disruptor", OneDieDamage, {2, 1}, {
         {0,  {0, 0, 0, 0, 0, 0}},
         {1,  {5, 5, 5, 5, 5, 0}},
         {2,  {4, 4, 4, 4, 4, 0}},
@@ -93,7 +97,7 @@ constexpr std::array<WeaponChart, WeaponCount> WeaponTable = {
         {31, {1, 1, 0, 0, 0, 0}},
         {40, {0, 0, 0, 0, 0, 0}},
     }),
-    Chart("DU", "DI with UIM", {
+    Chart("DU", "DI with UIM", OneDieDamage, {2, 2}, {
         {0,  {0, 0, 0, 0, 0, 0}},
         {1,  {5, 5, 5, 5, 5, 0}},
         {2,  {4, 4, 4, 4, 4, 0}},
@@ -105,7 +109,7 @@ constexpr std::array<WeaponChart, WeaponCount> WeaponTable = {
         {31, {1, 1, 0, 0, 0, 0}},
         {40, {0, 0, 0, 0, 0, 0}},
     }),
-    Chart("DD", "DI DERFACS", {
+    Chart("DD", "DI DERFACS", OneDieDamage, {2, 3}, {
         {0,  {0, 0, 0, 0, 0, 0}},
         {1,  {5, 5, 5, 5, 5, 0}},
         {2,  {4, 4, 4, 4, 4, 0}},
@@ -117,7 +121,7 @@ constexpr std::array<WeaponChart, WeaponCount> WeaponTable = {
         {31, {1, 1, 0, 0, 0, 0}},
         {40, {0, 0, 0, 0, 0, 0}},
     }),
-    Chart("DIO", "DI overload", {
+    Chart("DIO", "DI overload", OneDieDamage, {2, 4}, {
         {0,  {10, 10, 10, 10, 10, 10}},
         {1,  {10, 10, 10, 10, 10,  0}},
         {2,  { 8,  8,  8,  8,  8,  0}},
@@ -129,7 +133,7 @@ constexpr std::array<WeaponChart, WeaponCount> WeaponTable = {
         {31, { 0,  0,  0,  0,  0,  0}},
         {40, { 0,  0,  0,  0,  0,  0}},
     }),
-    Chart("DUO", "DU overload", {
+    Chart("DUO", "DU overload", OneDieDamage, {2, 5}, {
         {0,  {10, 10, 10, 10, 10, 10}},
         {1,  {10, 10, 10, 10, 10,  0}},
         {2,  { 8,  8,  8,  8,  8,  0}},
@@ -141,14 +145,14 @@ constexpr std::array<WeaponChart, WeaponCount> WeaponTable = {
         {31, { 0,  0,  0,  0,  0,  0}},
         {40, { 0,  0,  0,  0,  0,  0}},
     }),
-    Chart("ADD", "Anti-drone", {
+    Chart("ADD", "Anti-drone", OneDieMarksAHit, {4, 6}, {
         {0, { 0,  0,  0,  0, 0, 0}},
         {1, {99, 99,  0,  0, 0, 0}},
         {2, {99, 99, 99,  0, 0, 0}},
         {3, {99, 99, 99, 99, 0, 0}},
         {4, { 0,  0,  0,  0, 0, 0}},
     }),
-    Chart("FB", "Fusion beam", {
+    Chart("FB", "Fusion beam", OneDieDamage, {4, 1}, {
         {0,  {13, 11, 10, 9, 8, 8}},
         {1,  { 8,  8,  7, 6, 5, 4}},
         {2,  { 6,  5,  4, 3, 3, 2}},
@@ -157,14 +161,14 @@ constexpr std::array<WeaponChart, WeaponCount> WeaponTable = {
         {16, { 2,  1,  0, 0, 0, 0}},
         {25, { 0,  0,  0, 0, 0, 0}},
     }),
-    Chart("FBO", "FB overload", {
+    Chart("FBO", "FB overload", OneDieDamage, {4, 2}, {
         {0, {19, 16, 15, 13, 12, 12}},
         {1, {12, 12, 10,  9,  7,  6}},
         {2, { 9,  7,  6,  4,  4,  3}},
         {3, { 6,  4,  3,  1,  1,  0}},
         {9, { 0,  0,  0,  0,  0,  0}},
     }),
-    Chart("PT", "Photorp", {
+    Chart("PT", "Photorp", OneDieDamage, {3, 1}, {
         {0,  {0, 0, 0, 0, 0, 0}},
         {2,  {8, 8, 8, 8, 8, 0}},
         {3,  {8, 8, 8, 8, 0, 0}},
@@ -173,7 +177,7 @@ constexpr std::array<WeaponChart, WeaponCount> WeaponTable = {
         {13, {8, 0, 0, 0, 0, 0}},
         {31, {0, 0, 0, 0, 0, 0}},
     }),
-    Chart("PT5", "PT 2+3", {
+    Chart("PT5", "PT 2+3", OneDieDamage, {3, 2}, {
         {0,  {10, 10, 10, 10, 10, 10}},
         {2,  {10, 10, 10, 10, 10,  0}},
         {3,  {10, 10, 10, 10,  0,  0}},
@@ -182,7 +186,7 @@ constexpr std::array<WeaponChart, WeaponCount> WeaponTable = {
         {13, {10,  0,  0,  0,  0,  0}},
         {31, { 0,  0,  0,  0,  0,  0}},
     }),
-    Chart("PT6", "PT 2+4", {
+    Chart("PT6", "PT 2+4", OneDieDamage, {3, 3}, {
         {0,  {12, 12, 12, 12, 12, 12}},
         {2,  {12, 12, 12, 12, 12,  0}},
         {3,  {12, 12, 12, 12,  0,  0}},
@@ -191,7 +195,7 @@ constexpr std::array<WeaponChart, WeaponCount> WeaponTable = {
         {13, {12,  0,  0,  0,  0,  0}},
         {31, { 0,  0,  0,  0,  0,  0}},
     }),
-    Chart("PT7", "PT 2+5", {
+    Chart("PT7", "PT 2+5", OneDieDamage, {3, 4}, {
         {0,  {14, 14, 14, 14, 14, 14}},
         {2,  {14, 14, 14, 14, 14,  0}},
         {3,  {14, 14, 14, 14,  0,  0}},
@@ -200,7 +204,7 @@ constexpr std::array<WeaponChart, WeaponCount> WeaponTable = {
         {13, {14,  0,  0,  0,  0,  0}},
         {31, { 0,  0,  0,  0,  0,  0}},
     }),
-    Chart("PT8", "PT 2+6", {
+    Chart("PT8", "PT 2+6", OneDieDamage, {3, 5}, {
         {0,  {16, 16, 16, 16, 16, 16}},
         {2,  {16, 16, 16, 16, 16,  0}},
         {3,  {16, 16, 16, 16,  0,  0}},
@@ -209,7 +213,7 @@ constexpr std::array<WeaponChart, WeaponCount> WeaponTable = {
         {13, {16,  0,  0,  0,  0,  0}},
         {31, { 0,  0,  0,  0,  0,  0}},
     }),
-    Chart("PTP", "PT Proxim.", {
+    Chart("PTP", "PT Proxim.", OneDieDamage, {3, 6}, {
         {0,  {0, 0, 0, 0, 0, 0}},
         {2,  {0, 0, 0, 0, 0, 0}},
         {3,  {0, 0, 0, 0, 0, 0}},
@@ -219,7 +223,7 @@ constexpr std::array<WeaponChart, WeaponCount> WeaponTable = {
         {31, {0, 0, 0, 0, 0, 0}},
     }),
     // Hellbores: the damage of a hit, then the highest two-dice total that hits.
-    Chart("HB", "Hellbore", {
+    Chart("HB", "Hellbore", TwoDiceAgainstANumber, {4, 3}, {
         {0,  {20, 11, 0, 0, 0, 0}},
         {2,  {17, 10, 0, 0, 0, 0}},
         {3,  {15,  9, 0, 0, 0, 0}},
@@ -229,7 +233,7 @@ constexpr std::array<WeaponChart, WeaponCount> WeaponTable = {
         {23, { 4,  5, 0, 0, 0, 0}},
         {41, { 0,  0, 0, 0, 0, 0}},
     }),
-    Chart("HBO", "HB overload", {
+    Chart("HBO", "HB overload", TwoDiceAgainstANumber, {4, 4}, {
         {0,  {30, 11, 0, 0, 0, 0}},
         {2,  {25, 10, 0, 0, 0, 0}},
         {3,  {22,  9, 0, 0, 0, 0}},
@@ -271,23 +275,41 @@ constexpr bool ChartsKeepTheirRules() {
 }
 static_assert(ChartsKeepTheirRules());
 
-// The legend as it is written in the source (UTF-8).
-constexpr std::array<std::string_view, 11> LegendText = {
-    "┌────────────────┬────────────────────┬──────────────────┬─────────────────────┐",
-    "│  P1  Phaser 1  │  DI   Disruptor    │  PT   Photorp    │  FB   Fusion beam   │",
-    "│  P2  Phaser 2  │  DU   DI with UIM  │  PT5  PT 2+3     │  FBO  FB overload   │",
-    "│  P3  Phaser 3  │  DD   DI DERFACS   │  PT6  PT 2+4     │  HB   Hellbore      │",
-    "│  P4  Phaser 4  │  DIO  DI overload  │  PT7  PT 2+5     │  HBO  HB overload   │",
-    "│                │  DUO  DU overload  │  PT8  PT 2+6     │                     │",
-    "│  TR  Trac/Rep  │                    │  PTP  PT Proxim. │  ADD  Anti-drone    │",
-    "└┬───────────────┴────────────────────┴──────────────────┴────────────────────┬┘",
+// The legend: the box of codes, a column of weapons in each of its four
+// cells, each weapon at its place as code and name; then the sample fire
+// order in a box of its own, joined to it by two short connectors.
+constexpr std::array<int, LegendColumns> LegendColumnWidths = {16, 20, 18, 21};  // inside the frame
+
+constexpr std::array<std::string_view, 3> SampleBox = {
     "┌┴────────────────────────────────────────────────────────────────────────────┴┐",
     "│  Sample:  At range 10 firing 2 P1's, a P2 and 4 disruptors:  10 2P1 P2 4 DI  │",
     "└┬────────────────────────────────────────────────────────────────────────────┬┘",
 };
 
-constexpr bool LegendLinesAre80Wide() {
-    for (std::string_view line : LegendText) {
+// A code stands in a field two wider than the longest code of its column.
+constexpr std::size_t CodeFieldWidth(int column) {
+    std::size_t longest = 0;
+    for (const WeaponChart& chart : WeaponTable)
+        if (chart.place.column == column) longest = std::max(longest, chart.code.size());
+    return longest + 2;
+}
+
+// Every weapon has a place of its own in the box, and its code and name fit
+// its column; the box and the sample box are 80 wide.
+constexpr bool LegendHoldsEveryWeapon() {
+    int width = 1;
+    for (int w : LegendColumnWidths) width += w + 1;
+    if (width != 80) return false;
+    for (std::size_t w = 0; w < WeaponTable.size(); ++w) {
+        const LegendPlace place = WeaponTable[w].place;
+        if (place.column < 1 || place.column > LegendColumns || place.row < 1 || place.row > LegendRows) return false;
+        for (std::size_t other = 0; other < w; ++other)
+            if (WeaponTable[other].place.column == place.column && WeaponTable[other].place.row == place.row)
+                return false;
+        const auto columnWidth = static_cast<std::size_t>(LegendColumnWidths[static_cast<std::size_t>(place.column - 1)]);
+        if (2 + CodeFieldWidth(place.column) + WeaponTable[w].name.size() > columnWidth) return false;
+    }
+    for (std::string_view line : SampleBox) {
         int glyphs = 0;
         for (char c : line)
             if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++glyphs;  // not a continuation byte
@@ -295,7 +317,45 @@ constexpr bool LegendLinesAre80Wide() {
     }
     return true;
 }
-static_assert(LegendLinesAre80Wide());
+static_assert(LegendHoldsEveryWeapon());
+
+std::string Repeat(std::string_view glyph, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += glyph;
+    return text;
+}
+
+// A frame line of the box: its corners, a joint at each inner border.
+std::string FrameLine(std::string_view left, std::string_view joint, std::string_view right) {
+    std::string line(left);
+    for (std::size_t c = 0; c < LegendColumnWidths.size(); ++c)
+        line += Repeat("─", LegendColumnWidths[c]) + std::string(c + 1 < LegendColumnWidths.size() ? joint : right);
+    return line;
+}
+
+// The foot of the box, with the connectors down to the sample box on its
+// second and its last but one column.
+std::string FootLine() {
+    constexpr std::string_view dash = "─", corner = "└";
+    std::string line = FrameLine(corner, "┴", "┘");
+    line.replace(corner.size(), dash.size(), "┬");
+    line.replace(line.rfind(dash), dash.size(), "┬");
+    return line;
+}
+
+// One row of the box: in each cell the weapon at that place, if any.
+std::string BoxRow(int row) {
+    std::string line = "│";
+    for (int column = 1; column <= LegendColumns; ++column) {
+        std::string cell;
+        for (const WeaponChart& chart : WeaponTable)
+            if (chart.place.column == column && chart.place.row == row)
+                cell = "  " + screen::LeftJustify(chart.code, static_cast<int>(CodeFieldWidth(column)), ' ') +
+                       std::string(chart.name);
+        line += screen::LeftJustify(cell, LegendColumnWidths[static_cast<std::size_t>(column - 1)], ' ') + "│";
+    }
+    return line;
+}
 
 std::size_t Index(int number, std::size_t count, const char* what) {
     if (number < 1 || static_cast<std::size_t>(number) > count)
@@ -308,7 +368,11 @@ std::size_t Index(int number, std::size_t count, const char* what) {
 const std::array<std::string, 11>& WeaponLegend() {
     static const std::array<std::string, 11> legend = [] {
         std::array<std::string, 11> lines;
-        for (std::size_t i = 0; i < lines.size(); ++i) lines[i] = screen::Cp437(LegendText[i]);
+        std::size_t i = 0;
+        lines[i++] = screen::Cp437(FrameLine("┌", "┬", "┐"));
+        for (int row = 1; row <= LegendRows; ++row) lines[i++] = screen::Cp437(BoxRow(row));
+        lines[i++] = screen::Cp437(FootLine());
+        for (std::string_view line : SampleBox) lines[i++] = screen::Cp437(line);
         return lines;
     }();
     return legend;
@@ -342,7 +406,10 @@ int UsedBrackets(int weapon) {
     return used;
 }
 
-bool IsHellbore(std::string_view code) { return code.find("HB") != std::string_view::npos; }
-bool IsAntiDrone(std::string_view code) { return code == "ADD"; }
+std::uint8_t ShotResult(int weapon, int bracket, int first, int second) {
+    const ResultRule& rule = Weapon(weapon).rule;
+    if (rule.dice == 2) return first + second <= Result(weapon, bracket, 2) ? Result(weapon, bracket, 1) : 0;
+    return Result(weapon, bracket, first);
+}
 
 }  // namespace kemi::combat

@@ -24,16 +24,44 @@ struct RangeBracket {
     std::array<std::uint8_t, FaceCount> results{};  // die faces 1..6
 };
 
+// How a chart's results are read, for each kind of weapon.
+struct ResultRule {
+    // 1: the shot scores the result of the die face rolled. 2: two dice
+    // against a number: the shot scores the first result when the two dice
+    // total no more than the second (results 3 to 6 are 0 and not read).
+    int dice = 1;
+    // false: a hit (the anti-drone's 99) marks the target and does no damage.
+    bool doesDamage = true;
+    std::string_view text;  // as the chart card prints it
+};
+
+inline constexpr ResultRule OneDieDamage{1, true, "one die, damage per roll"};
+inline constexpr ResultRule OneDieMarksAHit{1, false, "one die, 99 = hit"};
+inline constexpr ResultRule TwoDiceAgainstANumber{2, true, "two dice against a number"};
+
+// Where a weapon stands in the legend's box of codes: one of its four
+// columns, and one of its six rows, from the top.
+struct LegendPlace {
+    int column = 0;  // 1..LegendColumns
+    int row = 0;     // 1..LegendRows
+};
+
+constexpr int LegendColumns = 4;
+constexpr int LegendRows = 6;
+
 struct WeaponChart {
     std::string_view code;  // at most 3 characters, upper case
     std::string_view name;  // as in the legend
+    ResultRule rule;
+    LegendPlace place;
     std::array<RangeBracket, BracketCount> brackets{};
 };
 
 // The charts in table order, which is also the order a code is searched in.
 extern const std::array<WeaponChart, WeaponCount> WeaponTable;
 
-// The eleven lines of the legend (code page 437, 80 characters each).
+// The eleven lines of the legend (code page 437, 80 characters each): the
+// box of codes and names, made from the table, and the sample fire order.
 const std::array<std::string, 11>& WeaponLegend();
 
 // Weapons are numbered 1..21, brackets 1..13, faces 1..6.
@@ -47,10 +75,8 @@ std::uint8_t Result(int weapon, int bracket, int face);
 // The number of brackets before the first filler bracket.
 int UsedBrackets(int weapon);
 
-// The result rules: the hellbores (every code with "HB" in it) roll two dice
-// against a number, the anti-drone's results are 99 for a hit and show no
-// damage; every other weapon's results are damage points.
-bool IsHellbore(std::string_view code);
-bool IsAntiDrone(std::string_view code);
+// The result of one shot of the weapon from the bracket, by its rule: the
+// face of the one die rolled (second is not read), or the two dice.
+std::uint8_t ShotResult(int weapon, int bracket, int first, int second = 0);
 
 }  // namespace kemi::combat

@@ -52,7 +52,10 @@ std::map<int, ExpectedChart> ReadPublishedCharts(const std::string& path) {
             }
             std::smatch name;
             const std::string title = m[4];
-            for (int n : numbers) charts[n].twoDice = title.find("two dice") != std::string::npos;
+            for (int n : numbers) {
+                charts[n].twoDice = title.find("(two dice against a number") != std::string::npos;
+                charts[n].doesDamage = title.find("(one die, 99 = hit") == std::string::npos;
+            }
             if (first == last && std::regex_search(title, name, single)) {
                 charts[first].code = name[1];
                 charts[first].name = name[2];

@@ -14,7 +14,10 @@ namespace kemi::test {
 struct ExpectedChart {
     std::string code;
     std::string name;  // empty where the heading names several charts
-    bool twoDice = false;  // "two dice against a number" in the heading
+    // The rule in the heading: "two dice against a number" (two dice), "one
+    // die, 99 = hit" (hits that do no damage), "one die, damage".
+    bool twoDice = false;
+    bool doesDamage = true;
     std::vector<combat::RangeBracket> used;
 };
 

@@ -51,9 +51,9 @@ struct Outcome {
 
 std::vector<Outcome> Outcomes(int weapon, int range) {
     const int bracket = BracketFor(weapon, range);
-    const auto code = Weapon(weapon).code;
+    const ResultRule& rule = Weapon(weapon).rule;
     std::vector<Outcome> outcomes;
-    if (IsHellbore(code)) {
+    if (rule.dice == 2) {
         for (int a = 1; a <= 6; ++a)
             for (int b = 1; b <= 6; ++b) {
                 const int score = a + b <= Result(weapon, bracket, 2) ? Result(weapon, bracket, 1) : 0;
@@ -62,7 +62,7 @@ std::vector<Outcome> Outcomes(int weapon, int range) {
     } else {
         for (int face = 1; face <= 6; ++face) {
             const int score = Result(weapon, bracket, face);
-            outcomes.push_back({IsAntiDrone(code) ? 0 : score, score > 0});
+            outcomes.push_back({rule.doesDamage ? score : 0, score > 0});
         }
     }
     return outcomes;

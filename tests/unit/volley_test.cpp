@@ -67,7 +67,7 @@ TEST(Volley, EveryWeaponAtEveryRangeAndEveryRollAsPublished) {
             ASSERT_EQ(fired.shots.size(), rolls.size());
 
             const RangeBracket& bracket = PublishedBracket(chart, range);
-            const bool marksOnly = chart.code == "ADD";
+            const bool marksOnly = !chart.doesDamage;
             int hits = 0, damage = 0;
             for (std::size_t i = 0; i < rolls.size(); ++i) {
                 const auto [a, b] = rolls[i];

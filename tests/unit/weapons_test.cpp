@@ -100,6 +100,75 @@ TEST(WeaponLegend, ElevenLinesOf80CharactersNamingEveryChart) {
     }
 }
 
+// The legend as the fire order page shows it, line by line: the box of codes
+// is made from the table's places, so this holds the places and the widths.
+TEST(WeaponLegend, ReadsAsTheFireOrderPageHasAlwaysShownIt) {
+    const std::array<std::string, 11> expected = {
+        "┌────────────────┬────────────────────┬──────────────────┬─────────────────────┐",
+        "│  P1  Phaser 1  │  DI   Disruptor    │  PT   Photorp    │  FB   Fusion beam   │",
+        "│  P2  Phaser 2  │  DU   DI with UIM  │  PT5  PT 2+3     │  FBO  FB overload   │",
+        "│  P3  Phaser 3  │  DD   DI DERFACS   │  PT6  PT 2+4     │  HB   Hellbore      │",
+        "│  P4  Phaser 4  │  DIO  DI overload  │  PT7  PT 2+5     │  HBO  HB overload   │",
+        "│                │  DUO  DU overload  │  PT8  PT 2+6     │                     │",
+        "│  TR  Trac/Rep  │                    │  PTP  PT Proxim. │  ADD  Anti-drone    │",
+        "└┬───────────────┴────────────────────┴──────────────────┴────────────────────┬┘",
+        "┌┴────────────────────────────────────────────────────────────────────────────┴┐",
+        "│  Sample:  At range 10 firing 2 P1's, a P2 and 4 disruptors:  10 2P1 P2 4 DI  │",
+        "└┬────────────────────────────────────────────────────────────────────────────┬┘",
+    };
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(screen::Cp437ToUtf8(WeaponLegend()[i]), expected[i]) << "line " << i + 1;
+}
+
+// Each kind of rule, from the published charts of that kind: every used
+// bracket, every roll of its dice, and whether a hit does damage.
+TEST(WeaponRules, EachKindReadsItsChartsAsPublished) {
+    const auto published = ReadPublishedCharts(std::string(KEMI_TEST_DATA) + "/weapon-charts.md");
+    struct Kind {
+        const char* what;
+        bool twoDice;
+        bool doesDamage;
+        std::vector<std::string> codes;  // the charts of the kind
+    };
+    const Kind kinds[] = {
+        {"one die, damage", false, true,
+         {"P1", "P2", "P3", "P4", "TR", "DI", "DU", "DD", "DIO", "DUO", "FB", "FBO", "PT", "PT5", "PT6", "PT7",
+          "PT8", "PTP"}},
+        {"one die, 99 = hit", false, false, {"ADD"}},
+        {"two dice against a number", true, true, {"HB", "HBO"}},
+    };
+    std::size_t charts = 0;
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.what);
+        std::vector<std::string> codes;
+        for (const auto& [number, chart] : published) {
+            if (chart.twoDice != kind.twoDice || chart.doesDamage != kind.doesDamage) continue;
+            codes.push_back(chart.code);
+            const ResultRule& rule = Weapon(number).rule;
+            EXPECT_EQ(rule.dice, kind.twoDice ? 2 : 1) << chart.code;
+            EXPECT_EQ(rule.doesDamage, kind.doesDamage) << chart.code;
+            for (std::size_t b = 0; b < chart.used.size(); ++b) {
+                const auto& results = chart.used[b].results;
+                const int bracket = static_cast<int>(b + 1);
+                for (int first = 1; first <= 6; ++first) {
+                    if (!kind.twoDice) {
+                        EXPECT_EQ(ShotResult(number, bracket, first), results[static_cast<std::size_t>(first - 1)])
+                            << chart.code << " bracket " << bracket << " roll " << first;
+                        continue;
+                    }
+                    for (int second = 1; second <= 6; ++second)
+                        EXPECT_EQ(ShotResult(number, bracket, first, second),
+                                  first + second <= results[1] ? results[0] : 0)
+                            << chart.code << " bracket " << bracket << " rolls " << first << "+" << second;
+                }
+            }
+        }
+        EXPECT_EQ(codes, kind.codes);
+        charts += codes.size();
+    }
+    EXPECT_EQ(charts, static_cast<std::size_t>(WeaponCount));
+}
+
 TEST(WeaponCharts, EveryChartHoldsThePublishedValues) {
     const auto published = ReadPublishedCharts(std::string(KEMI_TEST_DATA) + "/weapon-charts.md");
     ASSERT_EQ(published.size(), static_cast<std::size_t>(WeaponCount));
@@ -107,7 +176,8 @@ TEST(WeaponCharts, EveryChartHoldsThePublishedValues) {
         const WeaponChart& chart = Weapon(number);
         SCOPED_TRACE("chart " + std::to_string(number) + " " + expected.code);
         EXPECT_EQ(chart.code, expected.code);
-        EXPECT_EQ(IsHellbore(chart.code), expected.twoDice);
+        EXPECT_EQ(chart.rule.dice, expected.twoDice ? 2 : 1);
+        EXPECT_EQ(chart.rule.doesDamage, expected.doesDamage);
         if (!expected.name.empty()) {
             EXPECT_EQ(chart.name, expected.name);
         }
