@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "movement/command_legend.h"
 #include "movement/movers_list.h"
 #include "movement/schedule.h"
 #include "pagedisp/colour_scheme.h"
@@ -36,14 +37,10 @@ constexpr std::string_view MiddleRule =
     " ├─┼─┼─┼─┼─┼─┼─┼─┤ ├─┼─┼─┼─┼─┼─┼─┼─┼─┤ ├─┼─┼─┼─┼─┼─┼─┼─┼─┤ ├─┼─┤";
 
 constexpr std::array<ScreenText, 14> MainScreenTexts = {{
-    {1, 1, "┌───────────────────┬───────────────────────┬─────────────────┬────────────────┐",
-     &ColourScheme::SchemeLightBlue, &ColourScheme::SchemeCyan},
-    {1, 2, "│   ← →   Impulse   │  Ins = Add speeds     │  D = Dice       │  W  = Weapons  │",
-     &ColourScheme::SchemeLightBlue, &ColourScheme::SchemeCyan},
-    {1, 3, "│  Space  Movement  │  Del = Remove speeds  │  I = Internals  │  F1 = Help     │",
-     &ColourScheme::SchemeLightBlue, &ColourScheme::SchemeCyan},
-    {1, 4, "└───────────────────┴───────────────────────┴─────────────────┴────────────────┘",
-     &ColourScheme::SchemeLightBlue, &ColourScheme::SchemeCyan},
+    {1, 1, CommandLegendLines[0], &ColourScheme::SchemeLightBlue, &ColourScheme::SchemeCyan},
+    {1, 2, CommandLegendLines[1], &ColourScheme::SchemeLightBlue, &ColourScheme::SchemeCyan},
+    {1, 3, CommandLegendLines[2], &ColourScheme::SchemeLightBlue, &ColourScheme::SchemeCyan},
+    {1, 4, CommandLegendLines[3], &ColourScheme::SchemeLightBlue, &ColourScheme::SchemeCyan},
     {14, 7, DigitRow, &ColourScheme::SchemeYellow, &ColourScheme::SchemeBlue},
     {14, 8, " ┌─┬─┬─┬─┬─┬─┬─┬─┐ ┌─┬─┬─┬─┬─┬─┬─┬─┬─┐ ┌─┬─┬─┬─┬─┬─┬─┬─┬─┐ ┌─┬─┐",
      &ColourScheme::SchemeYellow, &ColourScheme::SchemeBlue},

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "movement/command_legend.h"
 #include "screen/cp437.h"
 
 namespace kemi::web {
@@ -27,31 +28,6 @@ constexpr auto NamedKeys = std::to_array<NamedKey>({
     {"Insert", k::Ins},       {"Delete", k::Del},
     {"F1", k::F1}, {"F2", k::F2}, {"F3", k::F3}, {"F4", k::F4}, {"F5", k::F5},
     {"F6", k::F6}, {"F7", k::F7}, {"F8", k::F8}, {"F9", k::F9}, {"F10", k::F10},
-});
-
-// One command of the legend box: the columns a tap may fall on, the line it
-// stands on (2 or 3), its text in the legend (the legend is on the screen
-// when every one of them stands there), and the key the command is bound to.
-struct LegendCommand {
-    int firstCol, lastCol;
-    int line;
-    int labelCol;
-    std::string_view label;  // UTF-8, as the legend shows it
-    screen::KeyCode key;
-};
-
-// The impulse cell holds two commands: the left arrow and what is left of
-// it, and the right arrow with the word after it.
-constexpr auto LegendCommands = std::to_array<LegendCommand>({
-    {1, 6, 2, 5, "←", k::Left},
-    {7, 21, 2, 7, "→   Impulse", k::Right},
-    {22, 45, 2, 24, "Ins = Add speeds", k::Ins},
-    {46, 63, 2, 48, "D = Dice", 'D'},
-    {64, 80, 2, 66, "W  = Weapons", 'W'},
-    {1, 21, 3, 4, "Space  Movement", k::Space},
-    {22, 45, 3, 24, "Del = Remove speeds", k::Del},
-    {46, 63, 3, 48, "I = Internals", 'I'},
-    {64, 80, 3, 66, "F1 = Help", k::F1},
 });
 
 bool ShowsText(const screen::VideoBuffer& shown, int col, int row, std::string_view utf8) {
@@ -79,16 +55,18 @@ std::optional<screen::KeyCode> KeyForBrowserKey(std::string_view key, KeyModifie
 }
 
 std::optional<screen::KeyCode> TapKey(const screen::VideoBuffer& shown, int col, int row) {
-    const bool legendShown = std::all_of(LegendCommands.begin(), LegendCommands.end(), [&](const LegendCommand& c) {
-        return ShowsText(shown, c.labelCol, c.line, c.label);
+    // The legend is on the screen when every one of its commands stands there.
+    const auto zones = movement::CommandLegendZones();
+    const bool legendShown = std::all_of(zones.begin(), zones.end(), [&](const movement::LegendZone& z) {
+        return ShowsText(shown, z.labelCol, z.row, z.label);
     });
     if (!legendShown) return k::Space;
     if (row < 1 || row > 4) return std::nullopt;
     const int line = row <= 2 ? 2 : 3;
-    const auto* command = std::find_if(LegendCommands.begin(), LegendCommands.end(), [&](const LegendCommand& c) {
-        return c.line == line && col >= c.firstCol && col <= c.lastCol;
+    const auto command = std::find_if(zones.begin(), zones.end(), [&](const movement::LegendZone& z) {
+        return z.row == line && col >= z.firstCol && col <= z.lastCol;
     });
-    if (command == LegendCommands.end()) return std::nullopt;
+    if (command == zones.end()) return std::nullopt;
     return command->key;
 }
 

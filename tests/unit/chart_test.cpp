@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "movement/chart.h"
+#include "movement/command_legend.h"
 #include "movement/schedule.h"
 #include "pagedisp/colour_scheme.h"
 #include "screen/screen.h"
@@ -96,6 +97,32 @@ TEST_F(ChartTest, MainScreenClearsEverythingBelowTheLegend) {
     DrawMainScreen(scheme);
     DrawChart(scheme);
     ExpectScreen({1, {}, {}});
+}
+
+// The zones of the legend's commands, found in its lines: the impulse cell
+// holds two (the left arrow and what is left of it, the right arrow and the
+// word after it); every other cell one, up to and with its right frame.
+TEST(CommandLegend, EachCommandOwnsTheColumnsOfItsCell) {
+    struct Zone {
+        int row, labelCol, firstCol, lastCol;
+        screen::KeyCode key;
+    };
+    namespace k = screen::keys;
+    const std::vector<Zone> expected = {
+        {2, 5, 1, 6, k::Left},   {2, 7, 7, 21, k::Right},  {2, 24, 22, 45, k::Ins},
+        {2, 48, 46, 63, 'D'},    {2, 66, 64, 80, 'W'},     {3, 4, 1, 21, k::Space},
+        {3, 24, 22, 45, k::Del}, {3, 48, 46, 63, 'I'},     {3, 66, 64, 80, k::F1},
+    };
+    const auto zones = CommandLegendZones();
+    ASSERT_EQ(zones.size(), expected.size());
+    for (std::size_t i = 0; i < zones.size(); ++i) {
+        SCOPED_TRACE(std::string(zones[i].label));
+        EXPECT_EQ(zones[i].row, expected[i].row);
+        EXPECT_EQ(zones[i].labelCol, expected[i].labelCol);
+        EXPECT_EQ(zones[i].firstCol, expected[i].firstCol);
+        EXPECT_EQ(zones[i].lastCol, expected[i].lastCol);
+        EXPECT_EQ(zones[i].key, expected[i].key);
+    }
 }
 
 }  // namespace
