@@ -16,6 +16,7 @@
 #include <term.h>
 
 #include "screen/cp437.h"
+#include "screen/frame_diff.h"
 
 namespace kemi::terminal {
 
@@ -151,17 +152,10 @@ void TerminalDisplay::Render() {
         onTerminal_ = latest_;
         onTerminalValid_ = true;
     } else {
-        for (int row = 1; row <= ScreenRows; ++row) {
-            int first = 0;
-            int last = 0;
-            for (int col = 1; col <= ScreenCols; ++col) {
-                if (latest_.At(col, row) == onTerminal_.At(col, row)) continue;
-                if (first == 0) first = col;
-                last = col;
-            }
-            if (first == 0) continue;
-            DrawRow(row, first, last);
-            for (int col = first; col <= last; ++col) onTerminal_.At(col, row) = latest_.At(col, row);
+        for (const screen::CellRun& run : screen::ChangedRuns(onTerminal_, latest_)) {
+            DrawRow(run.row, run.firstCol, run.lastCol);
+            for (int col = run.firstCol; col <= run.lastCol; ++col)
+                onTerminal_.At(col, run.row) = latest_.At(col, run.row);
         }
     }
     ShowCursor();

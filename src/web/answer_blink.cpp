@@ -13,18 +13,18 @@ bool IsCursorGlyph(std::uint8_t ch) {
 
 }  // namespace
 
+std::optional<CellPlace> AnswerCursorBlink(std::span<const screen::CellRun> changed, const screen::VideoBuffer& before,
+                                           const screen::VideoBuffer& after) {
+    if (changed.size() != 1 || changed[0].firstCol != changed[0].lastCol) return std::nullopt;
+    const CellPlace place{changed[0].firstCol, changed[0].row};
+    const screen::Cell& was = before.At(place.col, place.row);
+    const screen::Cell& is = after.At(place.col, place.row);
+    if (was.attr != is.attr || !IsCursorGlyph(was.ch) || !IsCursorGlyph(is.ch)) return std::nullopt;
+    return place;
+}
+
 std::optional<CellPlace> AnswerCursorBlink(const screen::VideoBuffer& before, const screen::VideoBuffer& after) {
-    std::optional<CellPlace> blinked;
-    for (int row = 1; row <= screen::ScreenRows; ++row) {
-        for (int col = 1; col <= screen::ScreenCols; ++col) {
-            const screen::Cell& was = before.At(col, row);
-            const screen::Cell& is = after.At(col, row);
-            if (was == is) continue;
-            if (blinked || was.attr != is.attr || !IsCursorGlyph(was.ch) || !IsCursorGlyph(is.ch)) return std::nullopt;
-            blinked = CellPlace{col, row};
-        }
-    }
-    return blinked;
+    return AnswerCursorBlink(screen::ChangedRuns(before, after), before, after);
 }
 
 }  // namespace kemi::web

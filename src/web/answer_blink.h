@@ -5,8 +5,10 @@
 #pragma once
 
 #include <optional>
+#include <span>
 
 #include "screen/console.h"
+#include "screen/frame_diff.h"
 
 namespace kemi::web {
 
@@ -20,5 +22,8 @@ struct CellPlace {
 // from one of its glyphs to the other, in the same colours, when that is the
 // only difference between the two screens; nothing otherwise.
 std::optional<CellPlace> AnswerCursorBlink(const screen::VideoBuffer& before, const screen::VideoBuffer& after);
+// The same, given what changed between them (screen::ChangedRuns).
+std::optional<CellPlace> AnswerCursorBlink(std::span<const screen::CellRun> changed, const screen::VideoBuffer& before,
+                                           const screen::VideoBuffer& after);
 
 }  // namespace kemi::web

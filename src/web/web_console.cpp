@@ -60,7 +60,8 @@ int ShapeNumber(screen::CursorShape shape) { return shape == screen::CursorShape
 void WebConsole::Open() { kemi_use_glyphs(screen::Cp437Glyphs.data()); }
 
 void WebConsole::Show(const screen::VideoBuffer& screen, const screen::CursorState& cursor) {
-    const auto blink = cursor == cursor_ ? AnswerCursorBlink(shown_, screen) : std::nullopt;
+    const auto blink =
+        cursor == cursor_ ? AnswerCursorBlink(screen::ChangedRuns(shown_, screen), shown_, screen) : std::nullopt;
     shown_ = screen;
     cursor_ = cursor;
     if (blink) {

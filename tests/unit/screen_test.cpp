@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "screen/cp437.h"
+#include "screen/frame_diff.h"
 #include "screen/screen.h"
 #include "support/program.h"
 #include "support/scripted_console.h"
@@ -298,6 +299,47 @@ TEST(Cp437, EveryByteRoundTripsThroughUtf8) {
     EXPECT_EQ(Cp437(Cp437ToUtf8(all)), all);
     EXPECT_EQ(Cp437("┌─┐ █▐ ░"), "\xDA\xC4\xBF \xDB\xDE \xB0");
     EXPECT_EQ(Cp437("€"), "?");  // no glyph in the code page
+}
+
+// A frame's changes as runs: each longest stretch of changed cells on a row,
+// rows from the top; a change of colour alone is a change.
+TEST(FrameDiff, ChangedCellsBecomeRuns) {
+    struct Change {
+        int col, row;
+        bool colourOnly;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Change> changes;
+        std::vector<CellRun> runs;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", {}, {}},
+        {"one cell", {{40, 12, false}}, {{12, 40, 40}}},
+        {"the colour alone", {{1, 1, true}}, {{1, 1, 1}}},
+        {"two stretches of a row", {{3, 5, false}, {4, 5, true}, {6, 5, false}}, {{5, 3, 4}, {5, 6, 6}}},
+        {"the screen's corners", {{80, 25, false}, {1, 1, false}, {80, 1, false}, {1, 25, false}},
+         {{1, 1, 1}, {1, 80, 80}, {25, 1, 1}, {25, 80, 80}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VideoBuffer before;
+        VideoBuffer after = before;
+        for (const Change& change : c.changes) {
+            Cell& cell = after.At(change.col, change.row);
+            if (change.colourOnly) {
+                cell.attr = 0x1E;
+            } else {
+                cell.ch = 'x';
+            }
+        }
+        EXPECT_EQ(ChangedRuns(before, after), c.runs);
+    }
+    VideoBuffer before, after;
+    for (Cell& cell : after.cells) cell.ch = '#';
+    std::vector<CellRun> everyRow;
+    for (int row = 1; row <= ScreenRows; ++row) everyRow.push_back({row, 1, ScreenCols});
+    EXPECT_EQ(ChangedRuns(before, after), everyRow);
 }
 
 }  // namespace
