@@ -485,6 +485,10 @@ TEST(OddsAnswer, WhatIsRefused) {
          {"kemi: The odds are worked out for at most 1000 shots in all; this order has 1001."},
          0,
          json::parse(R"({"range":0,"entries":[{"count":1001,"code":"P1"}],"shots":1001,"shot_limit":1000})")},
+        {"0 65535P1 65535P1 65535P1 65535P1",  // the most shots an order holds
+         {"kemi: The odds are worked out for at most 1000 shots in all; this order has 262140."},
+         0,
+         json::parse(R"({"range":0,"shots":262140,"shot_limit":1000})")},
         {"150 P1", {"kemi: This program has a maximum range of 100 hexes"}, 0,
          json::parse(R"({"range":null,"entries":[]})")},
         {"10 P1 XX", {"kemi: Unrecognized weapon in firing list: \"XX\""}, 11,

@@ -216,6 +216,7 @@ TEST(VolleyOdds, OrdersOfMoreThanAThousandShotsOrOutsideTheChartsAreRefused) {
         {10, {{p1, 1001}}, OddsStatus::TooManyShots, 1001},
         {3, {{p1, 600}, {add, 400}, {p1, 0}, {add, 1}}, OddsStatus::TooManyShots, 1001},
         {10, {{p1, 9999}, {p1, 9999}}, OddsStatus::TooManyShots, 19998},
+        {0, {{p1, 65535}, {p4, 65535}, {p1, 65535}, {p4, 65535}}, OddsStatus::TooManyShots, 262140},
         {100, {{p4, 1}}, OddsStatus::Exact, 1},
         {101, {{p1, 1}}, OddsStatus::BadOrder, 1},
         {-1, {{p1, 1}}, OddsStatus::BadOrder, 1},
