@@ -33,14 +33,18 @@
   const answerInput = $('answer');
   const endedPanel = $('ended');
   const quietSwitch = $('quiet');
+  const contrastSwitch = $('contrast');
   const notice = $('notice');
+  const tapToType = $('tap-to-type');
+  const backToTurn = $('back-to-turn');
 
   // ---- What the page remembers -------------------------------------------
   // One entry of local storage for each thing kept, all under "kemi.":
-  // "quiet" the mute switch; "turn" the turn shown, "colour" the colour
-  // choice ("colour" or "mono") it was shown in, both written by the program
-  // after every command and at the end of every turn, both forgotten at its
-  // farewell.
+  // "quiet" the mute switch; "contrast" the high-contrast switch; "turn" the
+  // turn shown, "colour" the colour choice ("colour" or "mono") it was shown
+  // in, both written by the program after every command and at the end of
+  // every turn, both forgotten at its farewell; "left" the turn an Esc left,
+  // until a new turn's speeds are entered; "tab" the tab that keeps the turn.
   const Store = {
     get(name) {
       try { return window.localStorage.getItem('kemi.' + name); } catch (e) { return null; }
@@ -68,17 +72,41 @@
   }
 
   function keepTurn(listed, impulse, moves, colour) {
+    if (elsewhere) return;  // another tab keeps the turn
     const speeds = [];
     for (let s = 1; s <= MaxSpeed; ++s) if (listed[s]) speeds.push(s);
-    keep('turn', JSON.stringify({ speeds, impulse, movesMade: Array.from(moves.subarray(1, MaxSpeed + 1)) }));
+    const text = JSON.stringify({ speeds, impulse, movesMade: Array.from(moves.subarray(1, MaxSpeed + 1)) });
+    // A turn left before its end (Esc on the chart) is kept aside, to be
+    // had back from the speed entry; a new turn's speeds forget it.
+    const before = keptText.turn === null ? null : readTurn(keptText.turn);
+    if (impulse === 0 && before && before.speeds.length > 0 && before.impulse >= 1 && before.impulse < Impulses) {
+      Store.set('left', keptText.turn);
+      left = leftTurn();
+    } else if (impulse >= 1 && speeds.length > 0 && left !== null) {
+      Store.remove('left');
+      left = null;
+    }
+    if (speeds.length > 0 && impulse >= 1) stayAwake(true);
+    keep('turn', text);
     keep('colour', colour ? 'colour' : 'mono');
   }
 
   function forgetTurn() {
+    if (elsewhere) return;
     keptText = { turn: null, colour: null };
     Store.remove('turn');
     Store.remove('colour');
+    Store.remove('left');
+    left = null;
   }
+
+  // The turn an Esc left, or null.
+  function leftTurn() {
+    const text = Store.get('left');
+    const turn = text === null ? null : readTurn(text);
+    return turn && turn.speeds.length > 0 && turn.impulse >= 1 ? { text, turn } : null;
+  }
+  let left = leftTurn();  // as last read
 
   // The turn kept, or null when there is none or it does not read as one
   // (broken JSON, wrong sizes, numbers out of range): then it is forgotten
@@ -95,6 +123,7 @@
         !movesMade.every((moves, i) => within(moves, 0, i + 1))) return null;
     return { speeds, impulse };
   }
+  let elsewhere = false;  // another tab has taken the turn
 
   function keptTurn() {
     const text = Store.get('turn');
@@ -116,11 +145,12 @@
   // ---- The page's options ------------------------------------------------
   // ?seed=N repeatable rolls; ?quiet no sounds; ?mono the monitor question,
   // as kemi without C asks it; ?new start afresh, forgetting what is kept of
-  // a turn.
+  // a turn; ?contrast the high-contrast colours.
   const MaxSeed = (1n << 64n) - 1n;
   function readOptions(search) {
     const query = new URLSearchParams(search);
-    const options = { seed: null, quiet: query.has('quiet'), mono: query.has('mono'), fresh: query.has('new') };
+    const options = { seed: null, quiet: query.has('quiet'), mono: query.has('mono'), fresh: query.has('new'),
+      contrast: query.has('contrast') };
     if (query.has('seed')) {
       const text = query.get('seed');
       const seed = /^[0-9]{1,20}$/.test(text) ? BigInt(text) : -1n;
@@ -156,21 +186,56 @@
     glyphs = Array.from(codePoints, (point) => String.fromCodePoint(point));
   }
 
+  // What is in sight: the visual viewport (the part of the page the
+  // tablet's keyboard leaves, unless the page is zoomed), and whether the
+  // keyboard is up: the height in sight well under the tallest seen at
+  // this width (a browser may shrink the page for the keyboard, or only
+  // the visual viewport).
+  const KeyboardShare = 0.8;
+  const tallest = new Map();
+  function inSight() {
+    const view = window.visualViewport;
+    const height = view ? view.height : window.innerHeight;
+    const zoomed = view ? view.scale > 1.01 : false;
+    const width = Math.round(window.innerWidth);
+    if (!zoomed) tallest.set(width, Math.max(tallest.get(width) || 0, window.innerHeight, height));
+    const keyboardUp = !zoomed && height < KeyboardShare * tallest.get(width);
+    return { top: view ? view.offsetTop : 0, height, zoomed, keyboardUp };
+  }
+  let keyboardUp = false;
+
   // The largest whole number of canvas pixels per font pixel that fills
-  // most of the room; a fractional size where no whole one comes close (a
-  // phone held upright).
+  // all but a tenth of the room; a fractional size where no whole one comes
+  // that close. While an answer is typed on the tablet's keyboard, the rows
+  // down to the answer row fill what the keyboard leaves in sight, the
+  // answer row at its foot.
   function layout() {
+    const sight = inSight();
+    if (sight.zoomed) return;  // a pinch zoom: the page stays as it was laid out
+    keyboardUp = sight.keyboardUp;
+    document.body.classList.toggle('keyboard-up', keyboardUp);
+    const stage = $('stage');
+    stage.style.top = keyboardUp ? sight.top + 'px' : '';
+    stage.style.height = keyboardUp ? sight.height + 'px' : '';
     const room = $('frame').getBoundingClientRect();
     const ratio = window.devicePixelRatio || 1;
-    const fit = Math.min((room.width * ratio) / (Cols * CellWidth), (room.height * ratio) / (Rows * CellHeight));
+    const rowsNeeded = keyboardUp && answerOpen ? Math.min(Rows, Math.max(1, cursor.row)) : Rows;
+    const fit = Math.min((room.width * ratio) / (Cols * CellWidth),
+      (room.height * ratio) / (rowsNeeded * CellHeight));
     if (!(fit > 0)) return;
     const whole = Math.floor(fit);
-    const wholeFills = whole >= 1 && whole / fit >= 0.85;
+    const wholeFills = !keyboardUp && whole >= 1 && whole / fit >= 0.9;
     const shownScale = wholeFills ? whole : fit;
     const newScale = wholeFills ? whole : Math.max(1, Math.ceil(fit));
+    const height = (Rows * CellHeight * shownScale) / ratio;
     canvas.style.width = (Cols * CellWidth * shownScale) / ratio + 'px';
-    canvas.style.height = (Rows * CellHeight * shownScale) / ratio + 'px';
+    canvas.style.height = height + 'px';
+    // The answer row at the foot of the room when the whole screen does not fit.
+    const pinned = height > room.height + 0.5;
+    $('frame').style.alignItems = pinned ? 'flex-start' : '';
+    $('screen-box').style.marginTop = pinned ? room.height - (rowsNeeded * height) / Rows + 'px' : '';
     canvas.style.imageRendering = wholeFills ? 'pixelated' : 'auto';
+    showOffers();
     if (newScale !== scale || canvas.width !== Cols * CellWidth * newScale) {
       scale = newScale;
       canvas.width = Cols * CellWidth * scale;
@@ -331,26 +396,50 @@
       background: colour });
   }
 
-  // The screen as text: one text node for each row, changed only when its
-  // row changes (a screen reader hears the row that changed).
+  // The screen as text for screen readers: one text node for each row,
+  // its words without the frames, rules and shading and without the answer
+  // cursor's glyph, changed only when they change (a screen reader hears
+  // the rows that changed in what they say).
+  const AnswerCursorGlyphs = [8, 10];
+  const Drawing = /[\u2500-\u257f\u2580-\u2587\u2589-\u259f]/g;  // all but the full block, a mark
   const rowTexts = Array.from({ length: Rows }, (_, row) =>
     screenText.appendChild(document.createTextNode(row < Rows - 1 ? '\n' : '')));
+  function rowText(row) {
+    let line = '';
+    for (let col = 0; col < Cols; ++col) {
+      const ch = shown[2 * (row * Cols + col)];
+      line += AnswerCursorGlyphs.includes(ch) ? ' ' : glyphs[ch];
+    }
+    return line.replace(Drawing, ' ').replace(/\s+$/, '');
+  }
   function showText() {
     for (let row = 0; row < Rows; ++row) {
-      let line = '';
-      for (let col = 0; col < Cols; ++col) line += glyphs[shown[2 * (row * Cols + col)]];
-      if (row < Rows - 1) line += '\n';
+      const line = rowText(row) + (row < Rows - 1 ? '\n' : '');
       if (rowTexts[row].data !== line) rowTexts[row].data = line;
     }
   }
 
+  // For tests: the screen's 25 rows as they show, 80 characters each.
+  window.kemiScreenLines = function () {
+    const lines = [];
+    for (let row = 0; row < Rows; ++row) {
+      let line = '';
+      for (let col = 0; col < Cols; ++col) line += glyphs ? glyphs[shown[2 * (row * Cols + col)]] : ' ';
+      lines.push(line);
+    }
+    return lines;
+  };
+
   function show(cells, col, row, shape) {
     stopBlink();
     shown.set(cells);
+    const rowMoved = cursor.row !== row;
     cursor = { col, row, shape };
+    if (rowMoved && keyboardUp && answerOpen) layout();
     paint();
     placeCursor();
     showText();
+    showOffers();
     if (typeof window.kemiOnFrame === 'function') window.kemiOnFrame();
   }
 
@@ -383,7 +472,7 @@
   let lastPointerWasTouch = false;
 
   function push(code, mouse) {
-    if (ended) return;
+    if (ended || elsewhere) return;
     queue.push(mouse ? code | MouseFlag : code);
     if (wake) wake();
   }
@@ -479,15 +568,44 @@
     lastPointerWasTouch = event.pointerType !== 'mouse';
   }, { capture: true });
 
-  // A mouse gives its buttons as the terminal does, at the press. No press
-  // on the screen moves the focus (it would take it from the answer field).
+  // A mouse gives its buttons as the terminal does, at the press, but for
+  // a left click on an entry of the main screen's legend, which runs that
+  // entry's command as a tap does. No press on the screen moves the focus
+  // (it would take it from the answer field).
   canvas.addEventListener('pointerdown', (event) => {
     event.preventDefault();
     if (event.pointerType !== 'mouse') return;
     startSound();
-    if (event.button === 0) push(Code.LeftButton, true);
-    else if (event.button === 2) push(Code.RightButton, true);
+    if (event.button === 0) {
+      const { col, row } = cellAt(event);
+      const code = window.Module.calledRun ? window.Module._kemi_legend_key(col, row) : -1;
+      if (code >= 0) push(code, false);
+      else push(Code.LeftButton, true);
+    } else if (event.button === 2) {
+      push(Code.RightButton, true);
+    }
   });
+
+  // The keys whose commands ask a question at once: Dice, Internals,
+  // Weapons, Ins and Del (add and remove speeds), and Esc on the main
+  // screen (the speed entry of a new turn). A tap or an on-screen key that
+  // gives one of them focuses the answer field inside its own handler: a
+  // tablet raises its keyboard only for a focus made there. When no question
+  // comes after all, the field lets the focus go again.
+  const AskingKeys = new Set([68, 73, 87, 210, 211]);
+  const EscKey = 27;
+  function mainScreenShown() {
+    return window.kemiScreenLines()[1].includes('Ins = Add speeds');
+  }
+  function asks(code) {
+    return AskingKeys.has(code) || (code === EscKey && mainScreenShown());
+  }
+  function focusAhead() {
+    openKeyboard();
+    window.kemiWhenWaiting().then(() => {
+      if (!answerOpen && document.activeElement === answerInput) answerInput.blur();
+    });
+  }
 
   // A finger or a pen taps: the legend's commands on the main screen, the
   // Space bar on other screens; where an answer is asked, the tablet's own
@@ -503,7 +621,9 @@
     if (!window.Module.calledRun) return;
     const { col, row } = cellAt(event);
     const code = window.Module._kemi_tap(col, row);
-    if (code >= 0) push(code, false);
+    if (code < 0) return;
+    if (asks(code)) focusAhead();
+    push(code, false);
   });
 
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
@@ -537,7 +657,9 @@
         return;
       }
       const code = keyCode(button.dataset.key, null);
-      if (code >= 0) push(code, false);
+      if (code < 0) return;
+      if (lastPointerWasTouch && asks(code)) focusAhead();
+      push(code, false);
     });
   }
 
@@ -565,16 +687,127 @@
   });
   answerInput.addEventListener('compositionend', resetAnswer);
 
+  // Focuses the answer field; a field that has the focus already lets it
+  // go first, or a second focus would not raise a keyboard that went down.
   function openKeyboard() {
+    if (document.activeElement === answerInput) answerInput.blur();
     resetAnswer();
     answerInput.focus({ preventScroll: true });
   }
 
   function answerWanted(wanted) {
     answerOpen = wanted;
-    if (wanted && lastPointerWasTouch) openKeyboard();
+    if (wanted && lastPointerWasTouch && document.activeElement !== answerInput) {
+      resetAnswer();
+      answerInput.focus({ preventScroll: true });
+    }
     if (!wanted && document.activeElement === answerInput) answerInput.blur();
+    layout();
   }
+
+  // ---- Tap targets over the screen --------------------------------------
+  // "Tap to type" while an answer is wanted on a touch screen and no
+  // keyboard is up; "Back to the turn on impulse N" on the speed entry
+  // after an Esc left a turn.
+  const coarse = window.matchMedia ? window.matchMedia('(pointer: coarse)') : null;
+  function showOffers() {
+    const touch = lastPointerWasTouch || (coarse !== null && coarse.matches);
+    tapToType.hidden = !(answerOpen && touch && !keyboardUp && !ended && !elsewhere);
+    const speedEntry = left !== null && answerOpen && !ended && !elsewhere && glyphs !== null &&
+      window.kemiScreenLines().some((line) => line.includes('Enter new speeds, separated by spaces.'));
+    backToTurn.hidden = !(left && speedEntry);
+    if (left) backToTurn.textContent = 'Back to the turn on impulse ' + left.turn.impulse;
+  }
+
+  tapToType.addEventListener('pointerdown', (event) => event.preventDefault());
+  tapToType.addEventListener('click', () => {
+    startSound();
+    openKeyboard();
+  });
+
+  // The turn left comes back as the kept turn: the page opens again on it.
+  backToTurn.addEventListener('pointerdown', (event) => event.preventDefault());
+  backToTurn.addEventListener('click', () => {
+    left = leftTurn();
+    if (!left || elsewhere) return;
+    Store.set('turn', left.text);
+    Store.remove('left');
+    window.location.reload();
+  });
+
+  // ---- Two tabs ----------------------------------------------------------
+  // The tab opened last keeps the turn: it says so in local storage, and a
+  // tab that hears another say it stops keeping, takes no more input and
+  // says plainly where the turn is; "Go on here" opens it again here, on the
+  // turn as the other tab left it.
+  const tabId = Math.random().toString(36).slice(2) + Date.now().toString(36);
+  Store.set('tab', tabId);
+  window.addEventListener('storage', (event) => {
+    if (event.key !== 'kemi.tab' || event.newValue === tabId || event.newValue === null || ended) return;
+    elsewhere = true;
+    queue.length = 0;
+    stayAwake(false);
+    if (document.activeElement === answerInput) answerInput.blur();
+    $('elsewhere').hidden = false;
+    showOffers();
+  });
+  $('here').addEventListener('click', () => window.location.reload());
+
+  // ---- Awake and full ----------------------------------------------------
+  // The screen stays on while a turn is on (from the first speeds entered to
+  // the program's end), and lets go while the page is hidden; a browser
+  // without the Screen Wake Lock simply lets it sleep.
+  let awake = false;
+  let wakeLock = null;
+  let asking = false;
+  function takeWakeLock() {
+    if (!awake || wakeLock || asking || document.hidden || !navigator.wakeLock) return;
+    asking = true;
+    navigator.wakeLock.request('screen').then((lock) => {
+      asking = false;
+      wakeLock = lock;
+      lock.addEventListener('release', () => { if (wakeLock === lock) wakeLock = null; });
+      if (!awake || document.hidden) dropWakeLock();
+    }, () => { asking = false; });
+  }
+  function dropWakeLock() {
+    const lock = wakeLock;
+    wakeLock = null;
+    if (lock) lock.release().catch(() => { /* already let go */ });
+  }
+  function stayAwake(on) {
+    awake = on && !elsewhere;
+    if (awake) takeWakeLock();
+    else dropWakeLock();
+  }
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden) dropWakeLock();
+    else takeWakeLock();
+  });
+
+  // Full screen in a tab, held sideways where the browser allows it.
+  const fullScreenButton = $('full-screen');
+  const root = document.documentElement;
+  const enterFull = root.requestFullscreen || root.webkitRequestFullscreen;
+  const fullNow = () => document.fullscreenElement || document.webkitFullscreenElement || null;
+  const installed = window.matchMedia && window.matchMedia('(display-mode: fullscreen), (display-mode: standalone)').matches;
+  fullScreenButton.hidden = !enterFull || installed || document.fullscreenEnabled === false;
+  fullScreenButton.tabIndex = -1;
+  fullScreenButton.addEventListener('pointerdown', (event) => event.preventDefault());
+  fullScreenButton.addEventListener('click', () => {
+    startSound();
+    if (fullNow()) {
+      (document.exitFullscreen || document.webkitExitFullscreen).call(document).catch?.(() => { /* stays */ });
+      return;
+    }
+    Promise.resolve(enterFull.call(root, { navigationUI: 'hide' })).then(() => {
+      const orientation = window.screen.orientation;
+      if (orientation && orientation.lock) orientation.lock('landscape').catch(() => { /* not allowed here */ });
+    }).catch(() => { /* the browser said no */ });
+  });
+  const fullChanged = () => { fullScreenButton.textContent = fullNow() ? 'Leave full screen' : 'Full screen'; };
+  document.addEventListener('fullscreenchange', fullChanged);
+  document.addEventListener('webkitfullscreenchange', fullChanged);
 
   // ---- Sound -------------------------------------------------------------
   // A sound is scheduled whole on the audio clock: one square wave whose
@@ -642,6 +875,23 @@
     playing = wave;
   }
 
+  // High contrast: the program's colours through the core's colour map,
+  // under which every text reads at 4.5:1 at least.
+  let highContrast = options.contrast || Store.get('contrast') === '1';
+  contrastSwitch.checked = highContrast;
+  function useContrast() {
+    document.body.classList.toggle('contrast', highContrast);
+    if (window.Module.calledRun || runtimeReady) window.Module._kemi_contrast(highContrast ? 1 : 0);
+  }
+  contrastSwitch.addEventListener('change', () => {
+    highContrast = contrastSwitch.checked;
+    Store.set('contrast', highContrast ? '1' : '0');
+    useContrast();
+    contrastSwitch.blur();
+  });
+  let runtimeReady = false;
+  document.body.classList.toggle('contrast', highContrast);
+
   quietSwitch.addEventListener('change', () => {
     quiet = quietSwitch.checked;
     Store.set('quiet', quiet ? '1' : '0');
@@ -655,6 +905,7 @@
     ended = true;
     stopBlink();
     queue.length = 0;
+    stayAwake(false);
     answerWanted(false);
     placeCursor();
     $('ended-text').textContent =
@@ -664,8 +915,11 @@
     return new Promise((resolve) => {
       restart = () => {
         restart = null;
+        // Started again here, this tab keeps the turn.
+        Store.set('tab', tabId);
         ended = false;
         endedPanel.hidden = true;
+        showOffers();
         resolve();
       };
     });
@@ -702,6 +956,10 @@
       window.Module.addRunDependency('font');
       fontReady.then(() => window.Module.removeRunDependency('font'));
     }],
+    onRuntimeInitialized: () => {
+      runtimeReady = true;
+      if (highContrast) useContrast();
+    },
     onAbort: (what) => aborted(String(what)),
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
@@ -715,6 +973,7 @@
 
   new ResizeObserver(layout).observe($('frame'));
   window.addEventListener('resize', layout);
+  if (window.visualViewport) window.visualViewport.addEventListener('resize', layout);
 
   // Offline once opened: served from localhost or https, a service worker
   // keeps every file of the site (browsers allow none on plain http).

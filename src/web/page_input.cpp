@@ -54,20 +54,32 @@ std::optional<screen::KeyCode> KeyForBrowserKey(std::string_view key, KeyModifie
     return found->code;
 }
 
-std::optional<screen::KeyCode> TapKey(const screen::VideoBuffer& shown, int col, int row) {
-    // The legend is on the screen when every one of its commands stands there.
+namespace {
+
+// The legend is on the screen when every one of its commands stands there.
+bool LegendShown(const screen::VideoBuffer& shown) {
     const auto zones = movement::CommandLegendZones();
-    const bool legendShown = std::all_of(zones.begin(), zones.end(), [&](const movement::LegendZone& z) {
+    return std::all_of(zones.begin(), zones.end(), [&](const movement::LegendZone& z) {
         return ShowsText(shown, z.labelCol, z.row, z.label);
     });
-    if (!legendShown) return k::Space;
-    if (row < 1 || row > 4) return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<screen::KeyCode> LegendKey(const screen::VideoBuffer& shown, int col, int row) {
+    if (!LegendShown(shown) || row < 1 || row > 4) return std::nullopt;
+    const auto zones = movement::CommandLegendZones();
     const int line = row <= 2 ? 2 : 3;
     const auto command = std::find_if(zones.begin(), zones.end(), [&](const movement::LegendZone& z) {
         return z.row == line && col >= z.firstCol && col <= z.lastCol;
     });
     if (command == zones.end()) return std::nullopt;
     return command->key;
+}
+
+std::optional<screen::KeyCode> TapKey(const screen::VideoBuffer& shown, int col, int row) {
+    if (!LegendShown(shown)) return k::Space;
+    return LegendKey(shown, col, row);
 }
 
 }  // namespace kemi::web

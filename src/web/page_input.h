@@ -29,6 +29,11 @@ std::optional<screen::KeyCode> KeyForBrowserKey(std::string_view key, KeyModifie
 // hold the upper line's commands, rows 3 and 4 the lower line's; nothing
 // off the legend. On any other screen the Space bar, which goes on from a
 // page that waits.
+// The key of the legend entry at (col, row) while the main screen shows its
+// legend; nothing elsewhere and on every other screen. A mouse click there
+// runs that entry's command, as a tap does.
+std::optional<screen::KeyCode> LegendKey(const screen::VideoBuffer& shown, int col, int row);
+
 std::optional<screen::KeyCode> TapKey(const screen::VideoBuffer& shown, int col, int row);
 
 }  // namespace kemi::web

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "pagedisp/pagedisp.h"
+#include "screen/contrast.h"
 #include "screen/cp437.h"
 #include "web/answer_blink.h"
 
@@ -66,10 +67,24 @@ void WebConsole::Show(const screen::VideoBuffer& screen, const screen::CursorSta
     cursor_ = cursor;
     if (blink) {
         const screen::Cell& cell = shown_.At(blink->col, blink->row);
-        kemi_blink(blink->col, blink->row, cell.ch, cell.attr, pagedisp::AnswerCursorBlinkMs);
+        const std::uint8_t attr = highContrast_ ? screen::HighContrast(cell.attr) : cell.attr;
+        kemi_blink(blink->col, blink->row, cell.ch, attr, pagedisp::AnswerCursorBlinkMs);
         return;
     }
-    kemi_show(shown_.cells.data(), cursor.col, cursor.row, ShapeNumber(cursor.shape));
+    kemi_show(Drawn().cells.data(), cursor.col, cursor.row, ShapeNumber(cursor.shape));
+}
+
+const screen::VideoBuffer& WebConsole::Drawn() {
+    if (!highContrast_) return shown_;
+    drawn_ = shown_;
+    for (screen::Cell& cell : drawn_.cells) cell.attr = screen::HighContrast(cell.attr);
+    return drawn_;
+}
+
+void WebConsole::SetHighContrast(bool on) {
+    if (on == highContrast_) return;
+    highContrast_ = on;
+    kemi_show(Drawn().cells.data(), cursor_.col, cursor_.row, ShapeNumber(cursor_.shape));
 }
 
 std::optional<screen::InputEvent> WebConsole::Poll(int timeoutMs) {

@@ -31,12 +31,21 @@ public:
     // The screen last shown (a tap is read against it).
     const screen::VideoBuffer& Shown() const { return shown_; }
 
+    // Shows every cell in the high-contrast colour map (screen/contrast.h)
+    // from now on, or in its own colours; the screen shown is drawn again.
+    void SetHighContrast(bool on);
+
     // Shows the end of the program on the page (status 0: the farewell; else
     // the message of the stop) and waits until the person starts again.
     void WaitAfterEnd(int status, std::string_view message);
 
 private:
+    // The screen as the page draws it: shown_, mapped when high contrast is on.
+    const screen::VideoBuffer& Drawn();
+
     screen::VideoBuffer shown_;
+    screen::VideoBuffer drawn_;
+    bool highContrast_ = false;
     screen::CursorState cursor_;
 };
 

@@ -142,6 +142,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE int kemi_tap(int col, int row) {
     return code ? *code : -1;
 }
 
+// The page's high-contrast switch: 1 on, 0 off.
+extern "C" EMSCRIPTEN_KEEPALIVE void kemi_contrast(int on) { console.SetHighContrast(on != 0); }
+
+// A click of the mouse's left button on the cell (col, row): the key of the
+// legend entry there when the main screen shows its legend, or -1 (the
+// button keeps its own meaning).
+extern "C" EMSCRIPTEN_KEEPALIVE int kemi_legend_key(int col, int row) {
+    const auto code = web::LegendKey(console.Shown(), col, row);
+    return code ? *code : -1;
+}
+
 int main() {
     console.Open();
     for (;;) {

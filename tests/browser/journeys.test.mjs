@@ -28,15 +28,20 @@ const cell = (cells, col, row) => cells[(row - 1) * 80 + (col - 1)];
 const impulse = async () => (await screenLines(page))[8].slice(1, 11);
 
 test('the page shows the title in its colours, in the screen font, then the speed entry', async () => {
-  await page.waitForFunction(() => document.getElementById('screen-text').textContent.includes('░░'));
+  await page.waitForFunction(() => window.kemiScreenLines().join('\n').includes('░░'));
   const cells = await page.evaluate(() => window.kemiCells());
   assert.equal(cells.length, 2000);
   assert.equal(cell(cells, 1, 1).bg, 4, 'the red page');
   assert.deepEqual(cell(cells, 7, 2), { ch: '░', fg: 11, bg: 6 }, 'the banner, light cyan on brown');
   assert.equal(await page.evaluate(() => window.fontAtFirstFrame), true);
-  const text = await page.textContent('#screen-text');
-  assert.equal(text.split('\n').length, 25);
-  assert.ok(text.split('\n').every((line) => [...line].length === 80));
+  const lines = await screenLines(page);
+  assert.equal(lines.length, 25);
+  assert.ok(lines.every((line) => [...line].length === 80));
+  // The screen reader's copy has the rows' words, without the banner's
+  // shading and frame.
+  const mirror = (await page.textContent('#screen-text')).split('\n');
+  assert.equal(mirror.length, 25);
+  assert.ok(mirror.every((line) => !/[░▒▓─│┌┐└┘═║]/.test(line)), mirror.join('\n'));
   assert.equal(await page.getAttribute('#screen-text', 'aria-live'), 'polite');
   await pastTitle(page);
 });
@@ -188,7 +193,7 @@ test('the screen fills the window, at whole pixels where they come close, landsc
   for (const [width, height, pixelRatio, scale, whole] of windows) {
     const at = `${width} x ${height} at ${pixelRatio}`;
     const shown = await open(site.browser, site.url, { viewport: { width, height }, pixelRatio });
-    await shown.waitForFunction(() => document.getElementById('screen-text').textContent.includes('░'));
+    await shown.waitForFunction(() => window.kemiScreenLines().join('\n').includes('░'));
     const size = await shown.evaluate(() => {
       const canvas = document.getElementById('screen');
       const room = document.getElementById('frame').getBoundingClientRect();

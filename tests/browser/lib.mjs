@@ -77,10 +77,9 @@ export async function idle(page) {
   await page.evaluate(() => window.kemiWhenWaiting());
 }
 
-// The screen as 25 lines of text.
+// The screen as 25 lines of text, 80 characters each, as it shows.
 export async function screenLines(page) {
-  const text = await page.textContent('#screen-text');
-  return text.split('\n');
+  return page.evaluate(() => window.kemiScreenLines());
 }
 
 export async function screenHas(page, text) {

@@ -22,7 +22,14 @@ test('the manifest makes an installable full-screen landscape app with its icons
   const manifest = JSON.parse(readFileSync(join(Site, 'manifest.webmanifest'), 'utf8'));
   assert.equal(manifest.display, 'fullscreen');
   assert.equal(manifest.orientation, 'landscape');
-  assert.deepEqual(manifest.icons.map((icon) => icon.sizes).sort(), ['192x192', '512x512']);
+  assert.deepEqual(manifest.icons.map((icon) => `${icon.sizes} ${icon.purpose || 'any'}`).sort(),
+    ['192x192 any', '512x512 any', '512x512 maskable']);
+  // iOS takes its home screen icon from the page, not the manifest.
+  const index = readFileSync(join(Site, 'index.html'), 'utf8');
+  const touchIcon = index.match(/<link rel="apple-touch-icon" sizes="(\d+x\d+)" href="([^"]+)">/);
+  assert.ok(touchIcon, 'an apple-touch-icon');
+  const touchPng = readFileSync(join(Site, touchIcon[2]));
+  assert.equal(`${touchPng.readUInt32BE(16)}x${touchPng.readUInt32BE(20)}`, touchIcon[1]);
   for (const icon of manifest.icons) {
     const png = readFileSync(join(Site, icon.src));
     const [width, height] = [png.readUInt32BE(16), png.readUInt32BE(20)];
@@ -53,7 +60,7 @@ test('once opened from localhost the page opens and runs with no network', async
   await pastTitle(page);
   await page.keyboard.type('8');
   await page.keyboard.press('Enter');
-  await page.waitForFunction(() => document.getElementById('screen-text').textContent.includes('IMPULSE  1'));
+  await page.waitForFunction(() => window.kemiScreenLines().join('\n').includes('IMPULSE  1'));
   assert.deepEqual(page.errors, []);
   await page.close();
 });
@@ -89,7 +96,7 @@ test('kemi.html opened from a file runs and fetches nothing', async () => {
 function noteTitle() {
   window.titleShown = false;
   window.kemiOnFrame = () => {
-    if (document.getElementById('screen-text').textContent.includes('░'.repeat(67))) window.titleShown = true;
+    if (window.kemiScreenLines().join('\n').includes('░'.repeat(67))) window.titleShown = true;
   };
 }
 const titleShown = (page) => page.evaluate(() => window.titleShown);
