@@ -600,8 +600,10 @@
   function asks(code) {
     return AskingKeys.has(code) || (code === EscKey && mainScreenShown());
   }
-  function focusAhead() {
+  function pushAsking(code) {
     openKeyboard();
+    push(code, false);
+    // Once the program waits again (the key taken), the question is there or not.
     window.kemiWhenWaiting().then(() => {
       if (!answerOpen && document.activeElement === answerInput) answerInput.blur();
     });
@@ -622,8 +624,8 @@
     const { col, row } = cellAt(event);
     const code = window.Module._kemi_tap(col, row);
     if (code < 0) return;
-    if (asks(code)) focusAhead();
-    push(code, false);
+    if (asks(code)) pushAsking(code);
+    else push(code, false);
   });
 
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
@@ -658,8 +660,8 @@
       }
       const code = keyCode(button.dataset.key, null);
       if (code < 0) return;
-      if (lastPointerWasTouch && asks(code)) focusAhead();
-      push(code, false);
+      if (lastPointerWasTouch && asks(code)) pushAsking(code);
+      else push(code, false);
     });
   }
 

@@ -65,6 +65,7 @@ void WebConsole::Show(const screen::VideoBuffer& screen, const screen::CursorSta
         cursor == cursor_ ? AnswerCursorBlink(screen::ChangedRuns(shown_, screen), shown_, screen) : std::nullopt;
     shown_ = screen;
     cursor_ = cursor;
+    showing_ = true;
     if (blink) {
         const screen::Cell& cell = shown_.At(blink->col, blink->row);
         const std::uint8_t attr = highContrast_ ? screen::HighContrast(cell.attr) : cell.attr;
@@ -84,6 +85,7 @@ const screen::VideoBuffer& WebConsole::Drawn() {
 void WebConsole::SetHighContrast(bool on) {
     if (on == highContrast_) return;
     highContrast_ = on;
+    if (!showing_) return;  // the first screen comes in the new colours
     kemi_show(Drawn().cells.data(), cursor_.col, cursor_.row, ShapeNumber(cursor_.shape));
 }
 

@@ -46,6 +46,7 @@ private:
     screen::VideoBuffer shown_;
     screen::VideoBuffer drawn_;
     bool highContrast_ = false;
+    bool showing_ = false;  // a screen has been shown
     screen::CursorState cursor_;
 };
 

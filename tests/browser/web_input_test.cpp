@@ -110,6 +110,25 @@ TEST_F(TapTest, OnAnyOtherScreenATapIsTheSpaceBar) {
     EXPECT_EQ(web::TapKey(screen::Video(), 5, 2), std::optional<screen::KeyCode>(' '));
 }
 
+TEST_F(TapTest, AClickOnTheLegendIsItsEntryAndNothingElsewhereOrOnOtherScreens) {
+    movement::DrawMainScreen(pages.scheme);
+    movement::DrawChart(pages.scheme);
+    // A click gives what a tap gives on the legend...
+    for (int row = 1; row <= 4; ++row) {
+        for (int col = 1; col <= screen::ScreenCols; ++col) {
+            SCOPED_TRACE(::testing::Message() << "column " << col << ", row " << row);
+            EXPECT_EQ(web::LegendKey(screen::Video(), col, row), web::TapKey(screen::Video(), col, row));
+        }
+    }
+    // ... and nothing off it, where the button keeps its own meaning.
+    EXPECT_EQ(web::LegendKey(screen::Video(), 40, 12), std::nullopt);
+    EXPECT_EQ(web::LegendKey(screen::Video(), 40, 5), std::nullopt);
+    // Nor on a page, where a tap is the Space bar.
+    pagedisp::StartPage(pages, "One die", pages.scheme.SchemeYellow, pages.scheme.SchemeRed);
+    pagedisp::ShowPage(pages);
+    EXPECT_EQ(web::LegendKey(screen::Video(), 50, 2), std::nullopt);
+}
+
 // A console that notes, at every wait for input, whether an answer is wanted.
 class AnswerConsole : public ScriptedConsole {
 public:
