@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test as nodeTest } from 'node:test';
 
-import { Cols, Timeout, cellCentre, idle, open, pastTitle, screenHas, screenLines, start, step, waitForText } from './lib.mjs';
+import { Timeout, cellCentre, idle, open, pastTitle, screenLines, start, step, waitForText } from './lib.mjs';
 
 const test = (name, body) => nodeTest(name, Timeout, body);
 
@@ -16,6 +16,14 @@ before(async () => {
 after(() => site.close());
 
 const impulse = async (page) => (await screenLines(page))[8].slice(1, 11).trim();
+
+// Past the title, the speeds typed: the chart on impulse 1.
+async function toChart(page, speeds) {
+  await pastTitle(page);
+  await page.keyboard.type(speeds);
+  await page.keyboard.press('Enter');
+  await waitForText(page, 'IMPULSE  1');
+}
 
 // ---- High contrast -----------------------------------------------------------
 
@@ -84,10 +92,7 @@ test('under the high-contrast switch every text the screens draw reads at 4.5:1 
 
 test('the switch turns the screen shown at once, and is remembered like Quiet', async () => {
   const page = await open(site.browser, `${site.url}?seed=7`);
-  await pastTitle(page);
-  await page.keyboard.type('10');
-  await page.keyboard.press('Enter');
-  await waitForText(page, 'IMPULSE  1');
+  await toChart(page, '10');
   const legend = async () => page.evaluate(() => { const c = window.kemiCells()[80 + 6]; return [c.fg, c.bg]; });
   assert.deepEqual(await legend(), [9, 3], 'the legend: light blue on cyan');
   await page.click('#contrast');
@@ -178,10 +183,7 @@ test('the answer field is focused inside the tap that leads to a question', asyn
 
 test('a mouse click on each legend entry runs its command; elsewhere the buttons keep theirs', async () => {
   const page = await open(site.browser, `${site.url}?seed=2`);
-  await pastTitle(page);
-  await page.keyboard.type('10 12');
-  await page.keyboard.press('Enter');
-  await waitForText(page, 'IMPULSE  1');
+  await toChart(page, '10 12');
   const click = async (col, row, button = 'left') => {
     const { x, y } = await cellCentre(page, col, row);
     await page.mouse.click(x, y, { button });
@@ -295,10 +297,7 @@ test('without a wake lock or full screen in the browser nothing breaks', async (
       Element.prototype.webkitRequestFullscreen = undefined;
     },
   });
-  await pastTitle(page);
-  await page.keyboard.type('10');
-  await page.keyboard.press('Enter');
-  await waitForText(page, 'IMPULSE  1');
+  await toChart(page, '10');
   assert.equal(await page.isVisible('#full-screen'), false);
   assert.deepEqual(page.errors, []);
   await page.context().close();
@@ -321,10 +320,7 @@ test('the full-screen button asks the browser for full screen in a tab', async (
 
 test('a tap on the on-screen Esc at impulse 7, then "Back to the turn", lands on impulse 7', async () => {
   const page = await open(site.browser, `${site.url}?seed=2`, { touch: true, viewport: { width: 1180, height: 820 } });
-  await pastTitle(page);
-  await page.keyboard.type('10 16');
-  await page.keyboard.press('Enter');
-  await waitForText(page, 'IMPULSE  1');
+  await toChart(page, '10 16');
   for (let i = 1; i < 7; ++i) await page.keyboard.press('ArrowRight');
   await waitForText(page, 'IMPULSE  7');
   const chart = await page.evaluate(() => window.kemiCells());
@@ -359,21 +355,21 @@ test('a tap on the on-screen Esc at impulse 7, then "Back to the turn", lands on
 
 test('two tabs on the same site keep one turn: the newer keeps it, the older says so', async () => {
   const context = await site.browser.newContext({ viewport: { width: 1280, height: 900 } });
-  const first = await context.newPage();
-  first.errors = [];
-  first.on('pageerror', (error) => first.errors.push(error.message));
-  await first.goto(`${site.url}?seed=2`);
-  await pastTitle(first);
-  await first.keyboard.type('10 16');
-  await first.keyboard.press('Enter');
+  // A tab of the same browser: the same local storage.
+  const tab = async () => {
+    const page = await context.newPage();
+    page.errors = [];
+    page.on('pageerror', (error) => page.errors.push(error.message));
+    await page.goto(`${site.url}?seed=2`);
+    return page;
+  };
+  const first = await tab();
+  await toChart(first, '10 16');
   await first.keyboard.press('ArrowRight');
   await first.keyboard.press('ArrowRight');
   await waitForText(first, 'IMPULSE  3');
 
-  const second = await context.newPage();
-  second.errors = [];
-  second.on('pageerror', (error) => second.errors.push(error.message));
-  await second.goto(`${site.url}?seed=2`);
+  const second = await tab();
   await waitForText(second, 'IMPULSE  3');
   await first.waitForSelector('#elsewhere', { state: 'visible' });
   assert.match(await first.textContent('#elsewhere'), /open in another tab/);
@@ -446,7 +442,6 @@ test('the small things: one line to start again, a heading, the dark scheme, a r
     return new Set([...range.getClientRects()].map((r) => Math.round(r.top))).size;
   });
   assert.equal(lines, 1);
-  assert.ok(Cols === 80);
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });
