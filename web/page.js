@@ -188,9 +188,10 @@
 
   // What is in sight: the visual viewport (the part of the page the
   // tablet's keyboard leaves, unless the page is zoomed), and whether the
-  // keyboard is up: the height in sight well under the tallest seen at
-  // this width (a browser may shrink the page for the keyboard, or only
-  // the visual viewport).
+  // keyboard is up: the answer field focused (the only field it types
+  // into) and the height in sight well under the tallest seen at this width
+  // (a browser may shrink the page for the keyboard, or only the visual
+  // viewport; a window made lower is no keyboard).
   const KeyboardShare = 0.8;
   const tallest = new Map();
   function inSight() {
@@ -199,7 +200,7 @@
     const zoomed = view ? view.scale > 1.01 : false;
     const width = Math.round(window.innerWidth);
     if (!zoomed) tallest.set(width, Math.max(tallest.get(width) || 0, window.innerHeight, height));
-    const keyboardUp = !zoomed && height < KeyboardShare * tallest.get(width);
+    const keyboardUp = !zoomed && document.activeElement === answerInput && height < KeyboardShare * tallest.get(width);
     return { top: view ? view.offsetTop : 0, height, zoomed, keyboardUp };
   }
   let keyboardUp = false;
@@ -688,6 +689,8 @@
     if (!event.isComposing) resetAnswer();
   });
   answerInput.addEventListener('compositionend', resetAnswer);
+  answerInput.addEventListener('focus', layout);
+  answerInput.addEventListener('blur', layout);
 
   // Focuses the answer field; a field that has the focus already lets it
   // go first, or a second focus would not raise a keyboard that went down.

@@ -145,6 +145,16 @@ for (const device of Devices) {
   });
 }
 
+test('a window made lower is no keyboard: the page keeps its switches and its whole screen', async () => {
+  const page = await open(site.browser, `${site.url}?seed=5`, { viewport: { width: 1180, height: 820 }, init: fakeViewport });
+  await pastTitle(page);
+  await page.evaluate(() => window.kemiKeyboard(400));
+  await idle(page);
+  assert.equal(await page.isVisible('#switches'), true);
+  assert.equal(await page.evaluate(() => document.body.classList.contains('keyboard-up')), false);
+  await page.context().close();
+});
+
 test('the screen is not a pinch-zoom trap, and Esc stands a finger apart from the arrows', async () => {
   for (const device of [Devices[0], Devices[3]]) {
     const page = await open(site.browser, site.url, { touch: true, viewport: device.viewport, pixelRatio: device.pixelRatio });
