@@ -145,6 +145,27 @@ for (const device of Devices) {
   });
 }
 
+test('a browser that shrinks the page for the keyboard: the rows down to the answer fill what is left', async () => {
+  const page = await open(site.browser, `${site.url}?seed=5`, {
+    touch: true, viewport: { width: 1180, height: 820 }, pixelRatio: 2,
+  });
+  await pastTitle(page);
+  await page.keyboard.type('10');
+  await page.keyboard.press('Enter');
+  await waitForText(page, 'IMPULSE  1');
+  await tap(page, 70, 2);
+  await waitForText(page, 'Enter the range, and the weapons being fired.');
+  await page.setViewportSize({ width: 1180, height: 420 });
+  await idle(page);
+  await page.waitForFunction(() => document.body.classList.contains('keyboard-up'));
+  const at = await placement(page);
+  assertRowsInSight(at, 1, at.cursorRow, 'weapons, page shrunk');
+  // Larger than the whole screen squeezed into what is left.
+  assert.ok(at.box.height / Rows > 420 / Rows, `rows ${(at.box.height / Rows).toFixed(1)} px high`);
+  await shoot(page, 'ipad-landscape-weapons-page-shrunk');
+  await page.context().close();
+});
+
 test('a window made lower is no keyboard: the page keeps its switches and its whole screen', async () => {
   const page = await open(site.browser, `${site.url}?seed=5`, { viewport: { width: 1180, height: 820 }, init: fakeViewport });
   await pastTitle(page);
