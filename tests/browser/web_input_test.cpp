@@ -74,7 +74,7 @@ protected:
 
 TEST_F(TapTest, ATapOnTheLegendRunsTheCommandItNames) {
     movement::DrawMainScreen(pages.scheme);
-    movement::DrawChart(pages.scheme);
+    movement::DrawChart(pages.scheme, movement::TurnAt({}, 1));
     struct Case {
         int col, row;
         const char* command;
