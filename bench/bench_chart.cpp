@@ -1,5 +1,5 @@
 // The main screen through the terminal console into a pseudo-terminal: CPU
-// time and bytes for one impulse step (DrawChart and the screen shown),
+// time and bytes for one impulse step (a step, DrawChart and the screen shown),
 // against a full repaint of the same screen; and the CPU time from a key
 // typed to the screen shown.
 #include <benchmark/benchmark.h>
@@ -36,6 +36,7 @@ struct ProgramOnPty {
         screen::UseConsole(*console);
         shell::InitUnits();
         program.pages.scheme = pagedisp::ColourScheme::Colour();
+        shell::SeedDice(program, 1);
         screen::CursorOff();
     }
 
@@ -49,31 +50,42 @@ struct ProgramOnPty {
     }
 };
 
-// One impulse forward on the chart; after impulse 32 the turn starts again.
-void StepChart(const ProgramOnPty& p) {
-    if (movement::CurrentImpulse() == movement::Impulses)
-        movement::ResumeTurn(movement::TurnAt(movement::CurrentTurn().speeds, 0));
-    movement::DrawChart(p.program.scheme());
+// One impulse forward on the chart, drawn; after impulse 32 the turn starts
+// again.
+void StepChart(shell::Program& program) {
+    movement::Turn& turn = program.turn;
+    if (turn.impulse == movement::Impulses) turn = movement::TurnAt(turn.speeds, 0);
+    movement::StepForward(turn);
+    movement::DrawChart(program.scheme(), turn);
 }
 
-void ListSpeeds() {
-    for (int s : {1, 3, 5, 8, 10, 12, 16, 20, 24, 31, 32}) movement::ListSpeed(s, true);
+// The chart as the main loop's next pass draws it after a command: a turn
+// that has ended starts again on impulse 1 (without its speed entry).
+void DrawPass(shell::Program& program) {
+    movement::Turn& turn = program.turn;
+    if (movement::TurnOver(turn)) turn = movement::TurnAt(turn.speeds, 1);
+    movement::DrawChart(program.scheme(), turn);
+}
+
+void ListSpeeds(movement::Turn& turn) {
+    for (int s : {1, 3, 5, 8, 10, 12, 16, 20, 24, 31, 32}) movement::ListSpeed(turn, s, true);
 }
 
 void BM_ImpulseStep(benchmark::State& state) {
     ProgramOnPty p;
-    ListSpeeds();
+    movement::Turn& turn = p.program.turn;
+    ListSpeeds(turn);
 
     // The yardstick: the main screen painted over a screen unlike it in every cell.
     screen::ClearArea(1, 1, 80, 25, 0, 7);
     p.ShowAndCount();
     movement::DrawMainScreen(p.program.scheme());
-    StepChart(p);
+    StepChart(p.program);
     const std::uint64_t fullBytes = p.ShowAndCount();
 
     const std::uint64_t before = p.pty.BytesOut();
     for (auto _ : state) {
-        StepChart(p);
+        StepChart(p.program);
         screen::ShowScreen();
         state.PauseTiming();
         p.pty.Sync();
@@ -94,28 +106,29 @@ BENCHMARK(BM_ImpulseStep);
 // frame written, as one pass of the main loop. The figure is the CPU time
 // per key (this thread only, not the terminal's side, which drains the
 // pseudo-terminal while the clock is stopped):
-// - End ("1") on impulse 1: the chart drawn through to impulse 32, no sound;
+// - End ("1") on impulse 1: the chart drawn on impulse 32, no sound;
 // - "x": the next impulse, after the movement noise (50 tones of 1 ms, so
 //   50 sleeps, which a silent console still waits out).
 void BM_KeyToScreen(benchmark::State& state, const char* key, bool fromImpulseOne) {
     ProgramOnPty p;
-    ListSpeeds();
+    movement::Turn& turn = p.program.turn;
+    ListSpeeds(turn);
     movement::DrawMainScreen(p.program.scheme());
-    StepChart(p);
+    StepChart(p.program);
     p.ShowAndCount();
     const std::uint64_t before = p.pty.BytesOut();
     std::uint64_t setUpBytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         if (fromImpulseOne) {
-            movement::ResumeTurn(movement::TurnAt(movement::CurrentTurn().speeds, movement::Impulses));
-            StepChart(p);
+            turn = movement::TurnAt(turn.speeds, 1);
+            movement::DrawChart(p.program.scheme(), turn);
             setUpBytes += p.ShowAndCount();
         }
         p.pty.Type(key);
         state.ResumeTiming();
         shell::DispatchKey(p.program);
-        StepChart(p);
+        DrawPass(p.program);
         screen::ShowScreen();
         state.PauseTiming();
         p.pty.Sync();

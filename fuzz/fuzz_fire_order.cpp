@@ -4,7 +4,7 @@
 //
 // Each byte becomes one printable character (the only ones the answer line
 // takes), at most 40 of them, the most the line takes; Enter ends the order.
-// The rolls come from the program's own generator, seeded afresh each run.
+// The rolls come from the weapons page's die of seed 0, afresh each run.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -27,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const msgbox::BoxColours boxes;
     console.Keys(order).Key('\r');
     console.RepeatKeys(" ");
-    combat::ResolveFireOrder(pages, boxes);
+    combat::DieSource die = combat::DiceFor(0).weapons;
+    combat::ResolveFireOrder(pages, boxes, die);
     return 0;
 }

@@ -274,17 +274,19 @@ std::optional<std::string> RequestProblem(const Request& request) {
 int Answer(const Request& request, std::uint64_t seed, std::ostream& out, std::ostream& err) {
     const Format format = request.json ? Format::Json : Format::Text;
     const std::string line = request.Line();
+    // The dice of the matching page of a run with this seed.
+    const combat::Dice dice = combat::DiceFor(seed);
     switch (request.question.value()) {
         case Question::Charts:
             return combat::PrintChartCard(out, err, request.words.empty() ? nullptr : &request.words[0]);
         case Question::Schedule:
             return AnswerSchedule(line, request.impulse, format, out, err);
         case Question::Fire:
-            return AnswerFire(line, combat::SeededDie(seed), format, out, err);
+            return AnswerFire(line, dice.weapons, format, out, err);
         case Question::Dice:
-            return AnswerDice(*combat::ReadHowMany(line), combat::SeededDie(seed), format, out, err);
+            return AnswerDice(*combat::ReadHowMany(line), dice.dice, format, out, err);
         case Question::Internals:
-            return AnswerInternals(*combat::ReadHowMany(line), combat::SeededDie(seed), format, out, err);
+            return AnswerInternals(*combat::ReadHowMany(line), dice.internals, format, out, err);
         case Question::Odds:
             return AnswerOdds(line, format, out, err);
     }

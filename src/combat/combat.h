@@ -3,6 +3,8 @@
 // that runs it saves the screen and puts it back.
 #pragma once
 
+#include "combat/die.h"
+
 namespace kemi::pagedisp {
 struct PageDisplay;
 }
@@ -12,11 +14,12 @@ struct BoxColours;
 
 namespace kemi::combat {
 
-void InitCombat();  // start values: the pages roll the toolkit's die
-// The fire order page, the volley and its report; a box in these colours
-// for each entry not fired.
-void ResolveFireOrder(pagedisp::PageDisplay& pages, const msgbox::BoxColours& boxes);
-void RollDice(pagedisp::PageDisplay& pages);            // the question, the rolls and their tally
-void RollInternalDamage(pagedisp::PageDisplay& pages);  // the question and the tally of the two-dice totals
+// The fire order page, the volley rolled from die and its report; a box in
+// these colours for each entry not fired.
+void ResolveFireOrder(pagedisp::PageDisplay& pages, const msgbox::BoxColours& boxes, DieSource& die);
+// The question, the rolls from die and their tally.
+void RollDice(pagedisp::PageDisplay& pages, DieSource& die);
+// The question and the tally of the two-dice totals rolled from die.
+void RollInternalDamage(pagedisp::PageDisplay& pages, DieSource& die);
 
 }  // namespace kemi::combat

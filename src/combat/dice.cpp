@@ -68,9 +68,9 @@ void FinishRollerPage(PageDisplay& pages, std::string_view pressAnyKey, int colo
     screen::GetKey();
 }
 
-void RollDice(PageDisplay& pages) {
+void RollDice(PageDisplay& pages, DieSource& die) {
     if (const auto dice = AskHowMany(pages, "Roll how many dice?", 3))
-        ShowDiceRolls(pages, TallyDice(*dice, PageDie()));
+        ShowDiceRolls(pages, TallyDice(*dice, die));
 }
 
 }  // namespace kemi::combat

@@ -1,13 +1,7 @@
 #include "combat/die.h"
 
-#include <memory>
 #include <stdexcept>
 #include <string>
-#include <utility>
-
-#include "combat/combat.h"
-#include "screen/random.h"
-#include "screen/screen.h"
 
 namespace kemi::combat {
 
@@ -15,17 +9,16 @@ namespace {
 
 constexpr int Faces = 6;
 
-DieSource pageDie = ToolkitDie();
-
 }  // namespace
 
-DieSource ToolkitDie() {
-    return [] { return static_cast<int>(screen::Random(Faces)) + 1; };
+DieSource SeededDie(std::uint64_t seed) {
+    return [generator = screen::RandomGenerator(seed)]() mutable {
+        return static_cast<int>(generator.Below(Faces)) + 1;
+    };
 }
 
-DieSource SeededDie(std::uint64_t seed) {
-    auto generator = std::make_shared<screen::RandomGenerator>(seed);
-    return [generator] { return static_cast<int>(generator->Below(Faces)) + 1; };
+DieSource DieFor(std::uint64_t seed, screen::RollPurpose purpose) {
+    return SeededDie(screen::PurposeSeed(seed, purpose));
 }
 
 int Roll(const DieSource& die) {
@@ -34,10 +27,10 @@ int Roll(const DieSource& die) {
     return face;
 }
 
-void SetDieSource(DieSource die) { pageDie = die ? std::move(die) : ToolkitDie(); }
-
-const DieSource& PageDie() { return pageDie; }
-
-void InitCombat() { pageDie = ToolkitDie(); }
+Dice DiceFor(std::uint64_t seed) {
+    using screen::RollPurpose;
+    return {DieFor(seed, RollPurpose::Weapons), DieFor(seed, RollPurpose::Dice),
+            DieFor(seed, RollPurpose::Internals)};
+}
 
 }  // namespace kemi::combat

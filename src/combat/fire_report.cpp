@@ -135,12 +135,12 @@ void ShowReport(PageDisplay& pages, const Volley& volley) {
 
 }  // namespace
 
-void ResolveFireOrder(PageDisplay& pages, const msgbox::BoxColours& boxes) {
+void ResolveFireOrder(PageDisplay& pages, const msgbox::BoxColours& boxes, DieSource& die) {
     const Answer typed = AskFireOrder(pages);
     if (typed.escaped) return;
     const FireOrder order = ParseFireOrder(typed.text);
     for (const OrderProblem& problem : order.problems) ShowProblem(pages, boxes, problem);
-    if (order.range) ShowReport(pages, ResolveVolley(*order.range, order.entries, PageDie()));
+    if (order.range) ShowReport(pages, ResolveVolley(*order.range, order.entries, die));
 }
 
 }  // namespace kemi::combat

@@ -24,9 +24,9 @@ void ShowInternalDamage(PageDisplay& pages, const InternalDamageTally& tally) {
 
 }  // namespace
 
-void RollInternalDamage(PageDisplay& pages) {
+void RollInternalDamage(PageDisplay& pages, DieSource& die) {
     if (const auto points = AskHowMany(pages, "How many points of internal damage?", 5))
-        ShowInternalDamage(pages, TallyInternalDamage(*points, PageDie()));
+        ShowInternalDamage(pages, TallyInternalDamage(*points, die));
 }
 
 }  // namespace kemi::combat

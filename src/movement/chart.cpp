@@ -98,7 +98,7 @@ void DrawMainScreen(const ColourScheme& s) {
         screen::WriteAt(t.col, t.row, s.*t.fore, s.*t.back, screen::Cp437(t.text));
 }
 
-void DrawTurn(const ColourScheme& s, const Turn& turn) {
+void DrawChart(const ColourScheme& s, const Turn& turn) {
     const std::vector<Mover> movers = Movers(turn);
     std::array<bool, MaxSpeed + 1> moving{};
     for (const Mover& m : movers) moving[static_cast<std::size_t>(m.speed)] = true;
@@ -110,11 +110,6 @@ void DrawTurn(const ColourScheme& s, const Turn& turn) {
     screen::WriteAt(CellColumn, MovingRow, s.SchemeYellow, s.SchemeBlue,
                     CellRow([&](int k) { return moving[static_cast<std::size_t>(k)]; }));
     DrawMovers(s, movers);
-}
-
-void DrawChart(const ColourScheme& s) {
-    StepForward();
-    DrawTurn(s, CurrentTurn());
 }
 
 }  // namespace kemi::movement

@@ -11,8 +11,6 @@ struct Turn;
 void DrawMainScreen(const pagedisp::ColourScheme& scheme);
 // The parts that change, drawn from the turn: the impulse, the three rows of
 // cells, the movers and their moves.
-void DrawTurn(const pagedisp::ColourScheme& scheme, const Turn& turn);
-// StepForward on the turn shown, then DrawTurn.
-void DrawChart(const pagedisp::ColourScheme& scheme);
+void DrawChart(const pagedisp::ColourScheme& scheme, const Turn& turn);
 
 }  // namespace kemi::movement

@@ -13,8 +13,6 @@ constexpr int MaxMoveNumber = 255;
 
 bool ValidSpeed(int s) { return s >= 1 && s <= MaxSpeed; }
 
-Turn shown;
-
 }  // namespace
 
 // ---- The schedule -----------------------------------------------------------
@@ -61,21 +59,43 @@ Turn TurnAt(const SpeedList& speeds, int impulse) {
 
 std::vector<Mover> Movers(const SpeedList& speeds, int impulse) { return Movers(TurnAt(speeds, impulse)); }
 
-// ---- The turn the program shows -----------------------------------------------
+// ---- The moves of the turn's commands -----------------------------------------
 
-void InitMovement() { shown = Turn{}; }
-const Turn& CurrentTurn() { return shown; }
-int CurrentImpulse() { return shown.impulse; }
+bool TurnOver(const Turn& turn) { return turn.end != TurnEnd::None; }
 
-void StepForward() { StepForward(shown); }
-bool StepBack() { return StepBack(shown); }
-void ClearTurn() { shown = Turn{}; }
-void EndTurn() { shown.impulse = 0; }
-
-void ListSpeed(int speed, bool listed) {
-    if (ValidSpeed(speed)) shown.speeds[static_cast<std::size_t>(speed)] = listed;
+void ToNextImpulse(Turn& turn) {
+    if (turn.impulse >= Impulses) {
+        turn.end = TurnEnd::Finished;
+        return;
+    }
+    StepForward(turn);
 }
 
-void ResumeTurn(const Turn& turn) { shown = TurnAt(turn.speeds, turn.impulse); }
+void ToNextMovement(Turn& turn) {
+    if (turn.impulse >= Impulses) {
+        turn.end = TurnEnd::Finished;
+        return;
+    }
+    do {
+        StepForward(turn);
+    } while (Movers(turn).empty() && turn.impulse < Impulses);
+}
+
+bool ToPreviousImpulse(Turn& turn) { return turn.impulse > 1 && StepBack(turn); }
+
+void ToFirstImpulse(Turn& turn) {
+    while (turn.impulse > 1) StepBack(turn);
+    if (turn.impulse == 0) StepForward(turn);
+}
+
+void ToLastImpulse(Turn& turn) {
+    while (turn.impulse < Impulses) StepForward(turn);
+}
+
+void AbandonTurn(Turn& turn) { turn.end = TurnEnd::Abandoned; }
+
+void ListSpeed(Turn& turn, int speed, bool listed) {
+    if (ValidSpeed(speed)) turn.speeds[static_cast<std::size_t>(speed)] = listed;
+}
 
 }  // namespace kemi::movement

@@ -1,7 +1,7 @@
 // The turn of 32 impulses and the movement schedule: which speeds move on an
-// impulse and which move of theirs it is. The rule and the stepping are pure
-// functions of a Turn value; this unit keeps the turn the program shows and
-// is the only one that changes it.
+// impulse and which move of theirs it is, and the moves of the turn's
+// commands. All are pure functions of a Turn value, which its owner (the
+// shell, for the turn the program shows) passes in.
 #pragma once
 
 #include <array>
@@ -16,13 +16,22 @@ constexpr int MaxSpeed = Impulses;  // the fastest speed moves on every impulse
 // [s]: speed s is listed, for s 1..32; [0] is never set.
 using SpeedList = std::array<bool, MaxSpeed + 1>;
 
+// How a turn ends. An ended turn stays as it was until the main loop starts
+// the next one.
+enum class TurnEnd : std::uint8_t {
+    None,       // the turn goes on (at impulse 0 it has yet to begin)
+    Finished,   // the last impulse was left: the title, then a new turn
+    Abandoned,  // given up: a new turn at once, without the title
+};
+
 struct Turn {
     SpeedList speeds{};
-    int impulse = 0;  // 0..32; 0: a turn is about to start
+    int impulse = 0;  // 1..32 while the chart shows the turn; 0 before its first impulse
     // [s]: the moves speed s has made up to and including this impulse,
     // counted for every speed, listed or not, so that a speed listed in the
     // middle of a turn joins the schedule at its right move.
     std::array<std::int16_t, MaxSpeed + 1> movesMade{};
+    TurnEnd end = TurnEnd::None;
     friend bool operator==(const Turn&, const Turn&) = default;
 };
 
@@ -56,23 +65,23 @@ Turn TurnAt(const SpeedList& speeds, int impulse);
 // Which of the listed speeds move on impulse, and which move it is.
 std::vector<Mover> Movers(const SpeedList& speeds, int impulse);
 
-// ---- The turn the program shows -----------------------------------------------
+// ---- The moves of the turn's commands -----------------------------------------
+// Each sets the impulse it means; none draws or sounds.
 
-void InitMovement();  // the start value: no speeds, impulse 0
-const Turn& CurrentTurn();
-int CurrentImpulse();
-
-void StepForward();
-bool StepBack();
-// A new turn: no speeds listed, no moves made, impulse 0.
-void ClearTurn();
-// Impulse 0: the turn is over (or abandoned) and the next pass of the main
-// loop starts a new one. The speeds and moves stay until then.
-void EndTurn();
-void ListSpeed(int speed, bool listed);  // speeds outside 1..32 are ignored
-// Takes this turn as the one shown: its speeds and impulse (clamped to
-// 0..32); the moves are counted again from the start of the turn, as the
-// impulse fixes them.
-void ResumeTurn(const Turn& turn);
+// Over: the turn has ended, finished or abandoned; the next pass of the main
+// loop starts a new one.
+bool TurnOver(const Turn& turn);
+// One impulse on; leaving impulse 32 finishes the turn.
+void ToNextImpulse(Turn& turn);
+// On to the first later impulse on which a listed speed moves, or to impulse
+// 32; leaving impulse 32 finishes the turn.
+void ToNextMovement(Turn& turn);
+// One impulse back; false (and the turn stays) at impulse 1 and before.
+bool ToPreviousImpulse(Turn& turn);
+// Impulse 1, from any impulse; so a turn at impulse 0 begins.
+void ToFirstImpulse(Turn& turn);
+void ToLastImpulse(Turn& turn);  // impulse 32
+void AbandonTurn(Turn& turn);
+void ListSpeed(Turn& turn, int speed, bool listed);  // speeds outside 1..32 are ignored
 
 }  // namespace kemi::movement

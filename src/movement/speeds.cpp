@@ -24,9 +24,9 @@ constexpr char SpeedCharacters[] = "1234567890 ";
 
 // A notice for each bad token, in the order typed; then the good ones are
 // listed (or unlisted).
-void Apply(PageDisplay& pages, const SpeedLine& read, bool listed) {
+void Apply(PageDisplay& pages, Turn& turn, const SpeedLine& read, bool listed) {
     for (const SpeedProblem& problem : read.problems) msgbox::ShowNotice(pages, problem.notice);
-    for (int speed : read.speeds) ListSpeed(speed, listed);
+    for (int speed : read.speeds) ListSpeed(turn, speed, listed);
 }
 
 // A speed page: the prompt on a framed page and a line of digits and blanks
@@ -44,25 +44,25 @@ Answer AskSpeedLine(PageDisplay& pages, std::string_view prompt, int back, int f
 
 }  // namespace
 
-SpeedEntry EnterSpeeds(PageDisplay& pages) {
+SpeedEntry EnterSpeeds(PageDisplay& pages, Turn& turn) {
     const Answer answer = AskSpeedLine(pages, "Enter new speeds, separated by spaces.", pages.scheme.SchemeBlue,
                                        pages.scheme.SchemeLightGreen);
     const bool left = answer.escaped && ConfirmQuit(pages);
     // Escape at the start of a turn ends the program; what was typed still
     // counts, notices and all. During a turn it abandons the turn at once.
-    const bool quit = left && CurrentImpulse() == 0;
+    const bool quit = left && turn.impulse == 0;
     if (left && !quit) {
-        EndTurn();
+        AbandonTurn(turn);
         return SpeedEntry::TurnAbandoned;
     }
-    Apply(pages, ReadSpeedsToList(answer.text), true);
+    Apply(pages, turn, ReadSpeedsToList(answer.text), true);
     if (quit) return SpeedEntry::Quit;
     DrawMainScreen(pages.scheme);
     return SpeedEntry::Listed;
 }
 
-void RemoveSpeeds(PageDisplay& pages) {
-    Apply(pages,
+void RemoveSpeeds(PageDisplay& pages, Turn& turn) {
+    Apply(pages, turn,
           ReadSpeedsToRemove(AskSpeedLine(pages, "Enter the speeds you want to remove, separated by spaces.",
                                           pages.scheme.SchemeRed, pages.scheme.SchemeLightRed)
                                  .text),

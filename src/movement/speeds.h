@@ -9,6 +9,8 @@ struct PageDisplay;
 
 namespace kemi::movement {
 
+struct Turn;
+
 // How the speed entry ended.
 enum class SpeedEntry {
     Listed,        // the typed speeds are listed and the main screen drawn
@@ -16,8 +18,10 @@ enum class SpeedEntry {
     TurnAbandoned  // Esc during a turn, confirmed: the next pass starts a new turn
 };
 
-SpeedEntry EnterSpeeds(pagedisp::PageDisplay& pages);
+// Lists the typed speeds in the turn; at its start (impulse 0) Esc quits,
+// during it Esc abandons the turn.
+SpeedEntry EnterSpeeds(pagedisp::PageDisplay& pages, Turn& turn);
 // Unlists the typed speeds and draws the main screen.
-void RemoveSpeeds(pagedisp::PageDisplay& pages);
+void RemoveSpeeds(pagedisp::PageDisplay& pages, Turn& turn);
 
 }  // namespace kemi::movement

@@ -40,7 +40,6 @@ struct ToolkitState {
     std::array<std::optional<SavedScreen>, MaxScreens + 1> slots;  // 1..10
     std::deque<InputEvent> input;
     std::optional<std::uint8_t> pendingScan;
-    RandomGenerator rng;
     std::vector<std::function<void()>> exitHandlers;
 };
 
@@ -355,14 +354,9 @@ KeyCode GetKey() {
 
 // ---- Random numbers -------------------------------------------------------
 
-std::uint32_t Random(std::uint32_t n) { return state.rng.Below(n); }
-
-void Randomize() {
-    SeedRandom(static_cast<std::uint64_t>(
-        std::chrono::system_clock::now().time_since_epoch().count()));
+std::uint64_t ClockSeed() {
+    return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
-
-void SeedRandom(std::uint64_t seed) { state.rng = RandomGenerator(seed); }
 
 // ---- Files ------------------------------------------------------------------
 

@@ -1,7 +1,7 @@
 // The screen toolkit and the run-time console services the program draws
 // with: the 80 x 25 video buffer, windows, screen slots, the cursor, text at
-// the cursor, keys and the mouse, delays, sounds, random numbers, string
-// helpers, exit handlers and the toolkit's fatal stop.
+// the cursor, keys and the mouse, delays, sounds, string helpers, exit
+// handlers and the toolkit's fatal stop.
 //
 // Positions are (column, row), 1-based; colours are 0..15; an attribute is
 // back * 16 + fore. Strings hold code page 437 bytes.
@@ -113,13 +113,6 @@ bool WaitForInput(int ms);
 // One KeyCode from the keyboard or the mouse; waits for it. After a mouse
 // button it waits 150 ms.
 KeyCode GetKey();
-
-// ---- Random numbers -------------------------------------------------------
-
-// A whole number from 0 to n - 1 (0 when n is 0).
-std::uint32_t Random(std::uint32_t n);
-void Randomize();  // seeds from the clock
-void SeedRandom(std::uint64_t seed);
 
 // ---- Files ------------------------------------------------------------------
 

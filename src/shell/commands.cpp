@@ -5,11 +5,9 @@
 #include <array>
 
 #include "combat/combat.h"
-#include "movement/chart.h"
 #include "movement/schedule.h"
 #include "movement/speeds.h"
 #include "pagedisp/pagefile.h"
-#include "shell/main_loop.h"
 #include "shell/sounds.h"
 
 namespace kemi::shell {
@@ -17,7 +15,6 @@ namespace kemi::shell {
 namespace {
 
 namespace k = screen::keys;
-using movement::CurrentImpulse;
 using movement::Impulses;
 
 constexpr int ScreenSlot = 1;
@@ -78,20 +75,19 @@ constexpr auto Bindings = std::to_array<KeyBinding>({
     {k::Esc, "new turn", NewTurn},
 });
 
-// Leaves the chart on its impulse: every command that must not move it ends
-// with one step back, and the next pass's DrawChart steps forward again.
-void KeepImpulse() { StepBack(); }
-
 // A page over the chart: the screen saved in slot 1, the page shown, the
-// screen put back and the chart left on its impulse.
+// screen put back. The chart stays on its impulse.
 template <typename Page>
 void OverTheChart(Page page) {
     screen::SaveScreen(ScreenSlot);
     page();
     screen::RestoreScreen(ScreenSlot);
     screen::DisposeScreen(ScreenSlot);
-    KeepImpulse();
 }
+
+// The noise of a move back is pitched for the impulse below the one it lands
+// on, as it always has been.
+void MoveBackNoise(Program& program) { MovementNoise(program.sounds, program.turn.impulse - 1); }
 
 // The help file page by page (Esc leaves it at once, without the quit
 // question), then one more key before the chart.
@@ -116,57 +112,50 @@ void HelpCommand(Program& program) {
     OverTheChart([&] { ShowHelp(program); });
 }
 
-void NextMovement(Program&) {
-    if (CurrentImpulse() >= Impulses) return;  // the next pass ends the turn
-    do {
-        movement::StepForward();
-    } while (movement::Movers(movement::CurrentTurn()).empty() && CurrentImpulse() < Impulses);
-    MovementNoise();
-    KeepImpulse();
+void NextMovement(Program& program) {
+    // Leaving the last impulse ends the turn without a sound.
+    const bool leavesTheTurn = program.turn.impulse >= Impulses;
+    movement::ToNextMovement(program.turn);
+    if (!leavesTheTurn) MovementNoise(program.sounds, program.turn.impulse);
 }
 
-void NextImpulse(Program&) { MovementNoise(); }
+void NextImpulse(Program& program) {
+    MovementNoise(program.sounds, program.turn.impulse);
+    movement::ToNextImpulse(program.turn);
+}
 
-void PreviousImpulse(Program&) {
-    if (CurrentImpulse() == 1) {
-        ErrorChirp();
-        KeepImpulse();
+void PreviousImpulse(Program& program) {
+    if (!movement::ToPreviousImpulse(program.turn)) {
+        ErrorChirp();  // impulse 1 stays
         return;
     }
-    StepBack();
-    StepBack();
-    MovementNoise();
+    MoveBackNoise(program);
 }
 
-void AddSpeedsCommand(Program& program) {
-    if (movement::EnterSpeeds(program.pages) != movement::SpeedEntry::TurnAbandoned) KeepImpulse();
-}
-
-void RemoveSpeedsCommand(Program& program) {
-    movement::RemoveSpeeds(program.pages);
-    KeepImpulse();
-}
+void AddSpeedsCommand(Program& program) { movement::EnterSpeeds(program.pages, program.turn); }
+void RemoveSpeedsCommand(Program& program) { movement::RemoveSpeeds(program.pages, program.turn); }
 
 void InternalDamageCommand(Program& program) {
-    OverTheChart([&] { combat::RollInternalDamage(program.pages); });
+    OverTheChart([&] { combat::RollInternalDamage(program.pages, program.dice.internals); });
 }
 void DiceCommand(Program& program) {
-    OverTheChart([&] { combat::RollDice(program.pages); });
+    OverTheChart([&] { combat::RollDice(program.pages, program.dice.dice); });
 }
 void WeaponsCommand(Program& program) {
-    OverTheChart([&] { combat::ResolveFireOrder(program.pages, program.boxColours); });
+    OverTheChart([&] { combat::ResolveFireOrder(program.pages, program.boxColours, program.dice.weapons); });
 }
 
 void FirstImpulse(Program& program) {
-    while (CurrentImpulse() > 2) StepBack();
-    PreviousImpulse(program);
+    if (program.turn.impulse <= 1) {
+        ErrorChirp();  // as previous impulse there
+        return;
+    }
+    movement::ToFirstImpulse(program.turn);
+    MoveBackNoise(program);
 }
 
-void LastImpulse(Program& program) {
-    while (CurrentImpulse() < Impulses) movement::DrawChart(program.scheme());
-    KeepImpulse();
-}
+void LastImpulse(Program& program) { movement::ToLastImpulse(program.turn); }
 
-void NewTurn(Program&) { movement::EndTurn(); }
+void NewTurn(Program& program) { movement::AbandonTurn(program.turn); }
 
 }  // namespace kemi::shell

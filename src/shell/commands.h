@@ -26,8 +26,9 @@ std::span<const KeyBinding> KeyTable();
 // key has none.
 std::optional<KeyBinding> CommandFor(screen::KeyCode key);
 
-// The commands. Those that show a page or move the chart leave it on the
-// impulse the next pass of the main loop is to draw.
+// The commands, on the program's state. Those that move through the turn set
+// the impulse they mean (or end the turn); the others leave it as it was.
+// The next pass of the main loop draws the chart from the turn.
 void HelpCommand(Program& program);
 void NextMovement(Program& program);
 void NextImpulse(Program& program);

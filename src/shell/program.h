@@ -1,13 +1,17 @@
 // What the screens of a run show and ask with, as one value the shell owns
-// for the run and hands to every command.
+// for the run and hands to every command: the turn the chart shows, the
+// dice, the colour scheme and the page being built, the loop's phase.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
+#include "combat/die.h"
 #include "movement/schedule.h"
 #include "msgbox/msgbox.h"
 #include "pagedisp/pagedisp.h"
 #include "pagedisp/pagefile.h"
+#include "screen/random.h"
 
 namespace kemi::shell {
 
@@ -18,13 +22,21 @@ struct Program {
     msgbox::BoxColours boxColours;
     // Where the help file is looked for.
     pagedisp::PageFilePlaces helpPlaces;
+    movement::Turn turn;             // the turn the chart shows
+    combat::Dice dice;               // each page's die
+    screen::RandomGenerator sounds;  // the movement noise and the fanfare's last note
     // Ends the main loop; set only by the speed entry's Quit.
     bool quitRequested = false;
+    bool turnEndSounded = false;  // the end-of-turn warble has played in this turn
     // Called with the turn shown and whether it is shown in colour (see
     // Options::turnShown).
     std::function<void(const movement::Turn&, bool colour)> turnShown;
 
     const pagedisp::ColourScheme& scheme() const { return pages.scheme; }
 };
+
+// Every die of a program seeded from the one seed (screen::PurposeSeed):
+// each page's, and the sounds'. Nothing rolled yet.
+void SeedDice(Program& program, std::uint64_t seed);
 
 }  // namespace kemi::shell

@@ -1,10 +1,9 @@
-// Start-up and the main loop: each pass checks for the end or start of a
-// turn, draws the chart one impulse on, and runs one command key.
+// Start-up and the main loop: each pass starts a new turn when the last one
+// has ended, draws the chart of the turn, and runs one command key.
 #include "shell/shell.h"
 
 #include <utility>
 
-#include "combat/combat.h"
 #include "movement/chart.h"
 #include "movement/speeds.h"
 #include "msgbox/msgbox.h"
@@ -12,7 +11,7 @@
 #include "pagedisp/pagefile.h"
 #include "screen/screen.h"
 #include "shell/commands.h"
-#include "shell/main_loop.h"
+#include "shell/program.h"
 #include "shell/sounds.h"
 #include "shell/title.h"
 
@@ -20,15 +19,10 @@ namespace kemi::shell {
 
 namespace {
 
-using movement::CurrentImpulse;
 using movement::Impulses;
 
 constexpr int StartTitleMs = 3500;
 constexpr int TurnTitleMs = 2000;
-
-// The main loop's stepping of the turn.
-bool skipTurnCheck = false;   // set by every step back of a command
-bool turnEndSounded = false;  // the end-of-turn warble has played in this turn
 
 pagedisp::ColourScheme SettleColours(const Options& options) {
     using pagedisp::ColourScheme;
@@ -38,50 +32,50 @@ pagedisp::ColourScheme SettleColours(const Options& options) {
 }
 
 void HandOutTurn(const Program& program) {
-    if (program.turnShown) program.turnShown(movement::CurrentTurn(), !program.scheme().SchemeMono);
+    if (program.turnShown) program.turnShown(program.turn, !program.scheme().SchemeMono);
 }
 
 // A new turn: cleared and handed out at once (the turn shown is over, also
-// while the title shows), then the speed entry.
+// while the title shows), then the speed entry, and the chart on its first
+// impulse.
 void StartTurn(Program& program, bool withTitle) {
-    movement::ClearTurn();
+    program.turn = movement::Turn{};
     HandOutTurn(program);
     // A turn abandoned at impulse 32 must not take the next turn's warble.
-    turnEndSounded = false;
-    if (withTitle) ShowTitle(program.pages, TurnTitleMs);
-    if (movement::EnterSpeeds(program.pages) == movement::SpeedEntry::Quit) program.quitRequested = true;
-}
-
-void TurnCheck(Program& program) {
-    if (skipTurnCheck) {
-        skipTurnCheck = false;
+    program.turnEndSounded = false;
+    if (withTitle) ShowTitle(program.pages, TurnTitleMs, program.sounds);
+    if (movement::EnterSpeeds(program.pages, program.turn) == movement::SpeedEntry::Quit) {
+        program.quitRequested = true;
         return;
     }
-    const bool lastLeft = CurrentImpulse() == Impulses;  // the user has left the last impulse
-    if (lastLeft || CurrentImpulse() == 0) StartTurn(program, lastLeft);
+    movement::ToFirstImpulse(program.turn);
 }
 
-// The chart drawn, on the resumed turn's impulse.
-void Resume(const Program& program, const movement::Turn& turn) {
-    movement::ResumeTurn(turn);
-    turnEndSounded = CurrentImpulse() == Impulses;
+// A turn that has ended, or has yet to begin, gives way to a new one; the
+// title shows between two turns only when the last impulse was left.
+void TurnCheck(Program& program) {
+    const movement::Turn& turn = program.turn;
+    if (movement::TurnOver(turn) || turn.impulse == 0)
+        StartTurn(program, turn.end == movement::TurnEnd::Finished);
+}
+
+// The chart on the resumed turn's impulse.
+void Resume(Program& program, const movement::Turn& turn) {
+    program.turn = movement::TurnAt(turn.speeds, turn.impulse);
+    program.turnEndSounded = program.turn.impulse == Impulses;
     movement::DrawMainScreen(program.scheme());
-    StepBack();
 }
 
 }  // namespace
 
-void StepBack() {
-    if (movement::StepBack()) skipTurnCheck = true;
+void SeedDice(Program& program, std::uint64_t seed) {
+    program.dice = combat::DiceFor(seed);
+    program.sounds = screen::RandomGenerator(screen::PurposeSeed(seed, screen::RollPurpose::Sounds));
 }
 
 void InitUnits() {
     screen::InitScreen();
     pagedisp::InitPageDisp();
-    movement::InitMovement();
-    combat::InitCombat();
-    skipTurnCheck = false;
-    turnEndSounded = false;
 }
 
 Program StartProgram(const Options& options) {
@@ -92,12 +86,13 @@ Program StartProgram(const Options& options) {
     program.boxColours = msgbox::SetMessageBoxColours(s.SchemeLightCyan, s.SchemeYellow, s.SchemeLightGreen,
                                                       s.SchemeMagenta, false, !s.SchemeMono);
     program.turnShown = options.turnShown;
+    SeedDice(program, options.seed ? *options.seed : screen::ClockSeed());
     return program;
 }
 
 void DispatchKey(Program& program) {
-    if (CurrentImpulse() == Impulses && !turnEndSounded) {
-        turnEndSounded = true;
+    if (program.turn.impulse == Impulses && !program.turnEndSounded) {
+        program.turnEndSounded = true;
         TurnEndWarble();
     }
     HandOutTurn(program);
@@ -111,26 +106,23 @@ void DispatchKey(Program& program) {
 }
 
 void Run(const Options& options) {
-    Program program = StartProgram(options);
-    if (options.seed) {
-        screen::SeedRandom(*options.seed);
-    } else {
-        screen::Randomize();
-    }
-    skipTurnCheck = false;
-    turnEndSounded = false;
-    movement::InitMovement();
+    Program program;
+    Run(options, program);
+}
+
+void Run(const Options& options, Program& program) {
+    program = StartProgram(options);
     screen::CursorOff();
     if (options.resume) {
         Resume(program, *options.resume);
     } else {
-        ShowTitle(program.pages, StartTitleMs);
+        ShowTitle(program.pages, StartTitleMs, program.sounds);
     }
 
     do {
         TurnCheck(program);
         if (!program.quitRequested) {
-            movement::DrawChart(program.scheme());
+            movement::DrawChart(program.scheme(), program.turn);
             DispatchKey(program);
         }
     } while (!program.quitRequested);

@@ -20,7 +20,9 @@ struct Options {
     // Set: colour (true) or monochrome (false) without the monitor question,
     // whatever the argument says (a front end that kept the person's answer).
     std::optional<bool> colour;
-    std::optional<std::uint64_t> seed;  // --seed N: repeatable rolls
+    // --seed N: repeatable rolls, each purpose's from a generator of its own
+    // (SeedDice); without it the clock seeds them.
+    std::optional<std::uint64_t> seed;
     // Where the help file is looked for, in order (empty: the current
     // directory alone).
     std::vector<std::filesystem::path> helpPlaces;
@@ -38,13 +40,16 @@ struct Options {
     std::function<void(const movement::Turn&, bool colour)> turnShown;
 };
 
-// Every unit's start-up, in order (toolkit, page display, message boxes,
-// movement, combat, shell state). The console must already be in use.
+// The start-up of every unit that keeps state, in order (the toolkit, the
+// page display). The console must already be in use.
 void InitUnits();
 
 // Runs the program to its end; never returns normally: the end is a
-// screen::ProgramEnd (the farewell, or a fatal stop).
-[[noreturn]] void Run(const Options& options);
+// screen::ProgramEnd (the farewell, or a fatal stop). The run's state is
+// made in program (StartProgram) and left there as the run left it, for a
+// test to look at.
+[[noreturn]] void Run(const Options& options, Program& program);
+[[noreturn]] void Run(const Options& options);  // on a state of its own
 
 // What a front end runs: every unit started afresh on the console in use,
 // the program run to its end, then the exit handlers (one that fails
@@ -54,7 +59,8 @@ screen::ProgramEnd RunToEnd(const Options& options);
 
 // The program of a run as start-up makes it from the options: the colour
 // scheme settled (the monitor question asked when the options leave it
-// open), the box colours that go with it, the help places, the hook.
+// open), the box colours that go with it, the help places, the hook, and
+// every die seeded from the options' seed, or from the clock without one.
 Program StartProgram(const Options& options);
 
 // The third step of each pass of the main loop: plays the warble on the

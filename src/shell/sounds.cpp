@@ -3,7 +3,6 @@
 #include <array>
 #include <vector>
 
-#include "movement/schedule.h"
 #include "screen/screen.h"
 
 namespace kemi::shell {
@@ -28,11 +27,10 @@ constexpr int WarbleEndsMs = 15, WarbleStepMs = 3, WarbleTrills = 4;
 
 void ErrorChirp() { screen::PlaySound(Chirp); }
 
-void MovementNoise() {
-    std::array<Note, NoiseTones> noise{};
-    for (Note& note : noise)
-        note = {NoiseBase + movement::CurrentImpulse() + static_cast<int>(screen::Random(NoiseSpread)), NoiseToneMs};
-    screen::PlaySound(noise);
+void MovementNoise(screen::RandomGenerator& noise, int impulse) {
+    std::array<Note, NoiseTones> burst{};
+    for (Note& note : burst) note = {NoiseBase + impulse + static_cast<int>(noise.Below(NoiseSpread)), NoiseToneMs};
+    screen::PlaySound(burst);
 }
 
 void TurnEndWarble() {

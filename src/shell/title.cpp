@@ -49,23 +49,23 @@ constexpr std::array<Note, 13> Fanfare = {{
 constexpr char FarewellText[] = "Live long and prosper.";
 
 // Plays the fanfare and gives its length: the banner is held while it plays.
-int PlayFanfare() {
+int PlayFanfare(screen::RandomGenerator& sounds) {
     std::array<Note, 13> fanfare = Fanfare;
-    fanfare.back().hertz += static_cast<int>(screen::Random(LastNoteSpread));
+    fanfare.back().hertz += static_cast<int>(sounds.Below(LastNoteSpread));
     screen::PlaySound(fanfare);
     return screen::SoundLength(fanfare);
 }
 
 }  // namespace
 
-void ShowTitle(PageDisplay& pages, int holdMs) {
+void ShowTitle(PageDisplay& pages, int holdMs, screen::RandomGenerator& sounds) {
     const ColourScheme& s = pages.scheme;
     StartPage(pages, screen::Cp437(Banner[0]), s.SchemeLightCyan, s.SchemeBrown);
     for (int i = 1; i < BannerLines; ++i) AddLine(pages, screen::Cp437(Banner[i]));
     // No frame: the banner's own border is one.
     SetPageBackground(pages, s.SchemeRed);
     ShowPage(pages);
-    const int fanfareMs = PlayFanfare();
+    const int fanfareMs = PlayFanfare(sounds);
     screen::Delay(fanfareMs + holdMs);
     while (screen::InputWaiting()) screen::GetKey();
 }

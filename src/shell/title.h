@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "pagedisp/pagedisp.h"
+#include "screen/random.h"
 
 namespace kemi::shell {
 
@@ -13,9 +14,10 @@ constexpr int BannerWidth = 67;
 // The banner as written (UTF-8); shown in code page 437.
 extern const std::array<std::string_view, BannerLines> Banner;
 
-// Shows the banner, plays the fanfare, holds it for holdMs and throws away
-// the keys typed meanwhile. Leaves the banner on the screen.
-void ShowTitle(pagedisp::PageDisplay& pages, int holdMs);
+// Shows the banner, plays the fanfare (its last note drawn from sounds),
+// holds it for holdMs and throws away the keys typed meanwhile. Leaves the
+// banner on the screen.
+void ShowTitle(pagedisp::PageDisplay& pages, int holdMs, screen::RandomGenerator& sounds);
 
 // Clears the screen, writes the farewell line and ends the program with
 // status 0.

@@ -72,7 +72,7 @@ std::optional<movement::Turn> KeptTurn() {
     movement::Turn turn;
     const int impulse = kemi_page_kept_turn(turn.speeds.data());
     if (impulse < 0) return std::nullopt;
-    // The program takes it through movement::ResumeTurn, which clamps the
+    // The program takes it through movement::TurnAt, which clamps the
     // impulse and counts the moves again.
     turn.impulse = impulse;
     return turn;

@@ -74,7 +74,7 @@ protected:
 
 TEST_F(TapTest, ATapOnTheLegendRunsTheCommandItNames) {
     movement::DrawMainScreen(pages.scheme);
-    movement::DrawChart(pages.scheme);
+    movement::DrawChart(pages.scheme, movement::TurnAt({}, 1));
     struct Case {
         int col, row;
         const char* command;
@@ -112,7 +112,7 @@ TEST_F(TapTest, OnAnyOtherScreenATapIsTheSpaceBar) {
 
 TEST_F(TapTest, AClickOnTheLegendIsItsEntryAndNothingElsewhereOrOnOtherScreens) {
     movement::DrawMainScreen(pages.scheme);
-    movement::DrawChart(pages.scheme);
+    movement::DrawChart(pages.scheme, movement::TurnAt({}, 1));
     // A click gives what a tap gives on the legend...
     for (int row = 1; row <= 4; ++row) {
         for (int col = 1; col <= screen::ScreenCols; ++col) {

@@ -42,7 +42,7 @@ protected:
     void Cycle(std::vector<int> faces) {
         cycle = faces;
         die = ScriptedDie::Cycling(std::move(faces));
-        combat::SetDieSource(die.Source());
+        program.dice.dice = program.dice.internals = die.Source();
     }
     int Rolls() const { return die.Rolls(); }
     // The die starts its cycle again and counts from 0.
@@ -64,14 +64,14 @@ protected:
         return lines;
     }
 
-    static void AtImpulse(int impulse) { movement::ResumeTurn(movement::TurnAt({}, impulse)); }
+    void AtImpulse(int impulse) { program.turn = movement::TurnAt({}, impulse); }
 
-    // Whatever happened, the command ends on the chart as it was, one impulse back.
+    // Whatever happened, the command ends on the chart as it was, on its impulse.
     void ExpectChartRestored() {
         EXPECT_EQ(console.Remaining(), 0u) << "keys left over";
         EXPECT_EQ(TextAt(screen::Video(), 1, 1, 9), "the chart");
         EXPECT_EQ(screen::SavedScreenCount(), 0);
-        EXPECT_EQ(movement::CurrentImpulse(), 4);
+        EXPECT_EQ(program.turn, movement::TurnAt({}, 5));
     }
 
     ScriptedConsole console;

@@ -27,10 +27,12 @@ protected:
     void SetUp() override {
         FreshProgram(console);
         console.RecordFrames(true);
-        combat::SetDieSource(die.Source());
     }
 
-    void ResolveFireOrder() { combat::ResolveFireOrder(program.pages, program.boxColours); }
+    void ResolveFireOrder() {
+        combat::DieSource rolls = die.Source();
+        combat::ResolveFireOrder(program.pages, program.boxColours, rolls);
+    }
 
     // Types the order and Enter, then a key for each box or page that waits.
     void Fire(const std::string& order, std::vector<int> given, int keysAfter = 1) {

@@ -52,8 +52,7 @@ struct Broken : std::runtime_error {
 
 // The main screen as the chart must show it now, from the speed list and the
 // integer rule alone: speed s has made floor(i * s / 32) moves by impulse i.
-screen::VideoBuffer ExpectedMainScreen(bool mono) {
-    const movement::Turn& turn = movement::CurrentTurn();
+screen::VideoBuffer ExpectedMainScreen(const movement::Turn& turn, bool mono) {
     const int i = turn.impulse;
     ChartState chart;
     chart.impulse = i;
@@ -108,7 +107,9 @@ private:
         // The chart is handed out each time the main screen has drawn it and
         // the next wait is for a command key (a turn that ends is handed out
         // at impulse 0, before its speed entry).
+        shown_ = movement::Turn{};
         options.turnShown = [this](const movement::Turn& turn, bool colour) {
+            shown_ = turn;
             commandDue_ = turn.impulse >= 1;
             mono_ = !colour;
         };
@@ -139,8 +140,10 @@ private:
         }
     }
 
+    // The turn as the program last handed it out (after every command, and
+    // cleared when a turn ends).
     void CheckSchedule() {
-        const movement::Turn& turn = movement::CurrentTurn();
+        const movement::Turn& turn = shown_;
         const int i = turn.impulse;
         if (i < 0 || i > 32) Fail("CurrentImpulse is " + std::to_string(i));
         bool asRule = true, turnCleared = true, turnDone = true;
@@ -165,8 +168,9 @@ private:
             Fail(std::to_string(screen::OpenWindowCount()) + " windows open at the main screen");
         if (screen::SavedScreenCount() != 0)
             Fail(std::to_string(screen::SavedScreenCount()) + " screen slots saved at the main screen");
-        if (movement::CurrentImpulse() < 1) Fail("the main screen waits at impulse 0");
-        if (screen::Video() != ExpectedMainScreen(mono_)) Fail("the main screen is not the chart of this impulse");
+        if (shown_.impulse < 1) Fail("the main screen waits at impulse 0");
+        if (movement::TurnOver(shown_)) Fail("the main screen waits on a turn that has ended");
+        if (screen::Video() != ExpectedMainScreen(shown_, mono_)) Fail("the main screen is not the chart of this impulse");
     }
 
     screen::InputEvent RandomEvent() {
@@ -204,6 +208,7 @@ private:
     long commandWaits_ = 0;
     bool commandDue_ = false;  // the next Poll waits for a command key
     bool mono_ = false;
+    movement::Turn shown_;
     int quitEvents_ = 0;
     std::deque<screen::InputEvent> recent_;
 };

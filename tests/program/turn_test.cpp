@@ -138,7 +138,7 @@ protected:
     }
     std::optional<int> Run(const shell::Options& options) {
         try {
-            shell::Run(options);
+            shell::Run(options, program);
         } catch (const screen::ProgramEnd& e) {
             end = e;
             return e.status;
@@ -182,11 +182,12 @@ protected:
     std::set<int> Listed() const {
         std::set<int> listed;
         for (int s = 1; s <= 32; ++s)
-            if (movement::CurrentTurn().speeds[s]) listed.insert(s);
+            if (program.turn.speeds[s]) listed.insert(s);
         return listed;
     }
 
     ScriptedConsole console;
+    shell::Program program;  // as the last run left it
     screen::ProgramEnd end;
 };
 
@@ -258,7 +259,7 @@ TEST_F(TurnTest, KeysWithoutACommandOnlyChirp) {
     int mainFrames = 0;
     for (const Frame& f : console.Frames()) mainFrames += IsMainScreen(f);
     EXPECT_EQ(mainFrames, 1);
-    EXPECT_EQ(movement::CurrentImpulse(), 1);
+    EXPECT_EQ(program.turn.impulse, 1);
 }
 
 TEST_F(TurnTest, LeavingImpulse32ShowsTheTitleFor2000MsThenTheSpeedEntry) {

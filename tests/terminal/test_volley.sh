@@ -1,7 +1,7 @@
 # A volley on a real terminal: W on the chart, the weapon legend and the fire
-# order "10 2P1 P2 4 DI", the report of its rolls (repeatable with --seed),
-# and back to the chart on the same impulse, as it was. Then a volley with
-# anti-drones, whose hits add nothing to the total.
+# order "10 2P1 P2 4 DI", the report of its rolls (with --seed those of the
+# command line's --fire), and back to the chart on the same impulse, as it
+# was. Then a volley with anti-drones, whose hits add nothing to the total.
 source "$(dirname "$0")/lib.sh" "$@"
 
 start_turn "3 16" C --seed 1
@@ -20,15 +20,15 @@ send_keys Enter
 
 wait_for_text "Press a key..."
 report=$(screen_text | sed -n '/WEAPONRY/,/TOTAL/p' | sed 's/^ *│ *//; s/ *│ *$//')
-expected="WEAPONRY  HITS    DAMAGE
-────────  ────  ────────
-2 P1         2         5
-1 P2         -         -
-4 DI         4        12
-────────  ────  ────────
-TOTAL                 17"
-[ "$report" = "$expected" ] || fail "the report of seed 1 is not as before:
-$report"
+# The page rolls the dice that the command line rolls for the same seed: its
+# report is the command line's without the dice after each line.
+expected=$(LC_ALL=C.UTF-8 "$KEMI" --fire 10 2P1 P2 4 DI --seed 1 |
+    LC_ALL=C.UTF-8 sed -n '/WEAPONRY/,/TOTAL/{s/^\(.\{24\}\).*/\1/;s/ *$//;p}')
+[ -n "$expected" ] || fail "kemi --fire gave no report"
+[ "$report" = "$expected" ] || fail "the report of seed 1 is not the command line's:
+$report
+the command line's:
+$expected"
 row=$(screen_text | grep -n "4 DI  " | cut -d: -f1)
 assert_colours "$row" 29 "92 41" "a line of the report"
 

@@ -269,9 +269,13 @@ TEST(ScheduleAnswer, OneImpulseReadsAsTheMainScreenShowsIt) {
         ScriptedConsole console;
         FreshProgram(console);
         constexpr pagedisp::ColourScheme colour = pagedisp::ColourScheme::Colour();
-        for (int s : c.speeds) movement::ListSpeed(s, true);
+        movement::Turn turn;
+        for (int s : c.speeds) movement::ListSpeed(turn, s, true);
         movement::DrawMainScreen(colour);
-        while (movement::CurrentImpulse() < c.impulse) movement::DrawChart(colour);
+        while (turn.impulse < c.impulse) {
+            movement::StepForward(turn);
+            movement::DrawChart(colour, turn);
+        }
         const auto row = [](int r) {
             std::string text = TextAt(screen::Video(), 2, r, 79);
             return text.erase(text.find_last_not_of(' ') + 1);

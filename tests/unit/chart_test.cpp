@@ -27,19 +27,25 @@ protected:
     void SetUp() override {
         FreshProgram(console);
         scheme = pagedisp::ColourScheme::Colour();
+        turn = Turn{};
     }
     void List(const std::vector<int>& speeds) {
-        for (int s : speeds) ListSpeed(s, true);
+        for (int s : speeds) ListSpeed(turn, s, true);
     }
+    // Each impulse on the way drawn over the one before.
     void ShowImpulse(int i) {
         DrawMainScreen(scheme);
-        while (CurrentImpulse() < i) DrawChart(scheme);
+        while (turn.impulse < i) {
+            StepForward(turn);
+            DrawChart(scheme, turn);
+        }
     }
     void ExpectScreen(const ChartState& chart, bool mono = false) {
         const auto differences = ScreenDifferences(screen::Video(), MainScreen(chart, mono));
         EXPECT_TRUE(differences.empty()) << Lines(differences) << ScreenDump(screen::Video());
     }
 
+    Turn turn;
     ScriptedConsole console;
     pagedisp::ColourScheme scheme;
 };
@@ -77,10 +83,9 @@ TEST_F(ChartTest, AllSpeedsAtImpulse32FillThreeRowsAndStepBackClearsTheThird) {
     ShowImpulse(32);
     ExpectScreen({32, all, movers});
 
-    StepBack();
-    StepBack();
-    DrawChart(scheme);
-    ASSERT_EQ(CurrentImpulse(), 31);
+    ASSERT_TRUE(ToPreviousImpulse(turn));
+    DrawChart(scheme, turn);
+    ASSERT_EQ(turn.impulse, 31);
     // By impulse i speed s has made floor(i s / 32) moves.
     movers.clear();
     for (int s = 1; s <= 32; ++s)
@@ -95,7 +100,8 @@ TEST_F(ChartTest, MainScreenClearsEverythingBelowTheLegend) {
     screen::ClearArea(1, 1, 80, 25, 7, 4);
     screen::WriteAt(3, 20, 14, 4, "left over from a page");
     DrawMainScreen(scheme);
-    DrawChart(scheme);
+    ToFirstImpulse(turn);
+    DrawChart(scheme, turn);
     ExpectScreen({1, {}, {}});
 }
 

@@ -1,8 +1,9 @@
 // The movement schedule: the rule, the movers of an impulse, stepping a
-// turn forward and back, and the turn the program shows.
+// turn forward and back, and the moves of the turn's commands.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -166,40 +167,76 @@ TEST(Schedule, NoStepBeforeTheFirstImpulseOrAfterTheLast) {
     EXPECT_EQ(last, at32);
 }
 
-TEST(Schedule, TheTurnShownIsResumedWithItsMovesCountedAgain) {
-    InitMovement();
-    EXPECT_EQ(CurrentTurn(), Turn{});
-
+TEST(Schedule, AKeptTurnIsTakenAtItsImpulseWithItsMovesCountedAgain) {
     Turn saved;
     saved.speeds = List({3, 16});
     saved.speeds[0] = true;     // no speed 0
     saved.impulse = 11;
     saved.movesMade.fill(30);   // whatever was kept, the impulse fixes the moves
-    ResumeTurn(saved);
-    EXPECT_EQ(CurrentTurn(), TurnAt(List({3, 16}), 11));
-    EXPECT_EQ(Movers(CurrentTurn()), (Movers_{{3, 1}}));
-
-    saved.impulse = 99;
-    ResumeTurn(saved);
-    EXPECT_EQ(CurrentImpulse(), 32);
-    saved.impulse = -4;
-    ResumeTurn(saved);
-    EXPECT_EQ(CurrentImpulse(), 0);
+    const Turn taken = TurnAt(saved.speeds, saved.impulse);
+    EXPECT_EQ(taken.speeds, List({3, 16}));
+    EXPECT_EQ(taken, TurnAt(List({3, 16}), 11));
+    EXPECT_EQ(Movers(taken), (Movers_{{3, 1}}));
+    EXPECT_EQ(TurnAt(saved.speeds, 99).impulse, 32);
+    EXPECT_EQ(TurnAt(saved.speeds, -4).impulse, 0);
 }
 
-TEST(Schedule, TheTurnShownChangesOnlyThroughItsOperations) {
-    InitMovement();
-    for (int s : {0, 3, 33, -1}) ListSpeed(s, true);
-    EXPECT_EQ(CurrentTurn().speeds, List({3}));
-    for (int i = 0; i < 12; ++i) StepForward();
-    EXPECT_EQ(CurrentTurn(), TurnAt(List({3}), 12));
-    EXPECT_TRUE(StepBack());
-    EndTurn();  // the speeds and moves stay until the next turn clears them
-    EXPECT_EQ(CurrentImpulse(), 0);
-    EXPECT_EQ(CurrentTurn().speeds, List({3}));
-    EXPECT_EQ(CurrentTurn().movesMade[3], 1);
-    ClearTurn();
-    EXPECT_EQ(CurrentTurn(), Turn{});
+// Each command of the turn on the value: where it leaves the impulse, the
+// moves counted as for a turn stepped there from its start, and whether it
+// ended the turn.
+TEST(Schedule, TheTurnsCommandsSetTheImpulseTheyMeanOrEndTheTurn) {
+    using Move = std::function<bool(Turn&)>;
+    const auto forward = [](void (*move)(Turn&)) -> Move { return [move](Turn& t) { move(t); return true; }; };
+    const Move next = forward(ToNextImpulse), nextMovement = forward(ToNextMovement),
+               previous = ToPreviousImpulse, first = forward(ToFirstImpulse), last = forward(ToLastImpulse),
+               abandon = forward(AbandonTurn);
+    struct Case {
+        const char* what;
+        std::vector<int> speeds;
+        int from;
+        Move move;
+        int to;
+        bool moved;  // what the move gives: false when it could not go back
+        TurnEnd end;
+    };
+    const Case cases[] = {
+        {"next impulse", {3, 16}, 5, next, 6, true, TurnEnd::None},
+        {"next impulse onto the last", {3, 16}, 31, next, 32, true, TurnEnd::None},
+        {"next impulse leaving the last", {3, 16}, 32, next, 32, true, TurnEnd::Finished},
+        {"next movement to the next mover", {3, 16}, 1, nextMovement, 2, true, TurnEnd::None},
+        {"next movement skips impulses nobody moves on", {3}, 1, nextMovement, 11, true, TurnEnd::None},
+        {"next movement to the last mover", {3}, 22, nextMovement, 32, true, TurnEnd::None},
+        {"next movement with no speeds", {}, 1, nextMovement, 32, true, TurnEnd::None},
+        {"next movement leaving the last", {3}, 32, nextMovement, 32, true, TurnEnd::Finished},
+        {"previous impulse", {3, 16}, 20, previous, 19, true, TurnEnd::None},
+        {"previous impulse onto the first", {3, 16}, 2, previous, 1, true, TurnEnd::None},
+        {"previous impulse at the first stays", {3, 16}, 1, previous, 1, false, TurnEnd::None},
+        {"first impulse", {3, 16}, 17, first, 1, true, TurnEnd::None},
+        {"first impulse at the first", {3, 16}, 1, first, 1, true, TurnEnd::None},
+        {"first impulse begins a turn", {3, 16}, 0, first, 1, true, TurnEnd::None},
+        {"last impulse", {3, 16}, 1, last, 32, true, TurnEnd::None},
+        {"last impulse at the last", {3, 16}, 32, last, 32, true, TurnEnd::None},
+        {"new turn", {3, 16}, 12, abandon, 12, true, TurnEnd::Abandoned},
+        {"new turn at the last impulse", {3, 16}, 32, abandon, 32, true, TurnEnd::Abandoned},
+    };
+    for (const Case& c : cases) {
+        SpeedList speeds{};
+        for (int s : c.speeds) speeds[static_cast<std::size_t>(s)] = true;
+        Turn turn = TurnAt(speeds, c.from);
+        EXPECT_EQ(c.move(turn), c.moved) << c.what;
+        Turn expected = TurnAt(speeds, c.to);
+        expected.end = c.end;
+        EXPECT_EQ(turn, expected) << c.what;
+        EXPECT_EQ(TurnOver(turn), c.end != TurnEnd::None) << c.what;
+    }
+}
+
+TEST(Schedule, OnlySpeedsOneTo32AreListed) {
+    Turn turn;
+    for (int s : {0, 3, 33, -1}) ListSpeed(turn, s, true);
+    EXPECT_EQ(turn.speeds, List({3}));
+    ListSpeed(turn, 3, false);
+    EXPECT_EQ(turn, Turn{});
 }
 
 }  // namespace

@@ -208,17 +208,6 @@ TEST_F(ScreenTest, TheScreenIsShownBeforeWaitsOnly) {
     EXPECT_EQ(console.Sounds()[0].notes, (std::vector<Note>{{440, 10}}));
 }
 
-TEST_F(ScreenTest, RandomStaysInRangeAndRepeatsForASeed) {
-    SeedRandom(42);
-    std::vector<std::uint32_t> first;
-    for (int i = 0; i < 200; ++i) first.push_back(Random(6));
-    SeedRandom(42);
-    for (int i = 0; i < 200; ++i) EXPECT_EQ(Random(6), first[i]);
-    EXPECT_EQ(*std::max_element(first.begin(), first.end()), 5u);
-    EXPECT_EQ(*std::min_element(first.begin(), first.end()), 0u);
-    EXPECT_EQ(Random(0), 0u);
-}
-
 TEST_F(ScreenTest, ExitHandlersRunLastAddedFirstAndOnce) {
     std::string order;
     AddExitHandler([&] { order += "a"; });

@@ -19,10 +19,10 @@ using namespace movement;
 
 const std::string Invalid = "Invalid number in speed list ignored:  ";
 
-std::set<int> Listed() {
+std::set<int> Listed(const Turn& turn) {
     std::set<int> listed;
     for (int s = 0; s <= 32; ++s)
-        if (CurrentTurn().speeds[s]) listed.insert(s);
+        if (turn.speeds[s]) listed.insert(s);
     return listed;
 }
 
@@ -32,6 +32,7 @@ protected:
     // A new program on a new console (each case of a table starts here).
     void Fresh() {
         console = ScriptedConsole{};
+        turn = Turn{};
         FreshProgram(console);
         pages = pagedisp::PageDisplay{pagedisp::ColourScheme::Colour()};
         console.RecordFrames(true);
@@ -45,6 +46,7 @@ protected:
 
     ScriptedConsole console;
     pagedisp::PageDisplay pages;
+    Turn turn;
 };
 
 struct AddCase {
@@ -73,8 +75,8 @@ TEST_F(SpeedsTest, SpeedEntryTokensAndNotices) {
     for (const AddCase& c : cases) {
         Fresh();
         Type(c.typed + "\r", c.notices.size());
-        EXPECT_EQ(EnterSpeeds(pages), SpeedEntry::Listed);
-        EXPECT_EQ(Listed(), c.listed) << "typed \"" << c.typed << "\"";
+        EXPECT_EQ(EnterSpeeds(pages, turn), SpeedEntry::Listed);
+        EXPECT_EQ(Listed(turn), c.listed) << "typed \"" << c.typed << "\"";
         EXPECT_EQ(NoticesShown(console), c.notices) << "typed \"" << c.typed << "\"";
         EXPECT_TRUE(MainScreenDrawn());
         EXPECT_EQ(console.Remaining(), 0u);
@@ -99,17 +101,17 @@ TEST_F(SpeedsTest, RemovingSpeedsAndItsNotices) {
     };
     for (const RemoveCase& c : cases) {
         Fresh();
-        for (int s : {3, 5, 7}) ListSpeed(s, true);
-        for (int i = 0; i < 6; ++i) StepForward();
-        const auto made = CurrentTurn().movesMade;
+        for (int s : {3, 5, 7}) ListSpeed(turn, s, true);
+        for (int i = 0; i < 6; ++i) StepForward(turn);
+        const auto made = turn.movesMade;
         Type(c.typed + (c.typed.ends_with('\x1b') ? "" : "\r"), c.notices.size());
-        RemoveSpeeds(pages);
-        EXPECT_EQ(Listed(), c.listed) << "typed \"" << c.typed << "\"";
+        RemoveSpeeds(pages, turn);
+        EXPECT_EQ(Listed(turn), c.listed) << "typed \"" << c.typed << "\"";
         EXPECT_EQ(NoticesShown(console), c.notices) << "typed \"" << c.typed << "\"";
         EXPECT_TRUE(MainScreenDrawn());
-        // The turn stands where it stood (the command steps the chart back).
-        EXPECT_EQ(CurrentImpulse(), 6);
-        EXPECT_EQ(CurrentTurn().movesMade, made);
+        // The turn stands where it stood.
+        EXPECT_EQ(turn.impulse, 6);
+        EXPECT_EQ(turn.movesMade, made);
     }
 }
 
@@ -121,8 +123,8 @@ TEST_F(SpeedsTest, EscapeAtTheStartOfATurn) {
     for (const Case& c : std::vector<Case>{{"5\x1bY", true}, {"5\x1bN", false}}) {
         Fresh();
         Type(c.keys);
-        EXPECT_EQ(EnterSpeeds(pages), c.quits ? SpeedEntry::Quit : SpeedEntry::Listed) << c.keys;
-        EXPECT_EQ(Listed(), std::set<int>{5}) << "what was typed still counts";
+        EXPECT_EQ(EnterSpeeds(pages, turn), c.quits ? SpeedEntry::Quit : SpeedEntry::Listed) << c.keys;
+        EXPECT_EQ(Listed(turn), std::set<int>{5}) << "what was typed still counts";
         EXPECT_EQ(MainScreenDrawn(), !c.quits);
         EXPECT_EQ(console.Remaining(), 0u);
     }
@@ -130,7 +132,7 @@ TEST_F(SpeedsTest, EscapeAtTheStartOfATurn) {
 
 TEST_F(SpeedsTest, QuitQuestionAfterEscape) {
     Type("\x1bY");
-    EnterSpeeds(pages);
+    EnterSpeeds(pages, turn);
     bool asked = false;
     for (const auto& frame : console.Frames())
         asked = asked || TextAt(frame.screen, 23, 12, 36) == "Do you really want to quit?  (Y/N)  ";
@@ -144,17 +146,19 @@ TEST_F(SpeedsTest, EscapeDuringATurnAbandonsIt) {
     };
     for (const Case& c : std::vector<Case>{{"9\x1bY", true}, {"9\x1bN", false}}) {
         Fresh();
-        ListSpeed(4, true);
-        for (int i = 0; i < 10; ++i) StepForward();
+        ListSpeed(turn, 4, true);
+        for (int i = 0; i < 10; ++i) StepForward(turn);
         Type(c.keys);
-        EXPECT_EQ(EnterSpeeds(pages), c.abandons ? SpeedEntry::TurnAbandoned : SpeedEntry::Listed) << c.keys;
+        EXPECT_EQ(EnterSpeeds(pages, turn), c.abandons ? SpeedEntry::TurnAbandoned : SpeedEntry::Listed) << c.keys;
         if (c.abandons) {
-            EXPECT_EQ(CurrentImpulse(), 0) << c.keys;
-            EXPECT_EQ(Listed(), std::set<int>{4}) << "nothing parsed";
+            EXPECT_EQ(turn.end, TurnEnd::Abandoned) << c.keys;
+            EXPECT_EQ(turn.impulse, 10) << "the turn stays as it was until the next begins";
+            EXPECT_EQ(Listed(turn), std::set<int>{4}) << "nothing parsed";
             EXPECT_FALSE(MainScreenDrawn());
         } else {
-            EXPECT_EQ(CurrentImpulse(), 10) << c.keys;
-            EXPECT_EQ(Listed(), (std::set<int>{4, 9}));
+            EXPECT_EQ(turn.impulse, 10) << c.keys;
+            EXPECT_EQ(turn.end, TurnEnd::None) << c.keys;
+            EXPECT_EQ(Listed(turn), (std::set<int>{4, 9}));
             EXPECT_TRUE(MainScreenDrawn());
         }
     }

@@ -103,17 +103,42 @@ TEST(DieSources, ASeededDieRepeatsItsRollsAndKeepsToItself) {
     EXPECT_NE(Rolls(SeededDie(8), 600), first);
     EXPECT_EQ(std::set<int>(first.begin(), first.end()), (std::set<int>{1, 2, 3, 4, 5, 6}));
 
-    // The toolkit's die follows the toolkit's seed and rolls as a seeded die
-    // of the same seed; a seeded die rolled in between takes nothing from it.
-    screen::SeedRandom(7);
-    const DieSource toolkit = ToolkitDie();
-    std::vector<int> interleaved;
+    // A die rolled in between takes nothing from it; a copy rolls on from
+    // where the die stood, apart from it.
+    const DieSource die = SeededDie(7);
     const DieSource other = SeededDie(1);
-    for (int i = 0; i < 600; ++i) {
-        interleaved.push_back(Roll(toolkit));
+    std::vector<int> interleaved;
+    for (int i = 0; i < 300; ++i) {
+        interleaved.push_back(Roll(die));
         Roll(other);
     }
+    const DieSource copy = die;
+    for (int i = 0; i < 300; ++i) Roll(copy);
+    for (int i = 0; i < 300; ++i) interleaved.push_back(Roll(die));
     EXPECT_EQ(interleaved, first);
+}
+
+TEST(DieSources, EachPurposeRollsFromItsOwnSeedMadeAsWritten) {
+    // A purpose's seed is the purpose's number-th value of a generator
+    // seeded with the one seed.
+    for (std::uint64_t seed : {0ULL, 1ULL, 42ULL, 18446744073709551615ULL}) {
+        screen::RandomGenerator generator(seed);
+        for (screen::RollPurpose purpose : {screen::RollPurpose::Weapons, screen::RollPurpose::Dice,
+                                            screen::RollPurpose::Internals, screen::RollPurpose::Sounds})
+            EXPECT_EQ(screen::PurposeSeed(seed, purpose), generator.Next()) << seed;
+    }
+    const Dice dice = DiceFor(5);
+    EXPECT_EQ(Rolls(dice.weapons, 50), Rolls(SeededDie(screen::PurposeSeed(5, screen::RollPurpose::Weapons)), 50));
+    EXPECT_EQ(Rolls(dice.dice, 50), Rolls(DieFor(5, screen::RollPurpose::Dice), 50));
+    EXPECT_EQ(Rolls(dice.internals, 50), Rolls(DieFor(5, screen::RollPurpose::Internals), 50));
+    EXPECT_NE(Rolls(dice.weapons, 50), Rolls(dice.dice, 50));
+    EXPECT_NE(Rolls(dice.dice, 50), Rolls(dice.internals, 50));
+
+    screen::RandomGenerator generator(42);
+    std::set<std::uint32_t> below6;
+    for (int i = 0; i < 200; ++i) below6.insert(generator.Below(6));
+    EXPECT_EQ(below6, (std::set<std::uint32_t>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(generator.Below(0), 0u);
 }
 
 }  // namespace
