@@ -20,7 +20,9 @@
 #include "screen/program_end.h"
 #include "screen/cp437.h"
 #include "screen/screen.h"
+#include "shell/resume_question.h"
 #include "shell/shell.h"
+#include "terminal/kept_turn_file.h"
 #include "terminal/terminal_console.h"
 
 namespace {
@@ -50,6 +52,10 @@ void PrintHelp() {
                  "H or F1 help, Esc new turn (Esc then Y at the speed entry quits). The mouse\n"
                  "wheel steps through the turn, the left button rolls dice, the right one\n"
                  "internal damage. Ctrl-C quits at once.\n"
+                 "\n"
+                 "The turn is kept after every command in $XDG_STATE_HOME/kemi/turn.json\n"
+                 "(~/.local/state/kemi/turn.json without it); after any ending but the farewell\n"
+                 "kemi offers it back at the next start.\n"
                  "\n"
                  "The help file KEMIHELP.PDC is looked for in the current directory, beside the\n"
                  "kemi executable, in ../share/kemi and ../share/games/kemi from there, and in\n"
@@ -81,6 +87,32 @@ std::vector<std::filesystem::path> HelpPlaces() {
     return places;
 }
 
+// The kept turn before the program starts: the notices about it, then,
+// unless --new or --resume answers it, the question whether to go on with
+// it. Fills in the resumed turn and its colours and the keeping of each
+// turn shown. The end when the program ended meanwhile (Ctrl-C, a signal).
+std::optional<screen::ProgramEnd> SettleKeptTurn(const CommandLine& line, terminal::KeptTurnFile& kept,
+                                                 shell::Options& options) {
+    std::optional<movement::KeptTurn> offer = kept.Offer();
+    if (line.fresh) offer.reset();
+    bool goOn = offer && line.resume;
+    if (!kept.Notices().empty() || (offer && !line.resume)) {
+        const shell::StartAnswer answer =
+            shell::AskBeforeStart(kept.Notices(), line.resume ? std::nullopt : offer, options.colourArgument);
+        if (answer.end) return answer.end;
+        goOn = goOn || answer.goOn;
+    }
+    if (goOn) {
+        options.resume = offer->turn;
+        options.colour = offer->colour;
+    } else if (kept.Offer()) {
+        kept.SetAside();
+    }
+    if (kept.Keeping())
+        options.turnShown = [&kept](const movement::Turn& turn, bool colour) { kept.Keep(turn, colour); };
+    return std::nullopt;
+}
+
 // Runs the program on the terminal until its end; gives the exit status.
 int RunOnTerminal(const CommandLine& line) {
     if (const std::optional<std::string> problem = terminal::TerminalProblem()) {
@@ -99,12 +131,20 @@ int RunOnTerminal(const CommandLine& line) {
     options.colourArgument = line.colourArgument;
     options.seed = line.seed;
     options.helpPlaces = HelpPlaces();
-    try {
-        const screen::ProgramEnd end = shell::RunToEnd(options);
+    terminal::KeptTurnFile kept(terminal::KeptTurnFile::FolderFromEnvironment());
+    const auto finish = [&](const screen::ProgramEnd& end) {
         console->Restore();
         if (!end.farewell.empty()) console->WriteFarewell(end.farewell, end.farewellFore, end.farewellBack);
         if (!end.errorMessage.empty()) std::cerr << console->ForTerminal(end.errorMessage) << "\n";
+        if (kept.WriteProblem()) std::cerr << "kemi: " << *kept.WriteProblem() << "\n";
         return end.status;
+    };
+    try {
+        if (const std::optional<screen::ProgramEnd> end = SettleKeptTurn(line, kept, options)) return finish(*end);
+        const screen::ProgramEnd end = shell::RunToEnd(options);
+        // The farewell forgets the turn; every other end leaves it to be offered.
+        if (!end.farewell.empty()) kept.Forget();
+        return finish(end);
     } catch (const std::exception& error) {
         console->Restore();
         std::cerr << "kemi: internal error: " << error.what() << "\n";

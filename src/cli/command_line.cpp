@@ -50,6 +50,14 @@ std::optional<std::string> Set(CommandLine& line, const Option&, const std::vect
     return std::nullopt;
 }
 
+// --new and --resume: one of them at most.
+template <bool CommandLine::*flag, bool CommandLine::*other>
+std::optional<std::string> SetOneOf(CommandLine& line, const Option&, const std::vector<std::string>&) {
+    if (line.*other) return "--new and --resume cannot go together";
+    line.*flag = true;
+    return std::nullopt;
+}
+
 std::optional<std::string> SetJson(CommandLine& line, const Option&, const std::vector<std::string>&) {
     line.request.json = true;
     return std::nullopt;
@@ -69,6 +77,12 @@ constexpr auto OptionTable = std::to_array<Option>({
      "draw in UTF-8 whatever the locale says (for a UTF-8\n"
      "terminal under the C locale)",
      Set<&CommandLine::utf8>},
+    {"--new", "", "", Takes::Nothing, Listed::Screen, Offers::NextOption,
+     "start a new turn, setting aside the turn kept from before",
+     SetOneOf<&CommandLine::fresh, &CommandLine::resume>},
+    {"--resume", "", "", Takes::Nothing, Listed::Screen, Offers::NextOption,
+     "go on with the turn kept from before without asking",
+     SetOneOf<&CommandLine::resume, &CommandLine::fresh>},
     {"--charts", "[CODE]", "", Takes::Words, Listed::Screen, Offers::WeaponCodes,
      "print the weapon charts (or the one for CODE) and exit", Ask, Question::Charts, "a weapon code"},
     {"--schedule", "SPEEDS", "", Takes::Words, Listed::Answer, Offers::NextOption,

@@ -37,6 +37,8 @@ struct CommandLine {
     bool utf8 = false;
     bool help = false;
     bool version = false;
+    bool fresh = false;   // --new: start afresh, the kept turn set aside
+    bool resume = false;  // --resume: go on with the kept turn without asking
     Request request;  // an answer without the screen
 };
 

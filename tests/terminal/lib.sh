@@ -16,11 +16,14 @@
 #                                start_program env TERM=dumb "$KEMI"
 #   start_shell                  an interactive bash (job control; prompt "$ ")
 #                                for journeys like Ctrl-Z and fg
+#   start_again [ARGS...]        as start_kemi, with the turn the last run
+#                                kept (every other start has none)
 #   start_kemi_logged [ARGS...]  as start_kemi, with kemi's standard error in
 #                                the file $STDERR_FILE
 #   start_turn SPEEDS [ARGS...]  kemi with ARGS, SPEEDS typed at the first
 #                                speed entry; returns on the chart of impulse 1
-#   The program runs in $WORK_DIR (empty; copy files there first) with TERM
+#   The program runs in $WORK_DIR (empty; copy files there first), keeps its
+#   turn in $STATE_DIR/kemi/ (XDG_STATE_HOME, empty at the start), with TERM
 #   as tmux sets it, in the C.UTF-8 locale (start_program env LC_ALL=C ...
 #   for another). A wrapper waits for it to end, then writes its exit
 #   status and `stty -a` to files and keeps the window open for capture.
@@ -104,6 +107,9 @@ T_SOCKET=kemi-test-$$
 T_DIR=$(mktemp -d "${TMPDIR:-/tmp}/kemi-test.XXXXXX")
 WORK_DIR=$T_DIR/work
 mkdir -p "$WORK_DIR"
+# The kept turn of this test alone: $STATE_DIR/kemi/turn.json.
+export XDG_STATE_HOME=$T_DIR/state
+STATE_DIR=$XDG_STATE_HOME
 T_SESSION=kemi
 STATUS=
 
@@ -132,6 +138,8 @@ WRAPPER
 
 new_window() {
     tm kill-session -t "$T_SESSION" >/dev/null 2>&1
+    # Each start begins with nothing kept, unless it is start_again's.
+    [ -n "${T_KEEP_STATE:-}" ] || rm -rf "$STATE_DIR"
     rm -f "$T_DIR/pid" "$T_DIR/stty" "$T_DIR/stty.before" "$T_DIR/status"
     STATUS=
     tm new-session -d -s "$T_SESSION" -x 80 -y 25 -c "$WORK_DIR" "$1" ||
@@ -151,6 +159,7 @@ start_program() {
 }
 
 start_kemi() { start_program "$KEMI" "$@"; }
+start_again() { T_KEEP_STATE=1 start_program "$KEMI" "$@"; }
 
 STDERR_FILE=$T_DIR/stderr
 start_kemi_logged() {
