@@ -41,10 +41,11 @@
   // ---- What the page remembers -------------------------------------------
   // One entry of local storage for each thing kept, all under "kemi.":
   // "quiet" the mute switch; "contrast" the high-contrast switch; "turn" the
-  // turn shown, "colour" the colour choice ("colour" or "mono") it was shown
-  // in, both written by the program after every command and at the end of
-  // every turn, both forgotten at its farewell; "left" the turn an Esc left,
-  // until a new turn's speeds are entered; "tab" the tab that keeps the turn.
+  // turn shown with the colour choice it was shown in, written by the
+  // program after every command and at the end of every turn, forgotten at
+  // its farewell ("colour": that choice, as turns kept before kept it);
+  // "left" the turn an Esc left, until a new turn's speeds are entered;
+  // "tab" the tab that keeps the turn.
   const Store = {
     get(name) {
       try { return window.localStorage.getItem('kemi.' + name); } catch (e) { return null; }
@@ -57,10 +58,10 @@
     },
   };
 
-  // The turn kept as JSON: the listed speeds (1 to 32), the impulse (0 to
-  // 32, 0 before a turn's first) and the moves each speed has made
-  // (movesMade[s - 1] for speed s). The program counts the moves again from
-  // the impulse, so a kept turn that reads right cannot put it out of step.
+  // The turn kept as the program writes it (JSON: the listed speeds, the
+  // impulse, the moves made, the colour choice; src/movement/kept_turn.h).
+  // The program reads it back and checks it itself; the page looks only at
+  // its speeds and impulse, for the turn an Esc left.
   const Impulses = 32;
   const MaxSpeed = 32;
   let keptText = { turn: null, colour: null };
@@ -71,11 +72,9 @@
     Store.set(name, text);
   }
 
-  function keepTurn(listed, impulse, moves, colour) {
+  function keepTurn(text) {
     if (elsewhere) return;  // another tab keeps the turn
-    const speeds = [];
-    for (let s = 1; s <= MaxSpeed; ++s) if (listed[s]) speeds.push(s);
-    const text = JSON.stringify({ speeds, impulse, movesMade: Array.from(moves.subarray(1, MaxSpeed + 1)) });
+    const { speeds, impulse } = JSON.parse(text);
     // A turn left before its end (Esc on the chart) is kept aside, to be
     // had back from the speed entry; a new turn's speeds forget it.
     const before = keptText.turn === null ? null : readTurn(keptText.turn);
@@ -88,7 +87,11 @@
     }
     if (speeds.length > 0 && impulse >= 1) stayAwake(true);
     keep('turn', text);
-    keep('colour', colour ? 'colour' : 'mono');
+    // The colour choice is in the turn now; an earlier entry of its own goes.
+    if (keptText.colour === null) {
+      keptText.colour = 'in the turn';
+      Store.remove('colour');
+    }
   }
 
   function forgetTurn() {
@@ -108,9 +111,8 @@
   }
   let left = leftTurn();  // as last read
 
-  // The turn kept, or null when there is none or it does not read as one
-  // (broken JSON, wrong sizes, numbers out of range): then it is forgotten
-  // and the program starts afresh.
+  // The speeds and impulse of a kept turn's text, or null when it does not
+  // read as one (broken JSON, wrong sizes, numbers out of range).
   function readTurn(text) {
     let turn;
     try { turn = JSON.parse(text); } catch (e) { return null; }
@@ -125,18 +127,17 @@
   }
   let elsewhere = false;  // another tab has taken the turn
 
-  function keptTurn() {
-    const text = Store.get('turn');
-    if (text === null) return null;
-    const turn = readTurn(text);
-    if (turn === null) {
-      forgetTurn();
-      notice.textContent = 'The turn kept from before could not be read; kemi starts afresh.';
-    }
-    return turn;
+  // The text kept, or null.
+  function keptTurn() { return Store.get('turn'); }
+
+  // The program could not read the kept turn: it starts afresh.
+  function keptTurnUnreadable() {
+    forgetTurn();
+    notice.textContent = 'The turn kept from before could not be read; kemi starts afresh.';
   }
 
-  // 1 colour, 0 monochrome, -1 nothing kept.
+  // The colour choice kept beside a turn kept before the turn held it: 1
+  // colour, 0 monochrome, -1 nothing kept.
   function keptColour() {
     const colour = Store.get('colour');
     return colour === 'colour' ? 1 : colour === 'mono' ? 0 : -1;
@@ -954,7 +955,7 @@
   window.Module = {
     kemiPage: {
       options, useGlyphs, show, blink, takeEvent, waitEvent, sleep, play, answerWanted, waitAfterEnd,
-      keptTurn, keptColour, keepTurn, forgetTurn,
+      keptTurn, keptTurnUnreadable, keptColour, keepTurn, forgetTurn,
     },
     // The program starts once the font is there: the first screen is drawn in it.
     preRun: [() => {

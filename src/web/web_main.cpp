@@ -9,9 +9,10 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "movement/kept_turn.h"
 #include "movement/schedule.h"
-#include "pagedisp/colour_scheme.h"
 #include "screen/cp437.h"
 #include "screen/program_end.h"
 #include "screen/screen.h"
@@ -47,40 +48,49 @@ EM_JS(int, kemi_page_seed, (std::uint32_t* halves), {
     return 1;
 });
 
-// The turn kept in the page's storage (web/page.js reads and checks it):
-// its impulse, and its listed speeds into speeds[1..32]; -1 when there is
-// none.
-static_assert(sizeof(bool) == 1, "the page writes a listed speed as one byte");
-EM_JS(int, kemi_page_kept_turn, (bool* speeds), {
-    const turn = Module.kemiPage.keptTurn();
-    if (turn === null) return -1;
-    for (const speed of turn.speeds) HEAPU8[speeds + speed] = 1;
-    return turn.impulse;
+// The turn kept in the page's storage, as its text (ASCII; another
+// character cannot stand in a kept turn and is read as '?'): its length, or
+// -1 when none is kept, or more than size when it is longer than buffer.
+EM_JS(int, kemi_page_kept_turn, (char* buffer, int size), {
+    const text = Module.kemiPage.keptTurn();
+    if (text === null) return -1;
+    if (text.length > size) return size + 1;
+    for (let i = 0; i < text.length; ++i) {
+        const c = text.charCodeAt(i);
+        HEAPU8[buffer + i] = c < 128 ? c : 63;
+    }
+    return text.length;
 });
 
-// The colour choice kept with the turn: 1 colour, 0 monochrome, -1 none.
+EM_JS(void, kemi_page_kept_turn_unreadable, (), { Module.kemiPage.keptTurnUnreadable(); });
+
+// The colour choice kept beside a turn kept before the turn held it: 1
+// colour, 0 monochrome, -1 none.
 EM_JS(int, kemi_page_kept_colour, (), { return Module.kemiPage.keptColour(); });
 
-EM_JS(void, kemi_page_keep_turn, (const bool* speeds, int impulse, const std::int16_t* moves, int colour), {
-    Module.kemiPage.keepTurn(HEAPU8.subarray(speeds, speeds + 33), impulse,
-                             HEAP16.subarray(moves >> 1, (moves >> 1) + 33), colour !== 0);
-});
+EM_JS(void, kemi_page_keep_turn, (const char* text), { Module.kemiPage.keepTurn(UTF8ToString(text)); });
 
 EM_JS(void, kemi_page_forget_turn, (), { Module.kemiPage.forgetTurn(); });
 
-std::optional<movement::Turn> KeptTurn() {
-    movement::Turn turn;
-    const int impulse = kemi_page_kept_turn(turn.speeds.data());
-    if (impulse < 0) return std::nullopt;
-    // The program takes it through movement::TurnAt, which clamps the
-    // impulse and counts the moves again.
-    turn.impulse = impulse;
-    return turn;
+std::optional<movement::KeptTurn> KeptTurn() {
+    static char text[movement::MaxKeptTurnBytes];
+    const int length = kemi_page_kept_turn(text, sizeof text);
+    if (length < 0) return std::nullopt;
+    std::optional<movement::KeptTurn> kept;
+    if (length <= static_cast<int>(sizeof text)) kept = movement::ReadKeptTurn(std::string_view(text, length));
+    if (!kept) {
+        kemi_page_kept_turn_unreadable();
+        return std::nullopt;
+    }
+    if (!kept->colour) {
+        const int colour = kemi_page_kept_colour();
+        if (colour >= 0) kept->colour = colour == 1;
+    }
+    return kept;
 }
 
 void KeepTurn(const movement::Turn& turn, bool colour) {
-    static_assert(sizeof turn.speeds == 33 && sizeof turn.movesMade == 66, "the page reads 33 entries of each");
-    kemi_page_keep_turn(turn.speeds.data(), turn.impulse, turn.movesMade.data(), colour ? 1 : 0);
+    kemi_page_keep_turn(movement::WriteKeptTurn(turn, colour).c_str());
 }
 
 shell::Options PageOptions() {
@@ -91,10 +101,9 @@ shell::Options PageOptions() {
     if (kemi_page_seed(halves) != 0) options.seed = (std::uint64_t{halves[1]} << 32) | halves[0];
     options.helpPlaces = {HelpDirectory};
     // A kept turn goes on in the colours it was shown in, without asking.
-    options.resume = KeptTurn();
-    if (options.resume) {
-        const int colour = kemi_page_kept_colour();
-        if (colour >= 0) options.colour = colour == 1;
+    if (const std::optional<movement::KeptTurn> kept = KeptTurn()) {
+        options.resume = kept->turn;
+        options.colour = kept->colour;
     }
     options.turnShown = KeepTurn;
     return options;
@@ -114,7 +123,7 @@ Ending RunOnce() {
         console.Show(screen::Video(), screen::CursorState{1, 1, screen::CursorShape::Hidden});
         // After the farewell the page opens afresh; after a fatal stop it
         // goes on with the turn kept.
-        if (end.status == 0) kemi_page_forget_turn();
+        if (!end.farewell.empty()) kemi_page_forget_turn();
         const std::string& text = end.errorMessage.empty() ? end.farewell : end.errorMessage;
         return {end.status, screen::Cp437ToUtf8(text)};
     } catch (const std::exception& error) {

@@ -191,6 +191,31 @@ test('a kept turn that does not read as one starts kemi afresh, without an error
   await page.context().close();
 });
 
+test('a turn kept before the kept turn had a version still goes on, in its colours', async () => {
+  const page = await open(site.browser, `${site.url}?mono`, { init: noteTitle });
+  await waitForText(page, 'Can your monitor display color?');
+  // The earlier shape: no version, the colour choice in an entry of its own.
+  const moves = [0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3];
+  await page.evaluate((movesMade) => {
+    localStorage.setItem('kemi.turn', JSON.stringify({ speeds: [6, 16], impulse: 3, movesMade }));
+    localStorage.setItem('kemi.colour', 'colour');
+  }, moves);
+  await reload(page);
+  await waitForText(page, 'IMPULSE  3');
+  assert.equal(await titleShown(page), false);
+  const colours = new Set((await cells(page)).flatMap((c) => [c.fg, c.bg]));
+  assert.ok([...colours].some((c) => c !== 0 && c !== 7), 'in colour, as the kept choice says');
+  // Kept again in the one format, the colour in it.
+  await page.keyboard.press('ArrowRight');
+  await waitForText(page, 'IMPULSE  4');
+  const kept = JSON.parse(await page.evaluate(() => localStorage.getItem('kemi.turn')));
+  assert.deepEqual({ version: kept.version, speeds: kept.speeds, impulse: kept.impulse, colour: kept.colour },
+    { version: 1, speeds: [6, 16], impulse: 4, colour: 'colour' });
+  assert.equal(await page.evaluate(() => localStorage.getItem('kemi.colour')), null);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
 test('the colour choice survives a reload: ?mono answered N stays monochrome', async () => {
   const page = await open(site.browser, `${site.url}?mono`);
   await waitForText(page, 'Can your monitor display color?');
