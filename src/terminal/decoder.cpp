@@ -100,6 +100,7 @@ void InputDecoder::Plain(std::uint8_t byte, std::int64_t nowMs, std::vector<Deco
         case ByteKind::Escape:
             held_ = Esc;
             tail_ = false;
+            alt_ = false;
             lastByteAt_ = nowMs;
             break;
         case ByteKind::Drop: break;
@@ -109,37 +110,56 @@ void InputDecoder::Plain(std::uint8_t byte, std::int64_t nowMs, std::vector<Deco
 // Decides held_ as far as its bytes allow; called at each byte it gains, so
 // a sequence is complete at its last byte.
 void InputDecoder::Resolve(std::int64_t nowMs, std::vector<Decoded>& out) {
+    if (!tail_ && held_.size() == 2 && held_[1] == Esc) {
+        // Alt with a key that begins with Esc itself (Esc, an arrow ...):
+        // the second Esc begins what Alt goes with, dropped as a whole.
+        held_ = Esc;
+        alt_ = true;
+        return;
+    }
     const std::string sequence = tail_ ? Esc + held_ : held_;
     const Result result = Classify(sequence);
     if (result.match == Match::Partial && sequence.size() >= MaxSequence) {
-        held_.clear();
-        tail_ = false;
+        Drop();
         skipping_ = true;
         return;
     }
     switch (result.match) {
         case Match::Partial: return;
-        case Match::Broken: GiveUpHeld(nowMs, out); return;
+        case Match::Broken: Broken(nowMs, out); return;
         case Match::Complete:
-            if (result.event) out.push_back(*result.event);
-            held_.clear();
-            tail_ = false;
+            if (result.event && !alt_) out.push_back(*result.event);
+            Drop();
             return;
     }
 }
 
-// held_ is no sequence after all: its Esc (unless it went out already),
-// then its other bytes as keys of their own.
-void InputDecoder::GiveUpHeld(std::int64_t nowMs, std::vector<Decoded>& out) {
-    std::string rest = held_;
-    if (!tail_) {
-        out.push_back(EscKey);
-        rest.erase(0, 1);
-    }
+void InputDecoder::Drop() {
     held_.clear();
     tail_ = false;
+    alt_ = false;
+}
+
+// held_ is no sequence after all. Esc and a key together are an Alt chord,
+// and the program has none: both go (Ctrl-C and Ctrl-Z still act). A begun
+// sequence broken by a byte that cannot belong to it goes, and that byte
+// counts on its own. The rest of a sequence whose Esc went out alone was a
+// person's keys after all.
+void InputDecoder::Broken(std::int64_t nowMs, std::vector<Decoded>& out) {
+    std::string rest = held_;
+    const bool tail = tail_;
+    Drop();
     tailUntil_ = -1;
-    Take(rest, nowMs, out);
+    if (tail) {
+        Take(rest, nowMs, out);
+        return;
+    }
+    if (rest.size() == 2) {
+        const ByteKind kind = MeaningOfByte(static_cast<std::uint8_t>(rest[1])).kind;
+        if (kind == ByteKind::Interrupt || kind == ByteKind::Suspend) Plain(static_cast<std::uint8_t>(rest[1]), nowMs, out);
+        return;
+    }
+    Take(rest.substr(rest.size() - 1), nowMs, out);
 }
 
 InputDecoder::Result InputDecoder::Classify(std::string_view sequence) const {
@@ -176,13 +196,20 @@ InputDecoder::Result InputDecoder::Classify(std::string_view sequence) const {
 void InputDecoder::Expire(std::int64_t nowMs, std::vector<Decoded>& out) {
     const std::optional<std::int64_t> deadline = Deadline();
     if (!deadline || nowMs < *deadline) return;
-    if (!tail_ && held_.size() == 1) {
-        out.push_back(EscKey);
-        held_.clear();
-        tailUntil_ = lastByteAt_ + SequencePatienceMs;
-        return;
+    if (tail_) {
+        // The rest of a lone Esc's sequence did not come whole: a person's keys.
+        Broken(nowMs, out);
+    } else if (held_.size() == 1) {
+        if (!alt_) {
+            out.push_back(EscKey);
+            tailUntil_ = lastByteAt_ + SequencePatienceMs;
+        }
+        Drop();
+    } else {
+        // An unfinished sequence: no person types Esc and [ so close
+        // together, so its bytes are no keys.
+        Drop();
     }
-    GiveUpHeld(nowMs, out);
 }
 
 std::optional<std::int64_t> InputDecoder::Deadline() const {

@@ -4,16 +4,19 @@
 //
 // - A byte that is no part of a sequence means what the key table says
 //   (Enter for CR or LF, a CR LF pair in one read being one Enter).
-// - Esc followed by nothing for EscapeDelayMs is the Esc key. Esc followed
-//   by a byte that begins no known sequence is the Esc key, then that byte's
-//   key: the program has no Alt chords, so none may eat a key.
+// - Esc followed by nothing for EscapeDelayMs is the Esc key; a key after
+//   that is a key of its own. Esc and a key within EscapeDelayMs (as a
+//   terminal sends Alt and a key, in one write) is an Alt chord; the
+//   program binds none, so it is dropped whole (Ctrl-C and Ctrl-Z still
+//   act). Two Esc together are Alt and whatever the second begins, dropped.
 // - Esc [ and Esc O begin a sequence, which may arrive in pieces: it waits
 //   for its rest up to SequencePatienceMs after each piece. Sequences in the
 //   key table give their key; X10 and SGR mouse reports give their button's
 //   code; any other well-formed sequence is dropped whole (also one too
 //   long to be a key's, which is not kept while it lasts). A begun sequence
-//   broken by a byte that cannot belong to one, or left unfinished, was no
-//   sequence: Esc, then its bytes as keys.
+//   left unfinished is dropped whole (a person does not type Esc and [ a
+//   few milliseconds apart); one broken by a byte that cannot belong to a
+//   sequence is dropped, and that byte counts on its own.
 // - When a sequence is split right after its Esc by more than
 //   EscapeDelayMs, the Esc has gone out as a key; its rest, coming at once
 //   and whole within SequencePatienceMs, still gives the key it names
@@ -65,7 +68,8 @@ private:
 
     void Take(std::string_view bytes, std::int64_t nowMs, std::vector<Decoded>& out);
     void Resolve(std::int64_t nowMs, std::vector<Decoded>& out);
-    void GiveUpHeld(std::int64_t nowMs, std::vector<Decoded>& out);
+    void Broken(std::int64_t nowMs, std::vector<Decoded>& out);
+    void Drop();
     void Plain(std::uint8_t byte, std::int64_t nowMs, std::vector<Decoded>& out);
     Result Classify(std::string_view sequence) const;
 
@@ -77,6 +81,7 @@ private:
 
     std::string held_;                 // the undecided start of a sequence, from its Esc
     bool tail_ = false;                // held_ is the rest of a sequence whose Esc has gone out
+    bool alt_ = false;                 // held_ came after an Esc of Alt: it is dropped whole
     std::int64_t lastByteAt_ = 0;      // when the last byte of held_ came
     std::int64_t tailUntil_ = -1;      // until when a lone Esc's rest may still come
     bool afterCr_ = false;             // the last byte of this read was a CR
