@@ -339,6 +339,13 @@ bool InputWaiting() {
 
 bool WaitForInput(int ms) { return WaitUntil(ms, InputWaiting); }
 
+void DiscardInput() {
+    do {
+        state.pendingScan.reset();
+        state.input.clear();
+    } while (Pump(0));
+}
+
 KeyCode GetKey() {
     if (state.pendingScan) {
         const std::uint8_t scan = *state.pendingScan;

@@ -110,8 +110,10 @@ bool WaitForKeyPress(int ms);
 bool InputWaiting();
 // Waits at most ms for input that GetKey would take; true when some is waiting.
 bool WaitForInput(int ms);
+// Throws away every key and mouse event already waiting, without a wait.
+void DiscardInput();
 // One KeyCode from the keyboard or the mouse; waits for it. After a mouse
-// button it waits 150 ms.
+// button it waits 150 ms (to let the button go).
 KeyCode GetKey();
 
 // ---- Files ------------------------------------------------------------------

@@ -67,7 +67,7 @@ void ShowTitle(PageDisplay& pages, int holdMs, screen::RandomGenerator& sounds) 
     ShowPage(pages);
     const int fanfareMs = PlayFanfare(sounds);
     screen::Delay(fanfareMs + holdMs);
-    while (screen::InputWaiting()) screen::GetKey();
+    screen::DiscardInput();
 }
 
 void Farewell(const ColourScheme& s) {

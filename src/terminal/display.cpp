@@ -192,6 +192,8 @@ void TerminalDisplay::ShowCursor() {
     cursesCursor_ = shape;
 }
 
+bool TerminalDisplay::TooSmall() const { return LINES < ScreenRows || COLS < ScreenCols; }
+
 void TerminalDisplay::RenderTooSmall() {
     std::string message = "kemi needs a window of at least 80 x 25 (now " + std::to_string(COLS) + " x " +
                           std::to_string(LINES) + ")";

@@ -39,6 +39,9 @@ public:
     void Redraw();
     // Takes the terminal's size from fd; true when it changed.
     bool UpdateSize(int fd);
+    // The terminal is smaller than the screen: the request for a larger
+    // window stands in its place.
+    bool TooSmall() const;
 
     // Gives the terminal back (the normal screen, the shell's modes, the
     // cursor, no mouse) and takes it again.

@@ -120,7 +120,8 @@ std::optional<InputEvent> TerminalConsole::Poll(int timeoutMs) {
 void TerminalConsole::Sleep(int ms) { WaitFor(NowMs() + std::max(ms, 0), false); }
 
 // Waits until the deadline (-1: none) or, when wantInput, the first input
-// event. Keys that come while sleeping are kept for the next Poll; signals
+// event. Keys that come while sleeping, or while the terminal is too small
+// to show the screen, are kept for the next Poll that can show it; signals
 // and keys that end or suspend the program are acted on at once. The screen
 // is drawn before the wait.
 std::optional<InputEvent> TerminalConsole::WaitFor(std::int64_t deadline, bool wantInput) {
@@ -128,7 +129,8 @@ std::optional<InputEvent> TerminalConsole::WaitFor(std::int64_t deadline, bool w
     for (bool first = true;; first = false) {
         HandleSignals();
         TakeInput([&](std::vector<Decoded>& out) { input_->Expire(NowMs(), out); });
-        if (wantInput && !pending_.empty()) {
+        // Keys wait while the screen cannot be shown: none acts unseen.
+        if (wantInput && !pending_.empty() && !display_->TooSmall()) {
             const InputEvent event = pending_.front();
             pending_.pop_front();
             return event;

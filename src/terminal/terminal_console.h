@@ -55,7 +55,8 @@ public:
     // screen::ProgramEnd (130), and so does every signal that ends a process
     // (128 + its number; outside a wait it ends the program at once); Ctrl-Z
     // and SIGTSTP suspend; resizes and resumes redraw. The timeout holds
-    // whatever comes in between.
+    // whatever comes in between. While the terminal is too small for the
+    // screen, keys are held until it is large enough again.
     std::optional<screen::InputEvent> Poll(int timeoutMs) override;
     // Sleeps ms, keeping keys for later; the end signals throw as in Poll.
     void Sleep(int ms) override;

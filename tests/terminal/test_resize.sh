@@ -1,7 +1,8 @@
 # A window made too small and large again, on the title, on the speed entry
 # with an answer half typed, and on the chart: the small window shows only
 # the request for a larger one; large again, the screen is as it was, the
-# program has kept its state and the answer line goes on taking keys.
+# program has kept its state and the answer line goes on taking keys; keys
+# pressed meanwhile wait until the screen can be shown.
 source "$(dirname "$0")/lib.sh" "$@"
 
 start_kemi C --seed 1
@@ -46,6 +47,20 @@ resize 80 25
 wait_for_image "$chart"
 send_keys Space
 wait_for_chart 4 "3 8 16" "8 16" "1 2"
+
+# Keys pressed while the window is too small act only once the screen can
+# be shown: two X at 70 x 20 leave the turn (as kept on disk) on impulse 4
+# and the request standing; large again, they step on to impulse 6.
+kept_impulse() { grep -o '"impulse":[0-9]*' "$STATE_DIR/kemi/turn.json" | cut -d: -f2; }
+[ "$(kept_impulse)" = 4 ] || fail "the turn kept is not on impulse 4: $(cat "$STATE_DIR/kemi/turn.json")"
+resize 70 20
+assert_size_request 70 20
+send_keys X X
+sleep 0.5
+assert_size_request 70 20
+[ "$(kept_impulse)" = 4 ] || fail "keys acted while the window was too small"
+resize 80 25
+wait_for_chart 6 "3 8 16" 16 3
 
 send_keys C-c
 assert_status 130
