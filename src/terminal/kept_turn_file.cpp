@@ -161,14 +161,14 @@ void KeptTurnFile::MoveAside() {
 
 void KeptTurnFile::Keep(const movement::Turn& turn, bool colour) {
     if (!Keeping()) return;
-    const std::string text = movement::WriteKeptTurn(turn, colour);
+    const std::string text = movement::WriteKeptTurn(turn, colour) + "\n";
     if (text == lastWritten_) return;
     std::string temporary = (folder_ / (std::string(TemporaryPrefix) + "XXXXXX")).string();
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     bool written = fd >= 0;
     int error = errno;
     if (written) {
-        written = WriteAll(fd, text + "\n") && fsync(fd) == 0;
+        written = WriteAll(fd, text) && fsync(fd) == 0;
         if (!written) error = errno;
         if (close(fd) != 0 && written) {
             written = false;

@@ -73,6 +73,13 @@ TEST_F(KeptTurnFileTest, ATurnKeptIsOfferedAtTheNextStartAndTheFarewellForgetsIt
         ASSERT_TRUE(file.Offer());
         EXPECT_EQ(file.Offer()->turn, TurnOn(7));
         EXPECT_EQ(file.Offer()->colour, true);
+        // The same turn again is not written again (a command that changed
+        // nothing costs no write to the disk).
+        struct stat before {}, after {};
+        ASSERT_EQ(stat(file.TurnPath().c_str(), &before), 0);
+        file.Keep(TurnOn(7), true);
+        ASSERT_EQ(stat(file.TurnPath().c_str(), &after), 0);
+        EXPECT_EQ(before.st_ino, after.st_ino);
         file.Forget();
     }
     KeptTurnFile file(folder_);
