@@ -1,7 +1,8 @@
 # The turn kept on disk: a run ended by a hang-up is offered back at the
 # next start and goes on where it was; N, --new and --resume; the farewell
-# forgets it; a second kemi keeps nothing while the first runs; a file that
-# cannot be read gives a notice, a fresh start and is kept aside.
+# forgets it; a second kemi keeps nothing while the first runs; a turn that
+# cannot be written costs one line at the end; a file that cannot be read
+# gives a notice, a fresh start and is kept aside.
 source "$(dirname "$0")/lib.sh" "$@"
 
 KEPT=$STATE_DIR/kemi/turn.json
@@ -93,6 +94,21 @@ wait_for_chart 4 12 "" ""
 grep -q '"impulse":4' "$KEPT" || fail "the first kemi no longer keeps its turn"
 send_signal TERM
 wait_exit
+
+# A turn that cannot be written (a folder in its place): kemi goes on, and
+# says so in one line on standard error at its end.
+start_kemi_logged C
+wait_for_text "Enter new speeds, separated by spaces."
+rm -f "$KEPT"
+mkdir -p "$KEPT/in the way"
+type_text "5"
+send_keys Enter
+send_keys X X
+wait_for_chart 3 5 "" ""
+send_keys C-c
+assert_status 130
+[ "$(wc -l <"$STDERR_FILE")" = 1 ] && grep -q "^kemi: the turn could not be kept in .*turn.json: " "$STDERR_FILE" ||
+    fail "not one line about the turn not kept: $(cat "$STDERR_FILE")"
 
 # Kept turns that cannot be read: each gives the notice, then a fresh start
 # (the title, the speed entry), and stays, byte for byte, as turn.json.bad.
