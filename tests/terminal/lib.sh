@@ -142,8 +142,15 @@ new_window() {
     [ -n "${T_KEEP_STATE:-}" ] || rm -rf "$STATE_DIR"
     rm -f "$T_DIR/pid" "$T_DIR/stty" "$T_DIR/stty.before" "$T_DIR/status"
     STATUS=
-    tm new-session -d -s "$T_SESSION" -x 80 -y 25 -c "$WORK_DIR" "$1" ||
-        fail "tmux could not start a session"
+    # The server leaves with its last session: a new one may meet it on its
+    # way out, and is tried again.
+    local try
+    for try in 1 2 3 4 5; do
+        tm new-session -d -s "$T_SESSION" -x 80 -y 25 -c "$WORK_DIR" "$1" 2>/dev/null && return 0
+        sleep 0.1
+        tm has-session -t "$T_SESSION" 2>/dev/null && return 0
+    done
+    fail "tmux could not start a session"
 }
 
 start_program() {
