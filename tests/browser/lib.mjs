@@ -90,8 +90,14 @@ export async function screenHas(page, text) {
 export async function waitForText(page, text, timeout = 10000) {
   const until = Date.now() + timeout;
   for (;;) {
-    await idle(page);
-    if (await screenHas(page, text)) return;
+    try {
+      await idle(page);
+      if (await screenHas(page, text)) return;
+    } catch (error) {
+      // A page that reloads (a tap that hands the turn over does) drops its
+      // hooks until its script runs again: look again, within the time.
+      if (!/context was destroyed|is not a function|navigation/i.test(error.message)) throw error;
+    }
     if (Date.now() > until) {
       throw new Error(`"${text}" never came on the screen:\n${(await screenLines(page)).join('\n')}`);
     }
