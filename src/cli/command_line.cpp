@@ -71,7 +71,10 @@ constexpr auto OptionTable = std::to_array<Option>({
      "otherwise kemi asks whether the monitor displays colour",
      SetColourArgument},
     {"--seed", "N", "", Takes::Value, Listed::Screen, Offers::Nothing,
-     "repeatable rolls from the seed N (0 to 18446744073709551615)", ReadSeed},
+     "repeatable rolls from the seed N (0 to 18446744073709551615):\n"
+     "each page rolls from a die of its own, as --fire, --dice and\n"
+     "--internals roll with the same N",
+     ReadSeed},
     {"--quiet", "", "", Takes::Nothing, Listed::Screen, Offers::NextOption, "no sounds", Set<&CommandLine::quiet>},
     {"--utf8", "", "", Takes::Nothing, Listed::Screen, Offers::NextOption,
      "draw in UTF-8 whatever the locale says (for a UTF-8\n"
