@@ -187,11 +187,11 @@ TEST(FireAnswer, JsonHoldsEveryShotKeyByKey) {
     EXPECT_EQ(add.at("hits"), 2);
     EXPECT_EQ(add.at("damage"), 0);
     EXPECT_EQ(a.at("total"), hbDamage);
-    EXPECT_EQ(a.at("problems"), json::parse(R"([{"message":"Unrecognized weapon in firing list:","text":"H"}])"));
+    EXPECT_EQ(a.at("problems"), json::parse(R"([{"message":"Unrecognized weapon in firing list:","text":"H","left_out":0}])"));
 
     const Written refused = Fire("-5 P1", {}, Format::Json);
     EXPECT_EQ(refused.Json(), json::parse(R"({"range":null,"entries":[],"total":0,"problems":
-        [{"message":"Invalid range value:  -5","text":"-5"}]})"));
+        [{"message":"Invalid range value:  -5","text":"-5","left_out":0}]})"));
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.err, Lines{"kemi: Invalid range value:  -5"});
 }
@@ -305,7 +305,7 @@ TEST(ScheduleAnswer, JsonHoldsEveryImpulseKeyByKey) {
         EXPECT_EQ(impulse.at("moves"), expected) << "impulse " << i;
     }
     EXPECT_EQ(a.at("problems"),
-              json::parse(R"([{"message":"Given speed (33) exceeds 32 -- ignored.","text":"33"}])"));
+              json::parse(R"([{"message":"Given speed (33) exceeds 32 -- ignored.","text":"33","left_out":0}])"));
 
     EXPECT_EQ(Schedule("5 10", 7, Format::Json).Json(),
               json::parse(R"({"speeds":[5,10],"impulses":[{"impulse":7,"moves":[{"speed":5,"move":1},
@@ -488,13 +488,16 @@ TEST(OddsAnswer, WhatIsRefused) {
         {"0 1001P1",
          {"kemi: The odds are worked out for at most 1000 shots in all; this order has 1001."},
          0,
-         json::parse(R"({"range":0,"entries":[{"count":1001,"code":"P1"}],"shots":1001,"shot_limit":1000})")},
+         json::parse(R"({"range":0,"entries":[{"count":1001,"code":"P1","hit_chance":null,"expected_hits":null,
+             "expected_damage":null}],"expected_damage":null,"sd":null,"no_damage":null,"at_least":[],
+             "shots":1001,"shot_limit":1000})")},
         {"0 65535P1 65535P1 65535P1 65535P1",  // the most shots an order holds
          {"kemi: The odds are worked out for at most 1000 shots in all; this order has 262140."},
          0,
-         json::parse(R"({"range":0,"shots":262140,"shot_limit":1000})")},
+         json::parse(R"({"range":0,"shots":262140,"shot_limit":1000,"at_least":[]})")},
         {"150 P1", {"kemi: This program has a maximum range of 100 hexes"}, 0,
-         json::parse(R"({"range":null,"entries":[]})")},
+         json::parse(R"({"range":null,"entries":[],"expected_damage":null,"sd":null,"no_damage":null,"at_least":[],
+             "shots":null,"shot_limit":1000})")},
         {"10 P1 XX", {"kemi: Unrecognized weapon in firing list: \"XX\""}, 11,
          json::parse(R"({"range":10,"at_least":[1,0.5,0.3333333333333333,0.16666666666666666]})")},
     };
@@ -506,9 +509,6 @@ TEST(OddsAnswer, WhatIsRefused) {
         EXPECT_EQ(text.status, 1);
         const json a = Odds(c.order, Format::Json).Json();
         for (const auto& [key, value] : c.answer.items()) EXPECT_EQ(a.at(key), value) << key;
-        if (c.order == "0 1001P1") {
-            EXPECT_FALSE(a.contains("at_least"));
-        }
         EXPECT_EQ(a.at("problems").size(), 1u);
     }
 }
