@@ -8,7 +8,7 @@ namespace kemi::combat {
 
 namespace {
 
-constexpr double Width = 720, Height = 400;
+constexpr double Width = 720, Height = 430;
 constexpr double Left = 64, Right = 656, Top = 48, Bottom = 340;
 // One dash pattern a line of the at-least amounts, so that each reads apart
 // from the others without colour.
@@ -142,7 +142,7 @@ std::string OddsPlotSvg(const SpanOdds& odds, std::string_view title) {
     svg += Text((Left + Right) / 2, Bottom + 38, "middle", "range (hexes)");
     svg += Text(0, 0, "middle", "damage",
                 " transform=\"translate(" + Num(18) + " " + Num((Top + Bottom) / 2) + ") rotate(-90)\"");
-    svg += Text(0, 0, "middle", "chance of at least",
+    svg += Text(0, 0, "middle", "chance of at least the amount",
                 " transform=\"translate(" + Num(Width - 12) + " " + Num((Top + Bottom) / 2) + ") rotate(90)\"");
 
     // The chance of at least each amount, then the expected damage over it all.
@@ -167,25 +167,24 @@ std::string OddsPlotSvg(const SpanOdds& odds, std::string_view title) {
         svg += "</g>\n";
     }
 
-    // The legend, in the top right corner on white.
-    const double lx = Right - 178, ly = Top + 6, rowHeight = 17;
-    const double items = 2 + static_cast<double>(odds.amounts.size());
-    svg += "<g id=\"legend\">\n<rect x=\"" + Num(lx) + "\" y=\"" + Num(ly) + "\" width=\"172\" height=\"" +
-           Num(items * rowHeight + 8) + "\" fill=\"#fff\" fill-opacity=\"0.9\" stroke=\"#000\" stroke-width=\"0.5\"/>\n";
-    double row = ly + 4 + rowHeight / 2;
-    svg += Line(lx + 8, row, lx + 36, row, "stroke=\"#000\" stroke-width=\"2.5\"") +
-           Text(lx + 42, row + 4, "start", "expected damage");
-    row += rowHeight;
-    svg += "<rect x=\"" + Num(lx + 8) + "\" y=\"" + Num(row - 5) +
-           "\" width=\"28\" height=\"10\" fill=\"#d4d4d4\" stroke=\"#aaa\" stroke-width=\"0.5\"/>\n" +
-           Text(lx + 42, row + 4, "start", "10th to 90th percentile");
-    for (std::size_t a = 0; a < odds.amounts.size(); ++a) {
-        row += rowHeight;
-        svg += Line(lx + 8, row, lx + 36, row,
-                    std::string("stroke=\"") + Greys[a % Greys.size()] + "\" stroke-width=\"1.5\" stroke-dasharray=\"" +
-                        Dashes[a % Dashes.size()] + "\"") +
-               Text(lx + 42, row + 4, "start", "at least " + std::to_string(odds.amounts[a]) + " (chance)");
-    }
+    // The legend under the chart: the damage's two items, then the amounts.
+    svg += "<g id=\"legend\">\n";
+    double lx = Left, ly = Bottom + 62;
+    auto item = [&](const std::string& key, const std::string& label) {
+        svg += key + Text(lx + 34, ly + 4, "start", label);
+        lx += 34 + 7.0 * static_cast<double>(label.size()) + 24;  // about 7 pixels a character
+    };
+    item(Line(lx, ly, lx + 28, ly, "stroke=\"#000\" stroke-width=\"2.5\""), "expected damage");
+    item("<rect x=\"" + Num(lx) + "\" y=\"" + Num(ly - 5) +
+             "\" width=\"28\" height=\"10\" fill=\"#d4d4d4\" stroke=\"#aaa\" stroke-width=\"0.5\"/>\n",
+         "10th to 90th percentile of the damage");
+    lx = Left;
+    ly += 20;
+    for (std::size_t a = 0; a < odds.amounts.size(); ++a)
+        item(Line(lx, ly, lx + 28, ly,
+                  std::string("stroke=\"") + Greys[a % Greys.size()] + "\" stroke-width=\"1.5\" stroke-dasharray=\"" +
+                      Dashes[a % Dashes.size()] + "\""),
+             "at least " + std::to_string(odds.amounts[a]));
     svg += "</g>\n</svg>\n";
     return svg;
 }
