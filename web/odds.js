@@ -159,6 +159,11 @@
     });
   }
 
+  // A panel opened before the program has started is filled in once it has.
+  if (window.Module && !window.Module.calledRun) {
+    window.Module.postRun = [...(window.Module.postRun || []), () => { if (!panel.hidden) update(); }];
+  }
+
   // For tests and benchmarks: the panel's last answer.
   window.kemiOdds = { open, close, update, answer: () => odds };
 })();

@@ -95,7 +95,7 @@ std::string OddsPlotSvg(const SpanOdds& odds, std::string_view title) {
 
     std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + Num(Width) + " " + Num(Height) +
                       "\" width=\"" + Num(Width) + "\" height=\"" + Num(Height) + "\" font-family=\"sans-serif\" " +
-                      "font-size=\"12\" data-from=\"" + std::to_string(span.from) + "\" data-to=\"" +
+                      "font-size=\"13\" data-from=\"" + std::to_string(span.from) + "\" data-to=\"" +
                       std::to_string(span.to) + "\" data-x0=\"" + Exact(f.x0) + "\" data-dx=\"" + Exact(f.dx) +
                       "\" data-y0=\"" + Exact(f.y0) + "\" data-dy=\"" + Exact(f.dy) + "\" data-c0=\"" + Exact(f.c0) +
                       "\" data-cdy=\"" + Exact(f.cdy) + "\">\n";
@@ -172,7 +172,7 @@ std::string OddsPlotSvg(const SpanOdds& odds, std::string_view title) {
     double lx = Left, ly = Bottom + 62;
     auto item = [&](const std::string& key, const std::string& label) {
         svg += key + Text(lx + 34, ly + 4, "start", label);
-        lx += 34 + 7.0 * static_cast<double>(label.size()) + 24;  // about 7 pixels a character
+        lx += 34 + 7.5 * static_cast<double>(label.size()) + 24;  // about 7.5 pixels a character
     };
     item(Line(lx, ly, lx + 28, ly, "stroke=\"#000\" stroke-width=\"2.5\""), "expected damage");
     item("<rect x=\"" + Num(lx) + "\" y=\"" + Num(ly - 5) +
