@@ -139,19 +139,11 @@ constexpr int HeadLines = 3;        // its title, heading and rule
 constexpr int RangeWidth = 7;       // "26-100"
 constexpr std::string_view Mark = "*";
 
-// "2 P1, 1 P2, 4 DI"
-std::string VolleyName(const std::vector<combat::FireEntry>& entries) {
-    std::string name;
-    for (const combat::FireEntry& entry : entries)
-        name += (name.empty() ? "" : ", ") + IntToStr(entry.count) + " " + entry.code;
-    return name;
-}
-
 std::string SpanTitle(const combat::SpanOdds& odds, const std::vector<combat::FireEntry>& entries) {
     const combat::RangeSpan span = odds.span;
     std::string title = "Odds at ranges " + std::to_string(span.from) + " to " + std::to_string(span.to) + ", " +
                         std::to_string(odds.shots) + (odds.shots == 1 ? " shot" : " shots");
-    const std::string name = VolleyName(entries);
+    const std::string name = combat::VolleyName(entries);
     if (!name.empty() && title.size() + 2 + name.size() <= static_cast<std::size_t>(LineWidth))
         title += ": " + name;
     return title;
@@ -241,10 +233,6 @@ Json SpanJson(const combat::SpanOdds* odds, const std::vector<combat::FireEntry>
             {"shot_limit", combat::MaxOddsShots}};
 }
 
-std::string TooManyShots(std::int64_t shots) {
-    return "The odds are worked out for at most " + IntToStr(combat::MaxOddsShots) + " shots in all; this order has " +
-           std::to_string(shots) + ".";
-}
 
 }  // namespace
 
@@ -262,11 +250,11 @@ int AnswerOdds(std::string_view order, Format format, std::ostream& out, std::os
         const combat::RangeSpan ranges = read.span ? *read.span : combat::RangeSpan{*read.order.range, *read.order.range};
         span = combat::OddsOver(ranges, asked, options.atLeast);
         if (span->status == combat::OddsStatus::TooManyShots)
-            problems.push_back({TooManyShots(span->shots), std::to_string(span->shots), false});
+            problems.push_back({combat::TooManyShotsNotice(span->shots), std::to_string(span->shots), false});
     }
     const bool exact = span && span->status == combat::OddsStatus::Exact;
     WriteProblems(err, problems);
-    if (options.plot && exact) *options.plot = combat::OddsPlotSvg(*span, VolleyName(entries));
+    if (options.plot && exact) *options.plot = combat::OddsPlotSvg(*span, combat::VolleyName(entries));
 
     if (read.span) {
         if (format == Format::Json) {

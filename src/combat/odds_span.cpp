@@ -55,6 +55,18 @@ std::optional<RangeSpan> ReadSpanWord(std::string_view word) {
     return RangeSpan{*from, *to};
 }
 
+std::string TooManyShotsNotice(std::int64_t shots) {
+    return "The odds are worked out for at most " + std::to_string(MaxOddsShots) + " shots in all; this order has " +
+           std::to_string(shots) + ".";
+}
+
+std::string VolleyName(std::span<const FireEntry> entries) {
+    std::string name;
+    for (const FireEntry& entry : entries)
+        name += (name.empty() ? "" : ", ") + std::to_string(entry.count) + " " + entry.code;
+    return name;
+}
+
 SpanOrder ReadSpanOrder(std::string_view typed) {
     SpanOrder read;
     if (typed.size() > FireOrderLength) read.leftOut = std::string(typed.substr(FireOrderLength));

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,11 @@ struct SpanOrder {
     FireOrder order;
     std::string leftOut;  // what came after the first 40 characters
 };
+
+// The notice of an order with more than MaxOddsShots shots.
+std::string TooManyShotsNotice(std::int64_t shots);
+// The volley as the chart's title names it: "2 P1, 1 P2, 4 DI".
+std::string VolleyName(std::span<const FireEntry> entries);
 
 // Reads a fire order whose range word may be a span, "0-15 2P1 P2 4 DI",
 // by the fire order's rules: its first 40 characters count, in upper case.

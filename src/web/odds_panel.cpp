@@ -6,7 +6,6 @@
 #include "combat/odds_plot.h"
 #include "combat/odds_span.h"
 #include "screen/echo.h"
-#include "screen/screen.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -48,13 +47,6 @@ void Key(std::string& out, std::string_view key) {
     out += ':';
 }
 
-std::string VolleyName(const std::vector<combat::FireEntry>& entries) {
-    std::string name;
-    for (const combat::FireEntry& entry : entries)
-        name += (name.empty() ? "" : ", ") + screen::IntToStr(entry.count) + " " + entry.code;
-    return name;
-}
-
 void Problems(std::string& out, const combat::SpanOrder& read, const combat::SpanOdds* odds) {
     struct Said {
         std::string message, text;
@@ -63,9 +55,7 @@ void Problems(std::string& out, const combat::SpanOrder& read, const combat::Spa
     if (!read.leftOut.empty()) said.push_back({std::string(combat::LeftOutNotice), read.leftOut});
     for (const combat::OrderProblem& problem : read.order.problems) said.push_back({problem.message, problem.asTyped});
     if (odds && odds->status == combat::OddsStatus::TooManyShots)
-        said.push_back({"The odds are worked out for at most " + std::to_string(combat::MaxOddsShots) +
-                            " shots in all; this order has " + std::to_string(odds->shots) + ".",
-                        std::to_string(odds->shots)});
+        said.push_back({combat::TooManyShotsNotice(odds->shots), std::to_string(odds->shots)});
     out += '[';
     for (std::size_t i = 0; i < said.size(); ++i) {
         const screen::Echo echo = screen::EchoOf(said[i].text);
@@ -158,7 +148,7 @@ std::string OddsPanelJson(std::string_view weapons, int from, int to) {
     Key(out, "problems");
     Problems(out, read, odds ? &*odds : nullptr);
     Key(out, "svg");
-    Quote(out, exact ? combat::OddsPlotSvg(*odds, VolleyName(read.order.entries)) : std::string());
+    Quote(out, exact ? combat::OddsPlotSvg(*odds, combat::VolleyName(read.order.entries)) : std::string());
     out += '}';
     return out;
 }
