@@ -42,6 +42,7 @@
   let odds = null;      // the last answer of the program
   let chosen = null;    // the range whose figures are shown
 
+  const Figures = new Set(['expected_damage', 'sd', 'no_damage', 'hit_chance', 'expected_hits']);
   const encoder = new TextEncoder();
   const decoder = new TextDecoder();
 
@@ -57,7 +58,15 @@
     const answer = program._kemi_odds(at, span(from), span(to));
     program._free(at);
     const length = program._kemi_odds_length();
-    return JSON.parse(decoder.decode(program.HEAPU8.subarray(answer, answer + length)));
+    const text = decoder.decode(program.HEAPU8.subarray(answer, answer + length));
+    // The figures travel beside the text, as doubles; the text holds their places.
+    const figuresAt = program._kemi_odds_figures() / 8;
+    const figures = program.HEAPF64.slice(figuresAt, figuresAt + program._kemi_odds_figure_count());
+    return JSON.parse(text, (key, value) => {
+      if (Figures.has(key)) return figures[value];
+      if (key === 'at_least') return value.map((place) => figures[place]);
+      return value;
+    });
   }
 
   const percent = (chance) => {

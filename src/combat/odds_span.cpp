@@ -7,7 +7,9 @@
 
 namespace kemi::combat {
 
-namespace {
+// The span's helpers, in a namespace of their own (the web build names it:
+// none of it ever waits).
+namespace span_detail {
 
 // Digits only, held at MaxRange + 1 once they pass it.
 std::optional<int> RangeDigits(std::string_view text) {
@@ -44,7 +46,9 @@ std::vector<std::size_t> ChangesAt(std::span<const OddsEntry> entries, int range
     return changes;
 }
 
-}  // namespace
+}  // namespace span_detail
+
+using namespace span_detail;
 
 std::optional<RangeSpan> ReadSpanWord(std::string_view word) {
     const std::size_t dash = word.find('-');

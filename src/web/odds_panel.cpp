@@ -1,6 +1,5 @@
 #include "web/odds_panel.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "combat/odds_plot.h"
@@ -13,7 +12,9 @@
 
 namespace kemi::web {
 
-namespace {
+// The helpers of the panel's answer, in a namespace of their own (the web
+// build names it: none of it ever waits).
+namespace odds_json {
 
 // A JSON string: the text between double quotes, with what JSON asks escaped.
 void Quote(std::string& out, std::string_view text) {
@@ -24,9 +25,10 @@ void Quote(std::string& out, std::string_view text) {
             out += '\\';
             out += c;
         } else if (u < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", u);
-            out += escape;
+            constexpr char Hex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += Hex[u >> 4];
+            out += Hex[u & 15];
         } else {
             out += c;
         }
@@ -34,11 +36,10 @@ void Quote(std::string& out, std::string_view text) {
     out += '"';
 }
 
-// Enough digits to read back the same double.
-void Number(std::string& out, double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.17g", value);
-    out += text;
+// A figure: its place in the list beside the text.
+void Number(std::string& out, std::vector<double>& figures, double value) {
+    out += std::to_string(figures.size());
+    figures.push_back(value);
 }
 
 void Key(std::string& out, std::string_view key) {
@@ -71,9 +72,11 @@ void Problems(std::string& out, const combat::SpanOrder& read, const combat::Spa
     out += ']';
 }
 
-}  // namespace
+}  // namespace odds_json
 
-std::string OddsPanelJson(std::string_view weapons, int from, int to) {
+using namespace odds_json;
+
+OddsPanelAnswer OddsPanel(std::string_view weapons, int from, int to) {
     const std::string typed = std::to_string(from) + "-" + std::to_string(to) + " " + std::string(weapons);
     const combat::SpanOrder read = combat::ReadSpanOrder(typed);
     std::vector<combat::OddsEntry> asked;
@@ -82,7 +85,10 @@ std::string OddsPanelJson(std::string_view weapons, int from, int to) {
     if (read.span && read.order.range) odds = combat::OddsOver(*read.span, asked);
     const bool exact = odds && odds->status == combat::OddsStatus::Exact;
 
-    std::string out = "{";
+    OddsPanelAnswer answer;
+    std::string& out = answer.json;
+    std::vector<double>& figures = answer.figures;
+    out = "{";
     Key(out, "from");
     out += std::to_string(from);
     Key(out, "to");
@@ -102,11 +108,11 @@ std::string OddsPanelJson(std::string_view weapons, int from, int to) {
         Key(out, "range");
         out += std::to_string(row.odds.range);
         Key(out, "expected_damage");
-        Number(out, row.odds.expectedDamage);
+        Number(out, figures, row.odds.expectedDamage);
         Key(out, "sd");
-        Number(out, row.odds.sd);
+        Number(out, figures, row.odds.sd);
         Key(out, "no_damage");
-        Number(out, row.odds.noDamage);
+        Number(out, figures, row.odds.noDamage);
         Key(out, "percentile_10");
         out += std::to_string(row.low);
         Key(out, "percentile_90");
@@ -115,7 +121,7 @@ std::string OddsPanelJson(std::string_view weapons, int from, int to) {
         out += '[';
         for (std::size_t a = 0; a < row.atLeast.size(); ++a) {
             if (a > 0) out += ',';
-            Number(out, row.atLeast[a]);
+            Number(out, figures, row.atLeast[a]);
         }
         out += ']';
         Key(out, "changes");
@@ -135,11 +141,11 @@ std::string OddsPanelJson(std::string_view weapons, int from, int to) {
             Key(out, "code");
             Quote(out, read.order.entries[e].code);
             Key(out, "hit_chance");
-            Number(out, line.hitChance);
+            Number(out, figures, line.hitChance);
             Key(out, "expected_hits");
-            Number(out, line.expectedHits);
+            Number(out, figures, line.expectedHits);
             Key(out, "expected_damage");
-            Number(out, line.expectedDamage);
+            Number(out, figures, line.expectedDamage);
             out += '}';
         }
         out += "]}";
@@ -150,22 +156,26 @@ std::string OddsPanelJson(std::string_view weapons, int from, int to) {
     Key(out, "svg");
     Quote(out, exact ? combat::OddsPlotSvg(*odds, combat::VolleyName(read.order.entries)) : std::string());
     out += '}';
-    return out;
+    return answer;
 }
 
 }  // namespace kemi::web
 
 #ifdef __EMSCRIPTEN__
 namespace {
-std::string lastOdds;
+kemi::web::OddsPanelAnswer lastOdds;
 }
 
-// The panel's odds: weapons is UTF-8 text the page put in memory; the
-// answer stays until the next call, kemi_odds_length() bytes long.
+// The panel's odds: weapons is UTF-8 text the page put in memory. The
+// answer stays until the next call: its JSON text, kemi_odds_length() bytes
+// long, and its figures, kemi_odds_figure_count() doubles at
+// kemi_odds_figures().
 extern "C" EMSCRIPTEN_KEEPALIVE const char* kemi_odds(const char* weapons, int from, int to) {
-    lastOdds = kemi::web::OddsPanelJson(weapons ? weapons : "", from, to);
-    return lastOdds.c_str();
+    lastOdds = kemi::web::OddsPanel(weapons ? weapons : "", from, to);
+    return lastOdds.json.c_str();
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE int kemi_odds_length() { return static_cast<int>(lastOdds.size()); }
+extern "C" EMSCRIPTEN_KEEPALIVE int kemi_odds_length() { return static_cast<int>(lastOdds.json.size()); }
+extern "C" EMSCRIPTEN_KEEPALIVE const double* kemi_odds_figures() { return lastOdds.figures.data(); }
+extern "C" EMSCRIPTEN_KEEPALIVE int kemi_odds_figure_count() { return static_cast<int>(lastOdds.figures.size()); }
 #endif

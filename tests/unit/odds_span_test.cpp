@@ -239,19 +239,19 @@ TEST(OddsPlot, TheChartsLinesHoldTheSpansFigures) {
     const auto expected = Points(svg, "id=\"expected\"");
     ASSERT_EQ(expected.size(), 31u);
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_NEAR(expected[i].first, f.x0 + f.dx * static_cast<double>(i), 0.05);
-        EXPECT_NEAR(expected[i].second, f.y0 + f.dy * span.rows[i].odds.expectedDamage, 0.05);
+        EXPECT_NEAR(expected[i].first, f.x0 + f.dx * static_cast<double>(i), 0.0501);  // a tenth, rounded
+        EXPECT_NEAR(expected[i].second, f.y0 + f.dy * span.rows[i].odds.expectedDamage, 0.0501);  // a tenth, rounded
     }
     const auto band = Points(svg, "id=\"band\"");
     ASSERT_EQ(band.size(), 62u);
     for (std::size_t i = 0; i < 31; ++i) {
-        EXPECT_NEAR(band[i].second, f.y0 + f.dy * static_cast<double>(span.rows[i].high), 0.05);
-        EXPECT_NEAR(band[61 - i].second, f.y0 + f.dy * static_cast<double>(span.rows[i].low), 0.05);
+        EXPECT_NEAR(band[i].second, f.y0 + f.dy * static_cast<double>(span.rows[i].high), 0.0501);  // a tenth, rounded
+        EXPECT_NEAR(band[61 - i].second, f.y0 + f.dy * static_cast<double>(span.rows[i].low), 0.0501);  // a tenth, rounded
     }
     const auto atLeast20 = Points(svg, "data-damage=\"20\"");
     ASSERT_EQ(atLeast20.size(), 31u);
     for (std::size_t i = 0; i < 31; ++i)
-        EXPECT_NEAR(atLeast20[i].second, f.c0 + f.cdy * span.rows[i].atLeast[1], 0.05);
+        EXPECT_NEAR(atLeast20[i].second, f.c0 + f.cdy * span.rows[i].atLeast[1], 0.0501);  // a tenth, rounded
     // A title from outside is text, not markup.
     const std::string odd = OddsPlotSvg(span, "<b>&\"x\"</b>");
     EXPECT_NE(odd.find("&lt;b&gt;&amp;&quot;x&quot;&lt;/b&gt;"), std::string::npos);
