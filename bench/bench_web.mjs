@@ -123,6 +123,10 @@ async function idleCpu() {
   const spent = (which) => processes.reduce((sum, p, i) => sum + (which(p) ? after.cpu[i] - before.cpu[i] : 0), 0);
   return [percent(after.task - before.task), percent(spent((p) => p.renderer)), percent(spent(() => true))];
 }
+// ---- The Odds panel ---------------------------------------------------------------
+const { OddsKeys, measureOddsPanel } = await import('./bench_web_odds.mjs');
+const oddsPanel = await measureOddsPanel(site);
+
 const atMainScreen = await idleCpu();
 await page.keyboard.press('Insert');
 await waitForText(page, 'Enter new speeds');
@@ -137,6 +141,7 @@ console.log(`
 | navigation to the first screen painted (${Starts} starts) | below 300 ms | median ${ms(median(firstScreen))}, least ${ms(Math.min(...firstScreen))}, most ${ms(Math.max(...firstScreen))} |
 | a key to its painted frame (${Keys} keys) | below 16 ms | median ${ms(median(keyToFrame))}, most ${ms(Math.max(...keyToFrame))} |
 | a key to its screen drawn on the canvas | | median ${ms(median(keyToDrawn))}, most ${ms(Math.max(...keyToDrawn))} |
+| a key in the Odds panel to its chart's frame, 50 shots over ranges 0 to 30 (${OddsKeys} keys) | below 16 ms | median ${ms(median(oddsPanel.toFrame))}, most ${ms(Math.max(...oddsPanel.toFrame))}; chart in the page after median ${ms(median(oddsPanel.toDrawn))} |
 | the page idle at the main screen, ${IdleSeconds} s: its main thread | below 0.5 % of a core | ${atMainScreen[0]} |
 | the same: the page's renderer process; every process of the browser | | ${atMainScreen[1]}; ${atMainScreen[2]} |
 | the page idle in the line editor (its blinking cursor): main thread; renderer; browser | | ${inLineEditor.join('; ')} |`);

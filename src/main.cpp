@@ -9,6 +9,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "cli/command_line.h"
 #include "screen/program_end.h"
 #include "screen/cp437.h"
+#include "screen/echo.h"
 #include "screen/screen.h"
 #include "shell/resume_question.h"
 #include "shell/shell.h"
@@ -63,7 +65,9 @@ void PrintHelp() {
 }
 
 void UsageError(const std::string& problem) {
-    std::cerr << "kemi: " << screen::Printable(problem) << "; " << cli::UsageLine() << "\n";
+    // An argument echoed in the problem is held to a bound.
+    const std::string bounded = screen::EchoText(screen::EchoOf(problem, 2 * screen::EchoLength));
+    std::cerr << "kemi: " << screen::Printable(bounded) << "; " << cli::UsageLine() << "\n";
 }
 
 using cli::CommandLine;
@@ -164,6 +168,19 @@ int AfterWriting(int status) {
     return 1;
 }
 
+// The chart of --plot into its file; false, with a message, when it cannot
+// be written whole.
+bool WritePlot(const std::string& path, const std::string& svg) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (file) file << svg;
+    if (file) file.close();
+    if (file) return true;
+    const int error = errno;
+    std::cerr << "kemi: cannot write the chart to " << screen::Printable(path) << (error != 0 ? ": " : "")
+              << (error != 0 ? std::strerror(error) : "") << "\n";
+    return false;
+}
+
 // An answer printed without the terminal. A closed pipe must fail the write,
 // to be reported, rather than end the program silently.
 int AnswerWithoutTerminal(const CommandLine& line) {
@@ -174,7 +191,10 @@ int AnswerWithoutTerminal(const CommandLine& line) {
     std::signal(SIGPIPE, SIG_IGN);
     const std::uint64_t seed = line.seed.value_or(
         static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
-    return AfterWriting(cli::Answer(line.request, seed, std::cout, std::cerr));
+    std::string plot;
+    int status = cli::Answer(line.request, seed, std::cout, std::cerr, &plot);
+    if (line.request.plot && !plot.empty() && !WritePlot(*line.request.plot, plot)) status = 1;
+    return AfterWriting(status);
 }
 
 }  // namespace

@@ -62,6 +62,9 @@ single = replaceOnce(single, '<link rel="stylesheet" href="kemi.css">', `<style>
 single = replaceOnce(single, '<script src="page.js"></script>',
   `<script>window.kemiSingleFile = { wasm: "${read('kemi.wasm').toString('base64')}" };</script>\n` +
   `<script>\n${scriptText(read('page.js').toString('utf8'))}</script>`);
+single = replaceOnce(single, '<link rel="stylesheet" href="odds.css">', `<style>\n${read('odds.css')}</style>`);
+single = replaceOnce(single, '<script src="odds.js"></script>',
+  `<script>\n${scriptText(read('odds.js').toString('utf8'))}</script>`);
 single = replaceOnce(single, '<script src="kemi.js"></script>',
   `<script>\n${scriptText(read('kemi.js').toString('utf8'))}</script>`);
 writeFileSync(join(args.to, 'kemi.html'), single);

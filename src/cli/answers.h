@@ -7,7 +7,9 @@
 
 #include <iosfwd>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "combat/die.h"
 
@@ -30,9 +32,16 @@ int AnswerDice(int dice, const combat::DieSource& die, Format format, std::ostre
 // rolls and how often each total came up.
 int AnswerInternals(int points, const combat::DieSource& die, Format format, std::ostream& out,
                     std::ostream& err);
+struct OddsOptions {
+    std::vector<int> atLeast;     // amounts for a span (ascending); none: round ones that fit
+    std::string* plot = nullptr;  // where the SVG chart of the odds goes, if wanted
+};
 // The exact odds of the fire order: each entry's chance to hit, expected hits
 // and damage; the volley's expected damage, its spread, and the chance of at
-// least each amount of damage.
-int AnswerOdds(std::string_view order, Format format, std::ostream& out, std::ostream& err);
+// least each amount of damage. The range word may be a span, A-B: then a row
+// for each range (ranges with the same odds share a row when the rows would
+// not fit 30 lines), with the chance of at least each of a few amounts.
+int AnswerOdds(std::string_view order, Format format, std::ostream& out, std::ostream& err,
+               const OddsOptions& options = {});
 
 }  // namespace kemi::cli

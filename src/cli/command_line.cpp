@@ -9,6 +9,7 @@
 #include "cli/answers.h"
 #include "combat/chart_card.h"
 #include "combat/die.h"
+#include "combat/odds_span.h"
 #include "combat/roller_lines.h"
 #include "combat/weapons.h"
 #include "movement/schedule.h"
@@ -58,6 +59,21 @@ std::optional<std::string> SetOneOf(CommandLine& line, const Option&, const std:
     return std::nullopt;
 }
 
+std::optional<std::string> ReadAtLeast(CommandLine& line, const Option&, const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& word : words) text += " " + word;
+    line.request.atLeast = ReadAmounts(text);
+    if (!line.request.atLeast) return "--at-least needs up to four amounts of damage from 1 to 99999, such as 10,20,30";
+    return std::nullopt;
+}
+
+std::optional<std::string> ReadPlot(CommandLine& line, const Option&, const std::vector<std::string>& words) {
+    if (words.empty() || words[0].empty() || IsOption(words[0]))
+        return "--plot needs the name of the file to write, such as odds.svg";
+    line.request.plot = words[0];
+    return std::nullopt;
+}
+
 std::optional<std::string> SetJson(CommandLine& line, const Option&, const std::vector<std::string>&) {
     line.request.json = true;
     return std::nullopt;
@@ -103,8 +119,13 @@ constexpr auto OptionTable = std::to_array<Option>({
      "two dice for each point of internal damage: --internals 5", Ask, Question::Internals,
      "the points of internal damage, 1 or more"},
     {"--odds", "ORDER", "", Takes::Words, Listed::Answer, Offers::NextOption,
-     "the exact odds of a volley: --odds 10 2P1 P2 4 DI", Ask, Question::Odds,
-     "a fire order, such as 10 2P1 P2 4 DI"},
+     "the exact odds of a volley: --odds 10 2P1 P2 4 DI; with a\n"
+     "span of ranges A-B, a row for each: --odds 0-15 2P1 P2 4 DI",
+     Ask, Question::Odds, "a fire order, such as 10 2P1 P2 4 DI"},
+    {"--at-least", "N,N", "--odds", Takes::Words, Listed::Answer, Offers::Nothing,
+     "with a span, the chance of at least each amount (up to 4)", ReadAtLeast},
+    {"--plot", "FILE.svg", "--odds", Takes::Value, Listed::Answer, Offers::Nothing,
+     "with --odds, also a chart of the span in FILE.svg", ReadPlot},
     {"--json", "", "", Takes::Nothing, Listed::Answer, Offers::NextOption,
      "the answer as one JSON object: --fire 10 P1 --json", SetJson},
     {"--help", "", "", Takes::Nothing, Listed::Screen, Offers::NextOption, "print this help and exit", Set<&CommandLine::help>},
@@ -267,7 +288,41 @@ std::optional<CommandLine> ReadCommandLine(const std::vector<std::string>& args,
     return line;
 }
 
+std::optional<std::vector<int>> ReadAmounts(const std::string& text) {
+    std::vector<int> amounts;
+    std::string piece;
+    bool sawComma = false;
+    // A comma between two amounts; blanks around them.
+    auto take = [&]() -> bool {
+        const std::optional<std::uint64_t> value = screen::DigitsValue(piece);
+        piece.clear();
+        if (!value || *value < 1 || *value > static_cast<std::uint64_t>(combat::MaxAmount)) return false;
+        amounts.push_back(static_cast<int>(*value));
+        return true;
+    };
+    for (const char c : text + " ") {
+        if (c == ',' || c == ' ') {
+            if (!piece.empty()) {
+                if (!take()) return std::nullopt;
+                sawComma = false;
+            } else if (c == ',' && (sawComma || amounts.empty())) {
+                return std::nullopt;  // an empty place between commas, or a comma first
+            }
+            if (c == ',') sawComma = true;
+        } else {
+            piece += c;
+        }
+    }
+    if (sawComma || amounts.empty()) return std::nullopt;
+    std::sort(amounts.begin(), amounts.end());
+    amounts.erase(std::unique(amounts.begin(), amounts.end()), amounts.end());
+    if (amounts.size() > combat::MaxAmounts) return std::nullopt;
+    return amounts;
+}
+
 std::optional<std::string> RequestProblem(const Request& request) {
+    if (request.atLeast && request.question != Question::Odds) return "--at-least goes with --odds";
+    if (request.plot && request.question != Question::Odds) return "--plot goes with --odds";
     if (request.impulse && request.question != Question::Schedule) return "--impulse goes with --schedule";
     if (request.json && (!request.question || request.question == Question::Charts))
         return "--json goes with --schedule, --fire, --dice, --internals or --odds";
@@ -288,7 +343,7 @@ std::optional<std::string> RequestProblem(const Request& request) {
     }
 }
 
-int Answer(const Request& request, std::uint64_t seed, std::ostream& out, std::ostream& err) {
+int Answer(const Request& request, std::uint64_t seed, std::ostream& out, std::ostream& err, std::string* plot) {
     const Format format = request.json ? Format::Json : Format::Text;
     const std::string line = request.Line();
     // The dice of the matching page of a run with this seed.
@@ -305,7 +360,8 @@ int Answer(const Request& request, std::uint64_t seed, std::ostream& out, std::o
         case Question::Internals:
             return AnswerInternals(*combat::ReadHowMany(line), dice.internals, format, out, err);
         case Question::Odds:
-            return AnswerOdds(line, format, out, err);
+            return AnswerOdds(line, format, out, err,
+                              OddsOptions{request.atLeast.value_or(std::vector<int>()), request.plot ? plot : nullptr});
     }
     return 0;
 }

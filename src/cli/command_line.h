@@ -24,6 +24,8 @@ struct Request {
     std::vector<std::string> words;  // the words after its option
     std::optional<int> impulse;      // --impulse N, 1..32
     bool json = false;
+    std::optional<std::vector<int>> atLeast;  // --at-least 10,20,30
+    std::optional<std::string> plot;          // --plot FILE.svg
 
     std::string Line() const;  // the words joined by single blanks
 };
@@ -100,9 +102,16 @@ std::optional<CommandLine> ReadCommandLine(const std::vector<std::string>& args,
 // its words, a number of dice that does not read).
 std::optional<std::string> RequestProblem(const Request& request);
 
+// The amounts of --at-least: whole numbers from 1 to 99999, at most four,
+// between commas or blanks ("10,20,30"); ascending, each once. Nothing when
+// they do not read.
+std::optional<std::vector<int>> ReadAmounts(const std::string& text);
+
 // Answers the request (it has a question and no problem); the rolls come
-// from seed. Returns the exit status: 0, or 1 when a part of the line was
-// refused (2 for --charts with an unknown code).
-int Answer(const Request& request, std::uint64_t seed, std::ostream& out, std::ostream& err);
+// from seed. With --plot, the chart goes into plot (left empty when there
+// is none to draw). Returns the exit status: 0, or 1 when a part of the
+// line was refused (2 for --charts with an unknown code).
+int Answer(const Request& request, std::uint64_t seed, std::ostream& out, std::ostream& err,
+           std::string* plot = nullptr);
 
 }  // namespace kemi::cli

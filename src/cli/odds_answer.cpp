@@ -1,7 +1,8 @@
 // The exact odds of a fire order on the command line: a line for each
 // entry, the volley's expected damage and its spread, and the chance of at
 // least each amount of damage with a bar of '#', in two columns when the
-// list is long.
+// list is long. Over a span of ranges: a row for each range, with a few
+// amounts, and the chart of the span for --plot.
 #include <algorithm>
 #include <cstdio>
 #include <ostream>
@@ -12,6 +13,8 @@
 #include "cli/order.h"
 #include "cli/output.h"
 #include "combat/odds.h"
+#include "combat/odds_plot.h"
+#include "combat/odds_span.h"
 #include "combat/weapons.h"
 #include "screen/screen.h"
 
@@ -107,53 +110,174 @@ void WriteOdds(std::ostream& out, const combat::VolleyOdds& odds, const std::vec
     WriteAtLeast(out, odds);
 }
 
-Json OddsJson(const combat::VolleyOdds& odds, const std::vector<combat::FireEntry>& entries) {
+// Every key of the answer is always there: null (or an empty list) where
+// nothing was worked out.
+Json OddsJson(const combat::VolleyOdds* odds, const std::vector<combat::FireEntry>& entries) {
+    const bool exact = odds && odds->status == combat::OddsStatus::Exact;
     Json list = Json::array();
-    for (std::size_t i = 0; i < entries.size(); ++i) {
+    for (std::size_t i = 0; odds && i < entries.size(); ++i) {
         Json entry = {{"count", entries[i].count}, {"code", entries[i].code}};
-        if (odds.status == combat::OddsStatus::Exact) {
-            entry["hit_chance"] = odds.entries[i].hitChance;
-            entry["expected_hits"] = odds.entries[i].expectedHits;
-            entry["expected_damage"] = odds.entries[i].expectedDamage;
-        }
+        entry["hit_chance"] = exact ? Json(odds->entries[i].hitChance) : Json();
+        entry["expected_hits"] = exact ? Json(odds->entries[i].expectedHits) : Json();
+        entry["expected_damage"] = exact ? Json(odds->entries[i].expectedDamage) : Json();
         list.push_back(entry);
     }
-    Json answer = {{"range", odds.range}, {"entries", list}};
-    if (odds.status == combat::OddsStatus::Exact) {
-        answer["expected_damage"] = odds.expectedDamage;
-        answer["sd"] = odds.sd;
-        answer["no_damage"] = odds.noDamage;
-        answer["at_least"] = odds.atLeast;
-    }
-    answer["shots"] = odds.shots;
-    answer["shot_limit"] = odds.shotLimit;
+    Json answer = {{"range", odds ? Json(odds->range) : Json()}, {"entries", list}};
+    answer["expected_damage"] = exact ? Json(odds->expectedDamage) : Json();
+    answer["sd"] = exact ? Json(odds->sd) : Json();
+    answer["no_damage"] = exact ? Json(odds->noDamage) : Json();
+    answer["at_least"] = exact ? Json(odds->atLeast) : Json::array();
+    answer["shots"] = odds ? Json(odds->shots) : Json();
+    answer["shot_limit"] = combat::MaxOddsShots;
     return answer;
 }
 
+// ---- A span of ranges ------------------------------------------------------------
+
+constexpr int MostLines = 30;       // of a span's table
+constexpr int HeadLines = 3;        // its title, heading and rule
+constexpr int RangeWidth = 7;       // "26-100"
+constexpr std::string_view Mark = "*";
+
+std::string SpanTitle(const combat::SpanOdds& odds, const std::vector<combat::FireEntry>& entries) {
+    const combat::RangeSpan span = odds.span;
+    std::string title = "Odds at ranges " + std::to_string(span.from) + " to " + std::to_string(span.to) + ", " +
+                        std::to_string(odds.shots) + (odds.shots == 1 ? " shot" : " shots");
+    const std::string name = combat::VolleyName(entries);
+    if (!name.empty() && title.size() + 2 + name.size() <= static_cast<std::size_t>(LineWidth))
+        title += ": " + name;
+    return title;
+}
+
+// The rows shown: each range on its own, or, when they would not fit,
+// each run of ranges with the same odds as one row; first and last range.
+std::vector<std::pair<int, int>> ShownRows(const combat::SpanOdds& odds, bool marks) {
+    std::vector<std::pair<int, int>> shown;
+    const bool eachRange = HeadLines + odds.span.Ranges() + (marks ? 1 : 0) <= MostLines;
+    for (std::size_t i = 0; i < odds.rows.size(); ++i) {
+        const int range = odds.rows[i].odds.range;
+        if (!eachRange && odds.rows[i].sameAsNearer)
+            shown.back().second = range;
+        else
+            shown.emplace_back(range, range);
+    }
+    return shown;
+}
+
+// A rule of '─' under the heading.
+std::string SpanRule(std::size_t width) {
+    std::string rule;
+    for (std::size_t i = 0; i < width; ++i) rule += "─";
+    return rule;
+}
+
+void WriteSpan(std::ostream& out, const combat::SpanOdds& odds, const std::vector<combat::FireEntry>& entries) {
+    const bool marks = std::any_of(odds.rows.begin(), odds.rows.end(),
+                                   [](const combat::SpanRow& row) { return !row.changes.empty(); });
+    const int amountWidth = 8;
+    const int fixed = RangeWidth + 1 + 9 + 8 + 10 + amountWidth * static_cast<int>(odds.amounts.size());
+    const int barWidth = std::max(0, LineWidth - fixed - 2);
+    double most = 0;
+    for (const combat::SpanRow& row : odds.rows) most = std::max(most, row.odds.expectedDamage);
+
+    std::string heading = RightJustify("RANGE", RangeWidth, ' ') + " " + RightJustify("EXPECTED", 9, ' ') +
+                          RightJustify("SD", 8, ' ') + RightJustify("NO DAMAGE", 10, ' ');
+    for (const int amount : odds.amounts) heading += RightJustify(">=" + std::to_string(amount), amountWidth, ' ');
+    if (barWidth >= 8) heading += "  EXPECTED";
+    out << SpanTitle(odds, entries) << '\n'
+        << heading << '\n'
+        << SpanRule(heading.size()) << '\n';
+    for (const auto& [first, last] : ShownRows(odds, marks)) {
+        const combat::SpanRow& row = odds.rows[static_cast<std::size_t>(first - odds.span.from)];
+        const std::string ranges = first == last ? std::to_string(first) : std::to_string(first) + "-" + std::to_string(last);
+        std::string line = RightJustify(ranges, RangeWidth, ' ') + (row.changes.empty() ? " " : std::string(Mark)) +
+                           RightJustify(Fixed(row.odds.expectedDamage), 9, ' ') + RightJustify(Fixed(row.odds.sd), 8, ' ') +
+                           RightJustify(Percent(row.odds.noDamage), 10, ' ');
+        for (const double chance : row.atLeast) line += RightJustify(Percent(chance), amountWidth, ' ');
+        const int bar = most > 0 ? static_cast<int>(row.odds.expectedDamage / most * barWidth + 0.5) : 0;
+        if (bar > 0) line += "  " + std::string(static_cast<std::size_t>(bar), '#');
+        out << TrimRight(line) << '\n';
+    }
+    if (marks) out << Mark << " a chart bracket of a weapon fired begins at this range\n";
+}
+
+Json SpanJson(const combat::SpanOdds* odds, const std::vector<combat::FireEntry>& entries) {
+    const bool exact = odds && odds->status == combat::OddsStatus::Exact;
+    Json rows = Json::array();
+    for (std::size_t r = 0; exact && r < odds->rows.size(); ++r) {
+        const combat::SpanRow& row = odds->rows[r];
+        Json atLeast = Json::array();
+        for (std::size_t a = 0; a < odds->amounts.size(); ++a)
+            atLeast.push_back({{"damage", odds->amounts[a]}, {"chance", row.atLeast[a]}});
+        Json changes = Json::array();
+        for (const std::size_t e : row.changes) changes.push_back(entries[e].code);
+        rows.push_back({{"range", row.odds.range},
+                        {"expected_damage", row.odds.expectedDamage},
+                        {"sd", row.odds.sd},
+                        {"no_damage", row.odds.noDamage},
+                        {"at_least", atLeast},
+                        {"percentile_10", row.low},
+                        {"percentile_90", row.high},
+                        {"bracket_change", !row.changes.empty()},
+                        {"changes", changes}});
+    }
+    Json list = Json::array();
+    for (std::size_t i = 0; odds && i < entries.size(); ++i)
+        list.push_back({{"count", entries[i].count}, {"code", entries[i].code}});
+    return {{"from", odds ? Json(odds->span.from) : Json()},
+            {"to", odds ? Json(odds->span.to) : Json()},
+            {"ranges", rows},
+            {"at_least_amounts", odds ? Json(odds->amounts) : Json::array()},
+            {"entries", list},
+            {"shots", odds ? Json(odds->shots) : Json()},
+            {"shot_limit", combat::MaxOddsShots}};
+}
+
+
 }  // namespace
 
-int AnswerOdds(std::string_view order, Format format, std::ostream& out, std::ostream& err) {
-    GivenOrder given = ReadGivenOrder(order);
+int AnswerOdds(std::string_view order, Format format, std::ostream& out, std::ostream& err,
+               const OddsOptions& options) {
+    const combat::SpanOrder read = combat::ReadSpanOrder(order);
+    std::vector<Problem> problems = OrderProblems(read.order, read.leftOut);
+    const std::vector<combat::FireEntry>& entries = read.order.entries;
     std::vector<combat::OddsEntry> asked;
-    for (const combat::FireEntry& entry : given.order.entries) asked.push_back({entry.weapon, entry.count});
-    std::optional<combat::VolleyOdds> odds;
-    if (given.order.range) {
-        odds = combat::OddsOf(*given.order.range, asked);
-        if (odds->status == combat::OddsStatus::TooManyShots)
-            given.problems.push_back({"The odds are worked out for at most " + IntToStr(odds->shotLimit) +
-                                          " shots in all; this order has " + std::to_string(odds->shots) + ".",
-                                      std::to_string(odds->shots), false});
-    }
-    WriteProblems(err, given.problems);
+    for (const combat::FireEntry& entry : entries) asked.push_back({entry.weapon, entry.count});
 
-    if (format == Format::Json) {
-        Json answer = odds ? OddsJson(*odds, given.order.entries) : Json{{"range", nullptr}, {"entries", Json::array()}};
-        answer["problems"] = ProblemsJson(given.problems);
-        WriteJson(out, answer);
-    } else if (odds && odds->status == combat::OddsStatus::Exact) {
-        WriteOdds(out, *odds, given.order.entries);
+    // A span, or the single range's span for its chart.
+    std::optional<combat::SpanOdds> span;
+    if (read.order.range) {
+        const combat::RangeSpan ranges = read.span ? *read.span : combat::RangeSpan{*read.order.range, *read.order.range};
+        span = combat::OddsOver(ranges, asked, options.atLeast);
+        if (span->status == combat::OddsStatus::TooManyShots)
+            problems.push_back({combat::TooManyShotsNotice(span->shots), std::to_string(span->shots), false});
     }
-    return StatusOf(given.problems);
+    const bool exact = span && span->status == combat::OddsStatus::Exact;
+    WriteProblems(err, problems);
+    if (options.plot && exact) *options.plot = combat::OddsPlotSvg(*span, combat::VolleyName(entries));
+
+    if (read.span) {
+        if (format == Format::Json) {
+            Json answer = SpanJson(span ? &*span : nullptr, entries);
+            answer["problems"] = ProblemsJson(problems);
+            WriteJson(out, answer);
+        } else if (exact) {
+            WriteSpan(out, *span, entries);
+        }
+        return StatusOf(problems);
+    }
+    std::optional<combat::VolleyOdds> odds;
+    if (span) {
+        odds = exact ? span->rows.front().odds : combat::OddsOf(span->span.from, asked);
+    }
+    if (format == Format::Json) {
+        Json answer = OddsJson(odds ? &*odds : nullptr, entries);
+        answer["problems"] = ProblemsJson(problems);
+        WriteJson(out, answer);
+    } else if (exact) {
+        WriteOdds(out, *odds, entries);
+    }
+    return StatusOf(problems);
 }
 
 }  // namespace kemi::cli

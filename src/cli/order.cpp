@@ -1,16 +1,22 @@
 #include "cli/order.h"
 
+#include "combat/odds_span.h"
 #include "screen/cp437.h"
 
 namespace kemi::cli {
 
+std::vector<Problem> OrderProblems(const combat::FireOrder& order, std::string_view leftOut) {
+    std::vector<Problem> problems;
+    if (!leftOut.empty()) problems.push_back({std::string(combat::LeftOutNotice), std::string(leftOut), true});
+    for (const combat::OrderProblem& problem : order.problems)
+        problems.push_back({problem.message, problem.asTyped, !problem.AboutTheRange()});
+    return problems;
+}
+
 GivenOrder ReadGivenOrder(std::string_view typed) {
     GivenOrder given{combat::ParseFireOrder(typed), {}};
-    if (typed.size() > combat::FireOrderLength)
-        given.problems.push_back({"Only the first 40 characters of a fire order count; this was left out:",
-                                  std::string(typed.substr(combat::FireOrderLength)), true});
-    for (const combat::OrderProblem& problem : given.order.problems)
-        given.problems.push_back({problem.message, problem.asTyped, !problem.AboutTheRange()});
+    given.problems = OrderProblems(
+        given.order, typed.size() > combat::FireOrderLength ? typed.substr(combat::FireOrderLength) : std::string_view());
     return given;
 }
 

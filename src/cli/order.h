@@ -18,6 +18,9 @@ struct GivenOrder {
 };
 
 GivenOrder ReadGivenOrder(std::string_view typed);
+// The problems of an order read, after those of what was left out after its
+// first 40 characters (if anything was).
+std::vector<Problem> OrderProblems(const combat::FireOrder& order, std::string_view leftOut);
 
 // The code page 437 line of the report (its rule) as UTF-8 text.
 std::string ReportText(std::string_view cp437Line);

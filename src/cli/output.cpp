@@ -5,20 +5,38 @@
 #include <ostream>
 
 #include "screen/cp437.h"
+#include "screen/echo.h"
 
 namespace kemi::cli {
 
+namespace {
+
+// A message names what it is about in its own words at times (a speed's
+// token, a range word): it is held to its own words and an echo's length.
+std::string BoundedMessage(const std::string& message) {
+    return screen::EchoText(screen::EchoOf(message, 2 * screen::EchoLength));
+}
+
+}  // namespace
+
 void WriteProblems(std::ostream& err, const std::vector<Problem>& problems) {
     for (const Problem& problem : problems) {
-        err << "kemi: " << screen::Printable(problem.message);
-        if (problem.quoted) err << " \"" << screen::Printable(problem.text) << '"';
+        err << "kemi: " << screen::Printable(BoundedMessage(problem.message));
+        if (problem.quoted) {
+            const screen::Echo echo = screen::EchoOf(problem.text);
+            err << " \"" << screen::Printable(echo.shown) << '"';
+            if (echo.leftOut > 0) err << " and " << echo.leftOut << " more characters";
+        }
         err << '\n';
     }
 }
 
 Json ProblemsJson(const std::vector<Problem>& problems) {
     Json list = Json::array();
-    for (const Problem& problem : problems) list.push_back({{"message", problem.message}, {"text", problem.text}});
+    for (const Problem& problem : problems) {
+        const screen::Echo echo = screen::EchoOf(problem.text);
+        list.push_back({{"message", BoundedMessage(problem.message)}, {"text", echo.shown}, {"left_out", echo.leftOut}});
+    }
     return list;
 }
 

@@ -21,9 +21,11 @@ struct Problem {
 };
 
 // One line each on err: "kemi: " and the message, then the quoted text for
-// a box's problem; bytes that are not printable ASCII as '?'.
+// a box's problem; bytes that are not printable ASCII as '?'. A long text is
+// named by its first 80 characters and how many more there were.
 void WriteProblems(std::ostream& err, const std::vector<Problem>& problems);
-// [{"message": .., "text": ..}, ...]
+// [{"message": .., "text": .., "left_out": 0}, ...]: text is the first 80
+// characters, left_out counts the rest.
 Json ProblemsJson(const std::vector<Problem>& problems);
 // The object on one line; text that is not UTF-8 shows the replacement
 // character.

@@ -1,11 +1,13 @@
 # The web console's native parts and the browser tests. Included by the
 # top-level CMakeLists.txt when the tests are built.
 
-# The page's rules for keys, taps and the answer cursor's blink, which have
-# no browser in them.
-add_library(kemi_web_rules STATIC ${CMAKE_SOURCE_DIR}/src/web/page_input.cpp ${CMAKE_SOURCE_DIR}/src/web/answer_blink.cpp)
+# The page's rules for keys, taps and the answer cursor's blink, and the Odds
+# panel's answer, which have no browser in them.
+add_library(kemi_web_rules STATIC ${CMAKE_SOURCE_DIR}/src/web/page_input.cpp ${CMAKE_SOURCE_DIR}/src/web/answer_blink.cpp
+  ${CMAKE_SOURCE_DIR}/src/web/odds_panel.cpp)
 target_link_libraries(kemi_web_rules PUBLIC kemi_core)
-target_sources(kemi_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/browser/web_input_test.cpp)
+target_sources(kemi_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/browser/web_input_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/browser/odds_panel_test.cpp)
 target_link_libraries(kemi_tests PRIVATE kemi_web_rules)
 
 # The program on the scripted console, printing its screens for the parity test.
@@ -25,6 +27,6 @@ if(KEMI_NODE)
     add_test(NAME browser.${name} COMMAND ${KEMI_NODE} ${script})
     set_tests_properties(browser.${name} PROPERTIES
       TIMEOUT 180 SKIP_RETURN_CODE 77
-      ENVIRONMENT "KEMI_SCREENS=$<TARGET_FILE:kemi_screens>;KEMI_ARTEFACTS=${CMAKE_BINARY_DIR}/browser-artefacts")
+      ENVIRONMENT "KEMI_SCREENS=$<TARGET_FILE:kemi_screens>;KEMI_PROGRAM=$<TARGET_FILE:kemi>;KEMI_ARTEFACTS=${CMAKE_BINARY_DIR}/browser-artefacts")
   endforeach()
 endif()

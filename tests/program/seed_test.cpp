@@ -156,7 +156,7 @@ TEST(SameSeed, EachPageRollsTheSameWhateverCameBeforeAndAsTheCommandLine) {
             page.answer(pageDie, first, err);
             page.answer(pageDie, second, err);
             std::ostringstream commandLine;
-            cli::Answer(cli::Request{page.question, page.words, std::nullopt, false}, seed, commandLine, err);
+            cli::Answer(cli::Request{page.question, page.words, std::nullopt, false, {}, {}}, seed, commandLine, err);
             ASSERT_EQ(commandLine.str(), first.str()) << page.name;
             const Rows expectedFirst = page.answerRows(first.str());
             const Rows expectedSecond = page.answerRows(second.str());

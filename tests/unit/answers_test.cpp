@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <deque>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -19,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/answers.h"
+#include "cli/output.h"
 #include "combat/fire_order.h"
 #include "combat/odds.h"
 #include "movement/chart.h"
@@ -78,8 +80,8 @@ Written Schedule(const std::string& speeds, std::optional<int> impulse = {}, For
     return Answered([&](std::ostream& out, std::ostream& err) { return AnswerSchedule(speeds, impulse, format, out, err); });
 }
 
-Written Odds(const std::string& order, Format format = Format::Text) {
-    return Answered([&](std::ostream& out, std::ostream& err) { return AnswerOdds(order, format, out, err); });
+Written Odds(const std::string& order, Format format = Format::Text, const OddsOptions& options = {}) {
+    return Answered([&](std::ostream& out, std::ostream& err) { return AnswerOdds(order, format, out, err, options); });
 }
 
 // ---- --fire --------------------------------------------------------------------
@@ -187,11 +189,11 @@ TEST(FireAnswer, JsonHoldsEveryShotKeyByKey) {
     EXPECT_EQ(add.at("hits"), 2);
     EXPECT_EQ(add.at("damage"), 0);
     EXPECT_EQ(a.at("total"), hbDamage);
-    EXPECT_EQ(a.at("problems"), json::parse(R"([{"message":"Unrecognized weapon in firing list:","text":"H"}])"));
+    EXPECT_EQ(a.at("problems"), json::parse(R"([{"message":"Unrecognized weapon in firing list:","text":"H","left_out":0}])"));
 
     const Written refused = Fire("-5 P1", {}, Format::Json);
     EXPECT_EQ(refused.Json(), json::parse(R"({"range":null,"entries":[],"total":0,"problems":
-        [{"message":"Invalid range value:  -5","text":"-5"}]})"));
+        [{"message":"Invalid range value:  -5","text":"-5","left_out":0}]})"));
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.err, Lines{"kemi: Invalid range value:  -5"});
 }
@@ -305,7 +307,7 @@ TEST(ScheduleAnswer, JsonHoldsEveryImpulseKeyByKey) {
         EXPECT_EQ(impulse.at("moves"), expected) << "impulse " << i;
     }
     EXPECT_EQ(a.at("problems"),
-              json::parse(R"([{"message":"Given speed (33) exceeds 32 -- ignored.","text":"33"}])"));
+              json::parse(R"([{"message":"Given speed (33) exceeds 32 -- ignored.","text":"33","left_out":0}])"));
 
     EXPECT_EQ(Schedule("5 10", 7, Format::Json).Json(),
               json::parse(R"({"speeds":[5,10],"impulses":[{"impulse":7,"moves":[{"speed":5,"move":1},
@@ -488,13 +490,16 @@ TEST(OddsAnswer, WhatIsRefused) {
         {"0 1001P1",
          {"kemi: The odds are worked out for at most 1000 shots in all; this order has 1001."},
          0,
-         json::parse(R"({"range":0,"entries":[{"count":1001,"code":"P1"}],"shots":1001,"shot_limit":1000})")},
+         json::parse(R"({"range":0,"entries":[{"count":1001,"code":"P1","hit_chance":null,"expected_hits":null,
+             "expected_damage":null}],"expected_damage":null,"sd":null,"no_damage":null,"at_least":[],
+             "shots":1001,"shot_limit":1000})")},
         {"0 65535P1 65535P1 65535P1 65535P1",  // the most shots an order holds
          {"kemi: The odds are worked out for at most 1000 shots in all; this order has 262140."},
          0,
-         json::parse(R"({"range":0,"shots":262140,"shot_limit":1000})")},
+         json::parse(R"({"range":0,"shots":262140,"shot_limit":1000,"at_least":[]})")},
         {"150 P1", {"kemi: This program has a maximum range of 100 hexes"}, 0,
-         json::parse(R"({"range":null,"entries":[]})")},
+         json::parse(R"({"range":null,"entries":[],"expected_damage":null,"sd":null,"no_damage":null,"at_least":[],
+             "shots":null,"shot_limit":1000})")},
         {"10 P1 XX", {"kemi: Unrecognized weapon in firing list: \"XX\""}, 11,
          json::parse(R"({"range":10,"at_least":[1,0.5,0.3333333333333333,0.16666666666666666]})")},
     };
@@ -506,11 +511,191 @@ TEST(OddsAnswer, WhatIsRefused) {
         EXPECT_EQ(text.status, 1);
         const json a = Odds(c.order, Format::Json).Json();
         for (const auto& [key, value] : c.answer.items()) EXPECT_EQ(a.at(key), value) << key;
-        if (c.order == "0 1001P1") {
-            EXPECT_FALSE(a.contains("at_least"));
-        }
         EXPECT_EQ(a.at("problems").size(), 1u);
     }
+}
+
+// ---- --odds over a span of ranges ----------------------------------------------------
+
+// The text in the columns [at, at + width) of a row, without its blanks.
+std::string Field(const std::string& line, std::size_t at, std::size_t width) {
+    std::string field = line.substr(at, width);
+    field.erase(0, field.find_first_not_of(' '));
+    return field;
+}
+
+double FigureAt(const std::string& line, std::size_t at, std::size_t width) { return std::stod(Field(line, at, width)); }
+
+TEST(OddsAnswer, ASpanHasARowForEachRangeWithTheSingleRangesFigures) {
+    const Written w = Odds("0-15 2P1 P2 4 DI");
+    EXPECT_EQ(w.status, 0);
+    EXPECT_TRUE(w.err.empty());
+    ASSERT_EQ(w.out.size(), 3u + 16 + 1);
+    EXPECT_EQ(w.out[0], "Odds at ranges 0 to 15, 7 shots: 2 P1, 1 P2, 4 DI");
+    EXPECT_EQ(w.out[1].substr(0, 51), "  RANGE  EXPECTED      SD NO DAMAGE    >=10    >=20");
+    EXPECT_EQ(w.out.back(), "* a chart bracket of a weapon fired begins at this range");
+    const std::set<int> begins = {1, 2, 3, 4, 5, 6, 9};  // of P1, P2 or DI
+    for (int range = 0; range <= 15; ++range) {
+        const std::string& line = w.out.at(3 + static_cast<std::size_t>(range));
+        SCOPED_TRACE(line);
+        EXPECT_LE(Columns(line), 80u);
+        EXPECT_EQ(std::stoi(line.substr(0, 7)), range);
+        EXPECT_EQ(line[7] == '*', begins.count(range) == 1);
+        const combat::VolleyOdds odds = EngineOdds(std::to_string(range) + " 2P1 P2 4 DI");
+        EXPECT_NEAR(FigureAt(line, 8, 9), odds.expectedDamage, 0.005);
+        EXPECT_NEAR(FigureAt(line, 17, 8), odds.sd, 0.005);
+        EXPECT_EQ(Field(line, 25, 10), Percent(odds.noDamage));
+        for (const int amount : {10, 20, 30}) {
+            const std::size_t at = 35 + 8 * static_cast<std::size_t>(amount / 10 - 1);
+            const double chance = amount <= odds.MaxDamage() ? odds.atLeast[static_cast<std::size_t>(amount)] : 0;
+            EXPECT_EQ(Field(line, at, 8), Percent(chance)) << amount;
+        }
+    }
+}
+
+TEST(OddsAnswer, ThirtyOneRangesInThirtyLinesOrFewer) {
+    // The rows would not fit: ranges with the same odds share one, "6-8".
+    for (const std::string order : {"0-30 2P1 P2 4 DI", "0-30 P4 TR P1 DI FB HB PT PTP ADD", "70-100 P4 P1",
+                                    "0-100 P4 TR P1 DI FB HB PT PTP ADD P2"}) {
+        SCOPED_TRACE(order);
+        const Written w = Odds(order);
+        EXPECT_EQ(w.status, 0);
+        if (order.rfind("0-100", 0) != 0) {
+            EXPECT_LE(w.out.size(), 30u);
+        }
+        std::vector<int> covered;
+        for (std::size_t i = 3; i < w.out.size(); ++i) {
+            const std::string& line = w.out[i];
+            EXPECT_LE(Columns(line), 80u) << line;
+            if (line[0] == '*') continue;
+            const std::string ranges = line.substr(0, 7);
+            const std::size_t dash = ranges.find('-');
+            const int first = std::stoi(ranges);
+            const int last = dash == std::string::npos ? first : std::stoi(ranges.substr(dash + 1));
+            for (int r = first; r <= last; ++r) covered.push_back(r);
+            // Every range of a shared row has the figures of its first.
+            const double expected = FigureAt(line, 8, 9);
+            for (int r = first; r <= last; ++r) {
+                const combat::VolleyOdds odds = EngineOdds(std::to_string(r) + order.substr(order.find(' ')));
+                EXPECT_NEAR(expected, odds.expectedDamage, 0.005) << r;
+            }
+        }
+        const std::size_t space = order.find(' ');
+        const int from = std::stoi(order), to = std::stoi(order.substr(order.find('-') + 1, space));
+        std::vector<int> all;
+        for (int r = from; r <= to; ++r) all.push_back(r);
+        EXPECT_EQ(covered, all);
+    }
+}
+
+TEST(OddsAnswer, ASpansJsonHoldsEachRangesFiguresAsTheSingleRangesJson) {
+    OddsOptions options;
+    options.atLeast = {5, 12};
+    const json a = Odds("3-9 2P1 P2 4 DI XX", Format::Json, options).Json();
+    EXPECT_EQ(a.at("from"), 3);
+    EXPECT_EQ(a.at("to"), 9);
+    EXPECT_EQ(a.at("at_least_amounts"), json::parse("[5, 12]"));
+    EXPECT_EQ(a.at("entries"), json::parse(R"([{"count":2,"code":"P1"},{"count":1,"code":"P2"},{"count":4,"code":"DI"}])"));
+    EXPECT_EQ(a.at("shots"), 7);
+    EXPECT_EQ(a.at("shot_limit"), 1000);
+    EXPECT_EQ(a.at("problems").size(), 1u);
+    ASSERT_EQ(a.at("ranges").size(), 7u);
+    for (int range = 3; range <= 9; ++range) {
+        SCOPED_TRACE(range);
+        const json& row = a.at("ranges").at(static_cast<std::size_t>(range - 3));
+        const json single = Odds(std::to_string(range) + " 2P1 P2 4 DI", Format::Json).Json();
+        EXPECT_EQ(row.at("range"), range);
+        EXPECT_EQ(row.at("expected_damage"), single.at("expected_damage"));
+        EXPECT_EQ(row.at("sd"), single.at("sd"));
+        EXPECT_EQ(row.at("no_damage"), single.at("no_damage"));
+        EXPECT_EQ(row.at("at_least"), json::parse(R"([{"damage":5,"chance":)" + single.at("at_least").at(5).dump() +
+                                                  R"(},{"damage":12,"chance":)" + single.at("at_least").at(12).dump() + "}]"));
+        EXPECT_LE(row.at("percentile_10").get<int>(), row.at("percentile_90").get<int>());
+        const bool begins = range == 3 || range == 4 || range == 5 || range == 6 || range == 9;
+        EXPECT_EQ(row.at("bracket_change"), begins);
+        EXPECT_EQ(row.at("changes").empty(), !begins);
+    }
+    EXPECT_EQ(a.at("ranges").at(6).at("changes"), json::parse(R"(["P1","P2","DI"])"));
+}
+
+// The keys of an object, in order.
+std::vector<std::string> KeysOf(const json& object) {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : object.items()) keys.push_back(key);
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+TEST(Answers, EveryDocumentedKeyIsThereWhateverWasRefused) {
+    const std::vector<std::string> single = {"at_least", "entries", "expected_damage", "no_damage", "problems",
+                                             "range",    "sd",      "shot_limit",      "shots"};
+    const std::vector<std::string> span = {"at_least_amounts", "entries",    "from",  "problems",
+                                           "ranges",           "shot_limit", "shots", "to"};
+    const std::vector<std::string> fire = {"entries", "problems", "range", "total"};
+    struct Case {
+        std::string what;
+        json answer;
+        std::vector<std::string> keys;
+    };
+    const std::vector<Case> cases = {
+        {"odds", Odds("10 P1", Format::Json).Json(), single},
+        {"odds, a refused range", Odds("9PH", Format::Json).Json(), single},
+        {"odds, too many shots", Odds("0 1001P1", Format::Json).Json(), single},
+        {"odds, a refused weapon", Odds("0 XX", Format::Json).Json(), single},
+        {"a span", Odds("0-5 P1", Format::Json).Json(), span},
+        {"a span that runs backward", Odds("5-0 P1", Format::Json).Json(), span},
+        {"a span too far", Odds("0-500 P1", Format::Json).Json(), span},
+        {"a span of too many shots", Odds("0-5 1001P1", Format::Json).Json(), span},
+        {"fire", Fire("10 P1", {3}, Format::Json).Json(), fire},
+        {"fire, a refused range", Fire("10P1", {}, Format::Json).Json(), fire},
+        {"schedule, nothing read", Schedule("x", {}, Format::Json).Json(), {"impulses", "problems", "speeds"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(KeysOf(c.answer), c.keys) << c.what << ": " << c.answer.dump();
+    // The entries of odds too: every figure, null where none was worked out.
+    const json tooMany = Odds("0 1001P1", Format::Json).Json();
+    EXPECT_EQ(KeysOf(tooMany.at("entries").at(0)),
+              (std::vector<std::string>{"code", "count", "expected_damage", "expected_hits", "hit_chance"}));
+    EXPECT_TRUE(tooMany.at("entries").at(0).at("hit_chance").is_null());
+    const json refused = Odds("9PH", Format::Json).Json();
+    EXPECT_TRUE(refused.at("range").is_null());
+    EXPECT_TRUE(refused.at("shots").is_null());
+    EXPECT_EQ(refused.at("at_least"), json::array());
+    EXPECT_EQ(refused.at("entries"), json::array());
+    for (const Case& c : cases)
+        for (const json& problem : c.answer.at("problems"))
+            EXPECT_EQ(KeysOf(problem), (std::vector<std::string>{"left_out", "message", "text"})) << c.what;
+}
+
+TEST(OddsAnswer, ThePlotIsDrawnForWhatWasWorkedOutOnly) {
+    std::string svg;
+    OddsOptions options;
+    options.plot = &svg;
+    EXPECT_EQ(Odds("0-10 P1", Format::Text, options).status, 0);
+    EXPECT_EQ(svg.rfind("<svg ", 0), 0u);
+    EXPECT_NE(svg.find("data-from=\"0\" data-to=\"10\""), std::string::npos);
+    svg.clear();
+    EXPECT_EQ(Odds("7 P1", Format::Json, options).status, 0);  // a single range: a chart of one range
+    EXPECT_NE(svg.find("data-from=\"7\" data-to=\"7\""), std::string::npos);
+    for (const std::string refused : {"7-3 P1", "9PH", "0-5 1001P1"}) {
+        svg.clear();
+        EXPECT_EQ(Odds(refused, Format::Text, options).status, 1);
+        EXPECT_TRUE(svg.empty()) << refused;
+    }
+}
+
+TEST(Answers, ALongRefusedTextIsNamedByItsFirstCharacters) {
+    std::string order = "10";
+    for (int i = 0; i < 43000; ++i) order += " P1";
+    // The 40 characters end in the middle of a code: "P" is not found.
+    const Written text = Fire(order, std::vector<int>(12, 1));
+    ASSERT_EQ(text.err.size(), 2u);
+    EXPECT_EQ(text.err[1], "kemi: Unrecognized weapon in firing list: \"P\"");
+    EXPECT_EQ(text.err[0], "kemi: Only the first 40 characters of a fire order count; this was left out: \"" +
+                               order.substr(40, 80) + "\" and " + std::to_string(order.size() - 120) +
+                               " more characters");
+    const json a = Fire(order, std::vector<int>(12, 1), Format::Json).Json();
+    EXPECT_EQ(a.at("problems").at(0).at("text"), order.substr(40, 80));
+    EXPECT_EQ(a.at("problems").at(0).at("left_out"), order.size() - 120);
 }
 
 }  // namespace

@@ -1,0 +1,181 @@
+#include "web/odds_panel.h"
+
+#include <vector>
+
+#include "combat/odds_plot.h"
+#include "combat/odds_span.h"
+#include "screen/echo.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+namespace kemi::web {
+
+// The helpers of the panel's answer, in a namespace of their own (the web
+// build names it: none of it ever waits).
+namespace odds_json {
+
+// A JSON string: the text between double quotes, with what JSON asks escaped.
+void Quote(std::string& out, std::string_view text) {
+    out += '"';
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            constexpr char Hex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += Hex[u >> 4];
+            out += Hex[u & 15];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+// A figure: its place in the list beside the text.
+void Number(std::string& out, std::vector<double>& figures, double value) {
+    out += std::to_string(figures.size());
+    figures.push_back(value);
+}
+
+void Key(std::string& out, std::string_view key) {
+    if (out.back() != '{') out += ',';
+    Quote(out, key);
+    out += ':';
+}
+
+void Problems(std::string& out, const combat::SpanOrder& read, const combat::SpanOdds* odds) {
+    struct Said {
+        std::string message, text;
+    };
+    std::vector<Said> said;
+    if (!read.leftOut.empty()) said.push_back({std::string(combat::LeftOutNotice), read.leftOut});
+    for (const combat::OrderProblem& problem : read.order.problems) said.push_back({problem.message, problem.asTyped});
+    if (odds && odds->status == combat::OddsStatus::TooManyShots)
+        said.push_back({combat::TooManyShotsNotice(odds->shots), std::to_string(odds->shots)});
+    out += '[';
+    for (std::size_t i = 0; i < said.size(); ++i) {
+        const screen::Echo echo = screen::EchoOf(said[i].text);
+        out += i > 0 ? ",{" : "{";
+        Key(out, "message");
+        Quote(out, screen::EchoText(screen::EchoOf(said[i].message, 2 * screen::EchoLength)));
+        Key(out, "text");
+        Quote(out, echo.shown);
+        Key(out, "left_out");
+        out += std::to_string(echo.leftOut);
+        out += '}';
+    }
+    out += ']';
+}
+
+}  // namespace odds_json
+
+using namespace odds_json;
+
+OddsPanelAnswer OddsPanel(std::string_view weapons, int from, int to) {
+    const std::string typed = std::to_string(from) + "-" + std::to_string(to) + " " + std::string(weapons);
+    const combat::SpanOrder read = combat::ReadSpanOrder(typed);
+    std::vector<combat::OddsEntry> asked;
+    for (const combat::FireEntry& entry : read.order.entries) asked.push_back({entry.weapon, entry.count});
+    std::optional<combat::SpanOdds> odds;
+    if (read.span && read.order.range) odds = combat::OddsOver(*read.span, asked);
+    const bool exact = odds && odds->status == combat::OddsStatus::Exact;
+
+    OddsPanelAnswer answer;
+    std::string& out = answer.json;
+    std::vector<double>& figures = answer.figures;
+    out = "{";
+    Key(out, "from");
+    out += std::to_string(from);
+    Key(out, "to");
+    out += std::to_string(to);
+    Key(out, "shots");
+    out += std::to_string(combat::ShotsIn(asked));
+    Key(out, "amounts");
+    out += '[';
+    for (std::size_t a = 0; exact && a < odds->amounts.size(); ++a)
+        out += (a > 0 ? "," : "") + std::to_string(odds->amounts[a]);
+    out += ']';
+    Key(out, "ranges");
+    out += '[';
+    for (std::size_t r = 0; exact && r < odds->rows.size(); ++r) {
+        const combat::SpanRow& row = odds->rows[r];
+        out += r > 0 ? ",{" : "{";
+        Key(out, "range");
+        out += std::to_string(row.odds.range);
+        Key(out, "expected_damage");
+        Number(out, figures, row.odds.expectedDamage);
+        Key(out, "sd");
+        Number(out, figures, row.odds.sd);
+        Key(out, "no_damage");
+        Number(out, figures, row.odds.noDamage);
+        Key(out, "percentile_10");
+        out += std::to_string(row.low);
+        Key(out, "percentile_90");
+        out += std::to_string(row.high);
+        Key(out, "at_least");
+        out += '[';
+        for (std::size_t a = 0; a < row.atLeast.size(); ++a) {
+            if (a > 0) out += ',';
+            Number(out, figures, row.atLeast[a]);
+        }
+        out += ']';
+        Key(out, "changes");
+        out += '[';
+        for (std::size_t c = 0; c < row.changes.size(); ++c) {
+            if (c > 0) out += ',';
+            Quote(out, read.order.entries[row.changes[c]].code);
+        }
+        out += ']';
+        Key(out, "entries");
+        out += '[';
+        for (std::size_t e = 0; e < row.odds.entries.size(); ++e) {
+            const combat::EntryOdds& line = row.odds.entries[e];
+            out += e > 0 ? ",{" : "{";
+            Key(out, "count");
+            out += std::to_string(line.count);
+            Key(out, "code");
+            Quote(out, read.order.entries[e].code);
+            Key(out, "hit_chance");
+            Number(out, figures, line.hitChance);
+            Key(out, "expected_hits");
+            Number(out, figures, line.expectedHits);
+            Key(out, "expected_damage");
+            Number(out, figures, line.expectedDamage);
+            out += '}';
+        }
+        out += "]}";
+    }
+    out += ']';
+    Key(out, "problems");
+    Problems(out, read, odds ? &*odds : nullptr);
+    Key(out, "svg");
+    Quote(out, exact ? combat::OddsPlotSvg(*odds, combat::VolleyName(read.order.entries)) : std::string());
+    out += '}';
+    return answer;
+}
+
+}  // namespace kemi::web
+
+#ifdef __EMSCRIPTEN__
+namespace {
+kemi::web::OddsPanelAnswer lastOdds;
+}
+
+// The panel's odds: weapons is UTF-8 text the page put in memory. The
+// answer stays until the next call: its JSON text, kemi_odds_length() bytes
+// long, and its figures, kemi_odds_figure_count() doubles at
+// kemi_odds_figures().
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kemi_odds(const char* weapons, int from, int to) {
+    lastOdds = kemi::web::OddsPanel(weapons ? weapons : "", from, to);
+    return lastOdds.json.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int kemi_odds_length() { return static_cast<int>(lastOdds.json.size()); }
+extern "C" EMSCRIPTEN_KEEPALIVE const double* kemi_odds_figures() { return lastOdds.figures.data(); }
+extern "C" EMSCRIPTEN_KEEPALIVE int kemi_odds_figure_count() { return static_cast<int>(lastOdds.figures.size()); }
+#endif
