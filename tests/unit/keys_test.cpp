@@ -111,7 +111,9 @@ TEST(KeysTest, TheTurnsCommandsMoveTheTurnAndSoundOnce) {
         EXPECT_EQ(program.turn, expected);
         const auto& sounds = console.Sounds();
         ASSERT_EQ(sounds.size(), c.sound == Sound::None ? 0u : 1u);
-        if (c.sound == Sound::Chirp) EXPECT_EQ(sounds[0].notes.front().hertz, 1000);
+        if (c.sound == Sound::Chirp) {
+            EXPECT_EQ(sounds[0].notes.front().hertz, 1000);
+        }
         if (c.sound == Sound::Noise) {
             const auto& notes = sounds[0].notes;
             ASSERT_EQ(notes.size(), 50u);
