@@ -17,8 +17,10 @@ target_include_directories(kemi_screens PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(kemi_screens PRIVATE kemi_web_rules)
 target_compile_definitions(kemi_screens PRIVATE KEMI_DATA_DIR="${CMAKE_SOURCE_DIR}/data")
 
-# Each test file drives the built site (make web) in Debian's chromium; it
-# is skipped when the site or the node modules (npm ci) are not there.
+# Each test file drives the built site (make web) in a browser of Debian's:
+# chromium for most; webkit and firefox walk one journey in WebKitGTK and in
+# Firefox ESR. A file is skipped when the site, its browser or the node
+# modules (npm ci) are not there.
 file(GLOB KEMI_BROWSER_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/browser/*.test.mjs)
 find_program(KEMI_NODE node)
 if(KEMI_NODE)
@@ -26,7 +28,7 @@ if(KEMI_NODE)
     get_filename_component(name ${script} NAME_WE)
     add_test(NAME browser.${name} COMMAND ${KEMI_NODE} ${script})
     set_tests_properties(browser.${name} PROPERTIES
-      TIMEOUT 180 SKIP_RETURN_CODE 77
+      LABELS browser TIMEOUT 180 SKIP_RETURN_CODE 77
       ENVIRONMENT "KEMI_SCREENS=$<TARGET_FILE:kemi_screens>;KEMI_PROGRAM=$<TARGET_FILE:kemi>;KEMI_ARTEFACTS=${CMAKE_BINARY_DIR}/browser-artefacts")
   endforeach()
 endif()

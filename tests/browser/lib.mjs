@@ -1,12 +1,11 @@
 // What the browser tests share: the built site served on this machine,
 // Debian's chromium driven by playwright-core (never a downloaded browser),
 // and ways to type at the page and read its screen.
-import { existsSync, mkdirSync } from 'node:fs';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { join } from 'node:path';
 
-export const Root = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
-export const Site = resolve(process.env.KEMI_WEB_SITE || join(Root, 'build-web'));
+import { Root, Site, artefacts, skipWithout } from './site.mjs';
+
+export { Root, Site, artefacts };
 export const Chromium = '/usr/bin/chromium';
 export const Cols = 80;
 // No test waits for ever: a page that stops answering fails its test.
@@ -15,15 +14,10 @@ export const Rows = 25;
 
 // A test file without what it needs is skipped (status 77), with the reason.
 export function needSite() {
-  const missing = [
-    [join(Site, 'index.html'), 'the web site (make web)'],
+  skipWithout([
     [join(Root, 'node_modules', 'playwright-core'), 'the node modules (npm ci)'],
     [Chromium, "Debian's chromium (apt-get install chromium)"],
-  ].filter(([path]) => !existsSync(path));
-  if (missing.length > 0) {
-    console.log(`skipped: no ${missing.map(([, what]) => what).join(', no ')}`);
-    process.exit(77);
-  }
+  ]);
 }
 needSite();
 
@@ -135,11 +129,4 @@ export async function step(page, line) {
   } else {
     throw new Error(`not a step: ${line}`);
   }
-}
-
-// Where the tests leave what a person may want to look at.
-export function artefacts() {
-  const dir = resolve(process.env.KEMI_ARTEFACTS || join(Root, 'build', 'browser-artefacts'));
-  mkdirSync(dir, { recursive: true });
-  return dir;
 }

@@ -1,0 +1,27 @@
+// What every browser test needs, whichever browser it drives: where the
+// project and the built site are, where artefacts go, and the skip of a
+// test whose browser or modules this machine lacks.
+import { existsSync, mkdirSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+export const Root = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
+export const Site = resolve(process.env.KEMI_WEB_SITE || join(Root, 'build-web'));
+
+// A test file without what it needs is skipped (status 77), with the reason:
+// things are [path, what it is] besides the site itself.
+export function skipWithout(things) {
+  const missing = [[join(Site, 'index.html'), 'the web site (make web)'], ...things]
+    .filter(([path]) => !existsSync(path));
+  if (missing.length > 0) {
+    console.log(`skipped: no ${missing.map(([, what]) => what).join(', no ')}`);
+    process.exit(77);
+  }
+}
+
+// Where the tests leave what a person may want to look at.
+export function artefacts() {
+  const dir = resolve(process.env.KEMI_ARTEFACTS || join(Root, 'build', 'browser-artefacts'));
+  mkdirSync(dir, { recursive: true });
+  return dir;
+}

@@ -1,0 +1,92 @@
+// The journey in WebKit: Debian's WebKitGTK (its MiniBrowser) driven over
+// WebDriver by WebKitWebDriver, on a virtual X display (xvfb-run).
+import { spawn } from 'node:child_process';
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { artefacts, freePort, journey, nodeModule, serveSite, skipWithout } from './engine_journey.mjs';
+
+const Driver = '/usr/bin/WebKitWebDriver';
+const Browser = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+skipWithout([
+  [nodeModule('selenium-webdriver', 'index.js'), 'the node modules (npm ci)'],
+  [Driver, "Debian's webkit2gtk-driver"],
+  [Browser, "WebKitGTK's MiniBrowser (libwebkit2gtk-4.1-0)"],
+  ['/usr/bin/xvfb-run', "Debian's xvfb"],
+]);
+const { Builder, Key } = await import(nodeModule('selenium-webdriver', 'index.js'));
+
+let site;
+let display;
+let driver;
+before(async () => {
+  site = await serveSite();
+  const port = await freePort();
+  // Its own process group, so that the display and the driver end together.
+  display = spawn('xvfb-run', ['-a', '-s', '-screen 0 1280x1024x24', Driver, `--port=${port}`],
+    { stdio: ['ignore', 'ignore', 'inherit'], detached: true });
+  const server = `http://127.0.0.1:${port}`;
+  for (let tries = 0; ; ++tries) {
+    try {
+      await fetch(`${server}/status`);
+      break;
+    } catch (error) {
+      if (tries > 100) throw new Error(`WebKitWebDriver did not start: ${error.message}`);
+      await new Promise((done) => setTimeout(done, 100));
+    }
+  }
+  driver = await new Builder().disableEnvironmentOverrides().usingServer(server).withCapabilities({
+    browserName: 'MiniBrowser',
+    'webkitgtk:browserOptions': { binary: Browser, args: ['--automation'] },
+  }).build();
+  await driver.manage().window().setRect({ width: 1280, height: 900 });
+});
+after(async () => {
+  if (driver) await driver.quit().catch(() => {});
+  if (display) {
+    try {
+      process.kill(-display.pid);
+    } catch {
+      // already gone
+    }
+  }
+  if (site) await site.close();
+});
+
+const keys = { Enter: Key.ENTER };
+// Errors are seen from when the page has loaded (WebDriver has no script
+// that runs before the page's own).
+const noteErrors = () => driver.executeScript(`
+  window.journeyErrors = window.journeyErrors || [];
+  window.addEventListener('error', (event) => window.journeyErrors.push(String(event.message)));
+  window.addEventListener('unhandledrejection', (event) => window.journeyErrors.push(String(event.reason)));`);
+
+const webdriver = {
+  async goto(url) {
+    await driver.get(url);
+    await noteErrors();
+  },
+  async reload() {
+    await driver.navigate().refresh();
+    await noteErrors();
+  },
+  type: (text) => driver.actions().sendKeys(text).perform(),
+  press: (key) => driver.actions().sendKeys(keys[key]).perform(),
+  async evaluate(fn, ...args) {
+    const answer = await driver.executeAsyncScript(`
+      const done = arguments[arguments.length - 1];
+      Promise.resolve().then(() => (${fn}).apply(null, Array.prototype.slice.call(arguments, 0, -1)))
+        .then((value) => done({ value }), (error) => done({ error: String(error) }));`, ...args);
+    if (answer.error) throw new Error(`in the page: ${answer.error}`);
+    return answer.value;
+  },
+  errors: () => driver.executeScript('return window.journeyErrors || []'),
+  screenshot: async (path) => writeFileSync(path, Buffer.from(await driver.takeScreenshot(), 'base64')),
+};
+
+test('WebKit: the title, speeds typed, a step by a tap, a volley, and a reload that goes on', { timeout: 60_000 },
+  async () => {
+    await driver.manage().setTimeouts({ script: 30_000 });
+    await journey(webdriver, site.url, join(artefacts(), 'webkit-main-screen.png'));
+  });
