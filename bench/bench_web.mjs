@@ -1,8 +1,11 @@
-// The web site's figures (make bench-web): the bytes of the site gzipped,
-// the time from navigation to the first screen in headless chromium, a key
-// to its painted frame, and the CPU of the page idle at the main screen.
+// The web site's figures (make bench-web): the bytes of the site gzipped
+// and as web/serve.mjs sends them, the time from navigation to the first
+// screen in headless chromium (as it is, and with its CPU slowed 4 times as
+// a cheap tablet's: on a first visit and from the service worker), a key to
+// its painted frame, and the CPU of the page idle at the main screen.
 //   node bench/bench_web.mjs [SITE]
 import { readdirSync, readFileSync, statSync } from 'node:fs';
+import { get } from 'node:http';
 import { join, relative, resolve } from 'node:path';
 import { gzipSync } from 'node:zlib';
 
@@ -10,6 +13,8 @@ if (process.argv[2]) process.env.KEMI_WEB_SITE = resolve(process.argv[2]);
 const { Site, idle, open, pastTitle, start, waitForText } = await import('../tests/browser/lib.mjs');
 
 const Starts = 15;
+const SlowStarts = 9;
+const Slowdown = 4;
 const Keys = 60;
 const IdleSeconds = 10;
 
@@ -18,6 +23,8 @@ const median = (values) => {
   return sorted[Math.floor(sorted.length / 2)];
 };
 const ms = (value) => `${value.toFixed(1)} ms`;
+const spread = (values) =>
+  `median ${ms(median(values))}, least ${ms(Math.min(...values))}, most ${ms(Math.max(...values))}`;
 
 // ---- The bytes --------------------------------------------------------------
 function siteFiles(dir) {
@@ -37,6 +44,25 @@ const singleBytes = gzipped(join(Site, 'kemi.html'));
 // ---- The times ---------------------------------------------------------------
 const site = await start();
 
+// The bytes each file takes on the wire from the site's server, as a
+// browser asks for it (gzip accepted), and how it was sent.
+function sent(path) {
+  return new Promise((resolveSent, reject) => {
+    get(`${site.url}${relative(Site, path)}`, { headers: { 'Accept-Encoding': 'gzip, deflate, br' } }, (response) => {
+      let bytes = 0;
+      response.on('data', (chunk) => { bytes += chunk.length; });
+      response.on('end', () => resolveSent({ bytes, encoding: response.headers['content-encoding'] || 'none' }));
+    }).on('error', reject);
+  });
+}
+console.log('\nsent by web/serve.mjs:');
+let sentBytes = 0;
+for (const path of served) {
+  const { bytes, encoding } = await sent(path);
+  sentBytes += bytes;
+  console.log(`  ${relative(Site, path).padEnd(24)} ${String(bytes).padStart(7)} bytes  ${encoding}`);
+}
+
 // Notes when the first screen is drawn, and the frame it is painted in.
 function noteFirstFrame() {
   window.kemiOnFrame = () => {
@@ -52,6 +78,38 @@ for (let i = 0; i < Starts; ++i) {
   await page.waitForFunction(() => window.firstFrameAt !== undefined);
   firstScreen.push(await page.evaluate(() => window.firstFrameAt));
   await page.context().close();
+}
+
+// The same with the page's CPU slowed down: a first visit (a new profile,
+// nothing cached) and then, in the same profile once its service worker
+// keeps the site, a visit served from the worker.
+async function slowFirstScreen(context) {
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: Slowdown });
+  await page.addInitScript(noteFirstFrame);
+  // Whether the worker served the page itself (it takes the page over later
+  // on a first visit).
+  await page.addInitScript(() => { window.servedByWorker = navigator.serviceWorker.controller !== null; });
+  await page.goto(site.url);
+  await page.waitForFunction(() => window.firstFrameAt !== undefined);
+  const at = await page.evaluate(() => window.firstFrameAt);
+  const fromWorker = await page.evaluate(() => window.servedByWorker);
+  return { page, at, fromWorker };
+}
+const slowFirstVisit = [];
+const slowFromWorker = [];
+for (let i = 0; i < SlowStarts; ++i) {
+  const context = await site.browser.newContext({ viewport: { width: 1280, height: 900 } });
+  const first = await slowFirstScreen(context);
+  if (first.fromWorker) throw new Error('a first visit came from a service worker');
+  slowFirstVisit.push(first.at);
+  await first.page.evaluate(() => navigator.serviceWorker.ready);
+  await first.page.close();
+  const again = await slowFirstScreen(context);
+  if (!again.fromWorker) throw new Error('the second visit did not come from the service worker');
+  slowFromWorker.push(again.at);
+  await context.close();
 }
 
 // A key to the frame its screen is painted in, from the key event's own time.
@@ -136,9 +194,12 @@ await site.close();
 console.log(`
 | figure | aim | measured |
 |---|---|---|
-| the site gzipped (every file but kemi.html) | below 200 KB | ${siteBytes} bytes |
+| the site gzipped (every file but kemi.html) | below 150 KB | ${siteBytes} bytes |
+| the same as web/serve.mjs sends it (gzip accepted) | below 150 KB | ${sentBytes} bytes |
 | kemi.html gzipped | | ${singleBytes} bytes |
-| navigation to the first screen painted (${Starts} starts) | below 300 ms | median ${ms(median(firstScreen))}, least ${ms(Math.min(...firstScreen))}, most ${ms(Math.max(...firstScreen))} |
+| navigation to the first screen painted (${Starts} starts) | below 300 ms | ${spread(firstScreen)} |
+| the same, CPU slowed ${Slowdown}x, first visit (${SlowStarts} starts) | below 300 ms | ${spread(slowFirstVisit)} |
+| the same, CPU slowed ${Slowdown}x, from the service worker (${SlowStarts} starts) | below 300 ms | ${spread(slowFromWorker)} |
 | a key to its painted frame (${Keys} keys) | below 16 ms | median ${ms(median(keyToFrame))}, most ${ms(Math.max(...keyToFrame))} |
 | a key to its screen drawn on the canvas | | median ${ms(median(keyToDrawn))}, most ${ms(Math.max(...keyToDrawn))} |
 | a key in the Odds panel to its chart's frame, 50 shots over ranges 0 to 30 (${OddsKeys} keys) | below 16 ms | median ${ms(median(oddsPanel.toFrame))}, most ${ms(Math.max(...oddsPanel.toFrame))}; chart in the page after median ${ms(median(oddsPanel.toDrawn))} |
