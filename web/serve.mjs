@@ -1,12 +1,15 @@
 // Serves the built web site to browsers on this machine and the local
 // network: node web/serve.mjs [DIR] [--port N] [--host H]. Only the site's
 // files: nothing outside DIR, nothing whose name begins with a dot (the
-// build's own folders), only GET and HEAD.
-import { createReadStream, statSync } from 'node:fs';
+// build's own folders), only GET and HEAD. Text and the program go gzipped
+// to a browser that takes it (each file compressed once, kept while it is
+// unchanged); a browser that has a file already is told so (ETag).
+import { createReadStream, readFileSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { networkInterfaces } from 'node:os';
 import { extname, join, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { gzipSync } from 'node:zlib';
 
 const Types = {
   '.html': 'text/html; charset=utf-8',
@@ -19,6 +22,27 @@ const Types = {
   '.webmanifest': 'application/manifest+json',
   '.json': 'application/json',
 };
+
+// Files whose bytes gzip makes smaller (fonts and pictures are packed already).
+const Compressible = new Set(['.html', '.js', '.mjs', '.css', '.wasm', '.webmanifest', '.json']);
+
+// Whether the request's Accept-Encoding takes gzip (not refused with q=0).
+function takesGzip(request) {
+  return String(request.headers['accept-encoding'] || '').split(',').some((entry) => {
+    const [coding, ...params] = entry.trim().toLowerCase().split(';').map((part) => part.trim());
+    return (coding === 'gzip' || coding === '*') && !params.some((param) => /^q=0(\.0*)?$/.test(param));
+  });
+}
+
+// A file's gzipped bytes, made once for each version of it.
+const gzipped = new Map();
+function gzippedBytes(file, stat) {
+  const kept = gzipped.get(file);
+  if (kept && kept.mtimeMs === stat.mtimeMs && kept.size === stat.size) return kept.bytes;
+  const bytes = gzipSync(readFileSync(file), { level: 9 });
+  gzipped.set(file, { mtimeMs: stat.mtimeMs, size: stat.size, bytes });
+  return bytes;
+}
 
 // The file a request names, or null.
 function fileFor(root, url) {
@@ -53,11 +77,29 @@ export function serve(dir, { port = 8000, host = '0.0.0.0' } = {}) {
       response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
       return;
     }
-    response.writeHead(200, {
-      'Content-Type': Types[extname(file)] || 'application/octet-stream',
-      'Content-Length': statSync(file).size,
+    const stat = statSync(file);
+    const type = extname(file);
+    const compressible = Compressible.has(type);
+    const gzip = compressible && takesGzip(request);
+    const tag = `W/"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}${gzip ? '-gz' : ''}"`;
+    const headers = {
+      'Content-Type': Types[type] || 'application/octet-stream',
       'Cache-Control': 'no-cache',
-    });
+      ETag: tag,
+      ...(compressible ? { Vary: 'Accept-Encoding' } : {}),
+    };
+    const known = String(request.headers['if-none-match'] || '').split(',').map((entry) => entry.trim());
+    if (known.includes(tag) || known.includes('*')) {
+      response.writeHead(304, headers).end();
+      return;
+    }
+    if (gzip) {
+      const bytes = gzippedBytes(file, stat);
+      response.writeHead(200, { ...headers, 'Content-Encoding': 'gzip', 'Content-Length': bytes.length });
+      response.end(request.method === 'HEAD' ? undefined : bytes);
+      return;
+    }
+    response.writeHead(200, { ...headers, 'Content-Length': stat.size });
     if (request.method === 'HEAD') response.end();
     else createReadStream(file).pipe(response);
   });
