@@ -3,7 +3,7 @@
 // the file breaks one of its limits.
 #include "pagedisp/pagefile.h"
 
-#include <fstream>
+#include <cstdio>
 #include <string>
 #include <system_error>
 
@@ -48,17 +48,23 @@ constexpr std::size_t MaxPageFileBytes = std::size_t{1} << 20;
 // The whole file, or nothing when it cannot be read to its end (a read
 // error) or is larger than MaxPageFileBytes.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& place) {
-    std::ifstream file(place, std::ios::binary);
-    if (!file.is_open()) return std::nullopt;
+    // C's stdio, not a file stream: a stream brings the library's locales
+    // along, which the web build would carry for nothing.
+    struct File {
+        std::FILE* handle;
+        ~File() {
+            if (handle != nullptr) std::fclose(handle);
+        }
+    } file{std::fopen(place.c_str(), "rb")};
+    if (file.handle == nullptr) return std::nullopt;
     std::string bytes;
     char chunk[65536];
     while (bytes.size() <= MaxPageFileBytes) {
-        // A read error sets badbit (the stream takes the library's exception).
-        file.read(chunk, sizeof chunk);
-        bytes.append(chunk, static_cast<std::size_t>(file.gcount()));
-        if (!file) break;
+        const std::size_t got = std::fread(chunk, 1, sizeof chunk, file.handle);
+        bytes.append(chunk, got);
+        if (got < sizeof chunk) break;
     }
-    if (file.bad() || bytes.size() > MaxPageFileBytes) return std::nullopt;
+    if (std::ferror(file.handle) != 0 || bytes.size() > MaxPageFileBytes) return std::nullopt;
     return bytes;
 }
 

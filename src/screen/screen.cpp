@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -370,8 +370,10 @@ std::uint64_t ClockSeed() {
 bool FileExists(const std::string& name) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(name, ec)) return false;
-    std::ifstream file(name, std::ios::binary);
-    return file.is_open();
+    std::FILE* file = std::fopen(name.c_str(), "rb");
+    if (file == nullptr) return false;
+    std::fclose(file);
+    return true;
 }
 
 // ---- Strings ------------------------------------------------------------------
