@@ -57,6 +57,8 @@ const style = read('kemi.css').toString('utf8')
   .replace('url("font/kemi-vga.woff2")', `url("${dataUrl('font/kemi-vga.woff2', 'font/woff2')}")`);
 single = replaceOnce(single, '<link rel="manifest" href="manifest.webmanifest">\n', '');
 single = replaceOnce(single, '<link rel="apple-touch-icon" sizes="180x180" href="icons/kemi-180.png">\n', '');
+// The program and the font are inlined below: nothing to fetch ahead.
+single = single.replace(/<link rel="preload" [^>]*>\n/g, '');
 single = replaceOnce(single, 'href="icons/kemi-192.png"', `href="${dataUrl('icons/kemi-192.png', 'image/png')}"`);
 single = replaceOnce(single, '<link rel="stylesheet" href="kemi.css">', `<style>\n${style}</style>`);
 single = replaceOnce(single, '<script src="page.js"></script>',
