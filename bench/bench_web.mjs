@@ -159,7 +159,7 @@ function cpuSeconds(pid) {
     const fields = readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
     return (Number(fields[11]) + Number(fields[12])) / TicksPerSecond;
   } catch {
-    return 0;
+    return null;  // gone (a closed page's renderer): not counted
   }
 }
 const processes = browserProcesses();
@@ -178,7 +178,8 @@ async function idleCpu() {
   const seconds = (Date.now() - wall) / 1000;
   const after = { task: await taskSeconds(), cpu: processes.map((p) => cpuSeconds(p.pid)) };
   const percent = (value) => `${((100 * value) / seconds).toFixed(2)} %`;
-  const spent = (which) => processes.reduce((sum, p, i) => sum + (which(p) ? after.cpu[i] - before.cpu[i] : 0), 0);
+  const spent = (which) => processes.reduce((sum, p, i) =>
+    sum + (which(p) && before.cpu[i] !== null && after.cpu[i] !== null ? after.cpu[i] - before.cpu[i] : 0), 0);
   return [percent(after.task - before.task), percent(spent((p) => p.renderer)), percent(spent(() => true))];
 }
 // ---- The Odds panel ---------------------------------------------------------------

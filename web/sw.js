@@ -21,10 +21,13 @@ self.addEventListener('activate', (event) => {
 });
 
 // The kept copy first (the page's options in its address do not make
-// another page); the network only for what is not kept.
+// another page); the network only for what is not kept. The cache is
+// opened once for all the page's requests.
+let opened = null;
 self.addEventListener('fetch', (event) => {
   if (event.request.method !== 'GET') return;
-  event.respondWith(caches.open(Keep)
+  opened = opened || caches.open(Keep);
+  event.respondWith(opened
     .then((cache) => cache.match(event.request, { ignoreSearch: true }))
     .then((kept) => kept || fetch(event.request)));
 });
