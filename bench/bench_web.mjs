@@ -82,7 +82,9 @@ for (let i = 0; i < Starts; ++i) {
 
 // The same with the page's CPU slowed down: a first visit (a new profile,
 // nothing cached) and then, in the same profile once its service worker
-// keeps the site, a visit served from the worker.
+// keeps the site, a visit served from the worker. In a browser of their
+// own, whose workers and caches are gone before the idle figures below.
+const slowSite = await start();
 async function slowFirstScreen(context) {
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
@@ -91,7 +93,7 @@ async function slowFirstScreen(context) {
   // Whether the worker served the page itself (it takes the page over later
   // on a first visit).
   await page.addInitScript(() => { window.servedByWorker = navigator.serviceWorker.controller !== null; });
-  await page.goto(site.url);
+  await page.goto(slowSite.url);
   await page.waitForFunction(() => window.firstFrameAt !== undefined);
   const at = await page.evaluate(() => window.firstFrameAt);
   const fromWorker = await page.evaluate(() => window.servedByWorker);
@@ -100,7 +102,7 @@ async function slowFirstScreen(context) {
 const slowFirstVisit = [];
 const slowFromWorker = [];
 for (let i = 0; i < SlowStarts; ++i) {
-  const context = await site.browser.newContext({ viewport: { width: 1280, height: 900 } });
+  const context = await slowSite.browser.newContext({ viewport: { width: 1280, height: 900 } });
   const first = await slowFirstScreen(context);
   if (first.fromWorker) throw new Error('a first visit came from a service worker');
   slowFirstVisit.push(first.at);
@@ -111,6 +113,7 @@ for (let i = 0; i < SlowStarts; ++i) {
   slowFromWorker.push(again.at);
   await context.close();
 }
+await slowSite.close();
 
 // A key to the frame its screen is painted in, from the key event's own time.
 const page = await open(site.browser, `${site.url}?seed=1`);
