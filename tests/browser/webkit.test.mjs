@@ -1,5 +1,6 @@
 // The journey in WebKit: Debian's WebKitGTK (its MiniBrowser) driven over
-// WebDriver by WebKitWebDriver, on a virtual X display (xvfb-run).
+// WebDriver by WebKitWebDriver, on a virtual X display (Xvfb, which picks a
+// free display number itself: test runs side by side do not collide).
 import { spawn } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -13,19 +14,37 @@ skipWithout([
   [nodeModule('selenium-webdriver', 'index.js'), 'the node modules (npm ci)'],
   [Driver, "Debian's webkit2gtk-driver"],
   [Browser, "WebKitGTK's MiniBrowser (libwebkit2gtk-4.1-0)"],
-  ['/usr/bin/xvfb-run', "Debian's xvfb"],
+  ['/usr/bin/Xvfb', "Debian's xvfb"],
 ]);
 const { Builder, Key } = await import(nodeModule('selenium-webdriver', 'index.js'));
 
 let site;
-let display;
+let processes = [];
 let driver;
+
+// A virtual display of its own; resolves to its name (":N").
+function startDisplay() {
+  const display = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
+    { stdio: ['ignore', 'ignore', 'pipe', 'pipe'] });
+  processes.push(display);
+  return new Promise((resolve, reject) => {
+    let said = '';
+    let errors = '';
+    display.stderr.on('data', (chunk) => { errors += chunk; });
+    display.stdio[3].on('data', (chunk) => {
+      said += chunk;
+      if (said.includes('\n')) resolve(`:${said.trim()}`);
+    });
+    display.once('exit', (status) => reject(new Error(`Xvfb stopped (${status}): ${errors}`)));
+  });
+}
+
 before(async () => {
   site = await serveSite();
+  const display = await startDisplay();
   const port = await freePort();
-  // Its own process group, so that the display and the driver end together.
-  display = spawn('xvfb-run', ['-a', '-s', '-screen 0 1280x1024x24', Driver, `--port=${port}`],
-    { stdio: ['ignore', 'ignore', 'inherit'], detached: true });
+  processes.push(spawn(Driver, [`--port=${port}`],
+    { stdio: ['ignore', 'ignore', 'inherit'], env: { ...process.env, DISPLAY: display } }));
   const server = `http://127.0.0.1:${port}`;
   for (let tries = 0; ; ++tries) {
     try {
@@ -44,11 +63,12 @@ before(async () => {
 });
 after(async () => {
   if (driver) await driver.quit().catch(() => {});
-  if (display) {
-    try {
-      process.kill(-display.pid);
-    } catch {
-      // already gone
+  // The driver first, then the display it shows on.
+  for (const child of processes.reverse()) {
+    if (child.exitCode === null && child.signalCode === null) {
+      const ended = new Promise((done) => child.once('exit', done));
+      child.kill();
+      await ended;
     }
   }
   if (site) await site.close();
