@@ -43,9 +43,9 @@ export async function serveSite() {
 
 // ---- In the page --------------------------------------------------------------
 
+// The screen's 25 rows as they show, or '' before the page can say.
 function screenText() {
-  const shown = document.getElementById('screen-text');
-  return shown ? shown.textContent : '';
+  return typeof window.kemiScreenLines === 'function' ? window.kemiScreenLines().join('\n') : '';
 }
 
 // Resolves once the program waits with no input left and shows the text.
@@ -55,7 +55,7 @@ function shownWhenWaiting(text, timeoutMs) {
     const look = () => {
       const ready = typeof window.kemiWhenWaiting === 'function' ? window.kemiWhenWaiting() : Promise.reject();
       ready.then(() => {
-        const shown = document.getElementById('screen-text').textContent;
+        const shown = window.kemiScreenLines().join('\n');
         if (shown.includes(text) || Date.now() > until) resolve(shown);
         else setTimeout(look, 50);
       }, () => (Date.now() > until ? resolve('') : setTimeout(look, 50)));
@@ -97,8 +97,8 @@ export async function journey(driver, url, shotPath) {
   const title = await driver.evaluate(() => new Promise((resolve) => {
     const until = Date.now() + 20000;
     const look = () => {
-      const shown = document.getElementById('screen-text');
-      if (shown && shown.textContent.includes('░░')) resolve(true);
+      const shown = typeof window.kemiScreenLines === 'function' ? window.kemiScreenLines().join('\n') : '';
+      if (shown.includes('░░')) resolve(true);
       else if (Date.now() > until) resolve(false);
       else setTimeout(look, 20);
     };
