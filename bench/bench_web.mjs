@@ -3,14 +3,20 @@
 // screen in headless chromium (as it is, and with its CPU slowed 4 times as
 // a cheap tablet's: on a first visit and from the service worker), a key to
 // its painted frame, and the CPU of the page idle at the main screen.
-//   node bench/bench_web.mjs [SITE]
+//   node bench/bench_web.mjs [SITE] [--against OTHER_SITE]
+// --against times another build of the site (an older one, say) in turns
+// with this one, so that both meet the same load of a shared machine.
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { get } from 'node:http';
 import { join, relative, resolve } from 'node:path';
 import { gzipSync } from 'node:zlib';
 
-if (process.argv[2]) process.env.KEMI_WEB_SITE = resolve(process.argv[2]);
+const args = process.argv.slice(2);
+const againstAt = args.indexOf('--against');
+const against = againstAt >= 0 ? resolve(args.splice(againstAt, 2)[1]) : null;
+if (args[0]) process.env.KEMI_WEB_SITE = resolve(args[0]);
 const { Site, idle, open, pastTitle, start, waitForText } = await import('../tests/browser/lib.mjs');
+const { serve } = await import('../web/serve.mjs');
 
 const Starts = 15;
 const SlowStarts = 9;
@@ -85,7 +91,9 @@ for (let i = 0; i < Starts; ++i) {
 // keeps the site, a visit served from the worker. In a browser of their
 // own, whose workers and caches are gone before the idle figures below.
 const slowSite = await start();
-async function slowFirstScreen(context) {
+const otherServer = against ? await serve(against, { port: 0, host: '127.0.0.1' }) : null;
+const otherUrl = otherServer ? `http://localhost:${otherServer.address().port}/` : null;
+async function slowFirstScreen(context, url) {
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: Slowdown });
@@ -93,26 +101,32 @@ async function slowFirstScreen(context) {
   // Whether the worker served the page itself (it takes the page over later
   // on a first visit).
   await page.addInitScript(() => { window.servedByWorker = navigator.serviceWorker.controller !== null; });
-  await page.goto(slowSite.url);
+  await page.goto(url);
   await page.waitForFunction(() => window.firstFrameAt !== undefined);
   const at = await page.evaluate(() => window.firstFrameAt);
   const fromWorker = await page.evaluate(() => window.servedByWorker);
   return { page, at, fromWorker };
 }
-const slowFirstVisit = [];
-const slowFromWorker = [];
-for (let i = 0; i < SlowStarts; ++i) {
+// A first visit, then one from the worker, in a new profile; pushed to times.
+async function slowVisits(url, times) {
   const context = await slowSite.browser.newContext({ viewport: { width: 1280, height: 900 } });
-  const first = await slowFirstScreen(context);
+  const first = await slowFirstScreen(context, url);
   if (first.fromWorker) throw new Error('a first visit came from a service worker');
-  slowFirstVisit.push(first.at);
+  times.firstVisit.push(first.at);
   await first.page.evaluate(() => navigator.serviceWorker.ready);
   await first.page.close();
-  const again = await slowFirstScreen(context);
+  const again = await slowFirstScreen(context, url);
   if (!again.fromWorker) throw new Error('the second visit did not come from the service worker');
-  slowFromWorker.push(again.at);
+  times.fromWorker.push(again.at);
   await context.close();
 }
+const slow = { firstVisit: [], fromWorker: [] };
+const slowOther = { firstVisit: [], fromWorker: [] };
+for (let i = 0; i < SlowStarts; ++i) {
+  if (otherUrl) await slowVisits(otherUrl, slowOther);
+  await slowVisits(slowSite.url, slow);
+}
+if (otherServer) await new Promise((done) => otherServer.close(done));
 await slowSite.close();
 
 // A key to the frame its screen is painted in, from the key event's own time.
@@ -202,8 +216,10 @@ console.log(`
 | the same as web/serve.mjs sends it (gzip accepted) | below 150 KB | ${sentBytes} bytes |
 | kemi.html gzipped | | ${singleBytes} bytes |
 | navigation to the first screen painted (${Starts} starts) | below 300 ms | ${spread(firstScreen)} |
-| the same, CPU slowed ${Slowdown}x, first visit (${SlowStarts} starts) | below 300 ms | ${spread(slowFirstVisit)} |
-| the same, CPU slowed ${Slowdown}x, from the service worker (${SlowStarts} starts) | below 300 ms | ${spread(slowFromWorker)} |
+| the same, CPU slowed ${Slowdown}x, first visit (${SlowStarts} starts) | below 300 ms | ${spread(slow.firstVisit)} |
+| the same, CPU slowed ${Slowdown}x, from the service worker (${SlowStarts} starts) | below 300 ms | ${spread(slow.fromWorker)} |${against ? `
+| the same for ${against} in turns with these: first visit | | ${spread(slowOther.firstVisit)} |
+| and from its service worker | | ${spread(slowOther.fromWorker)} |` : ''}
 | a key to its painted frame (${Keys} keys) | below 16 ms | median ${ms(median(keyToFrame))}, most ${ms(Math.max(...keyToFrame))} |
 | a key to its screen drawn on the canvas | | median ${ms(median(keyToDrawn))}, most ${ms(Math.max(...keyToDrawn))} |
 | a key in the Odds panel to its chart's frame, 50 shots over ranges 0 to 30 (${OddsKeys} keys) | below 16 ms | median ${ms(median(oddsPanel.toFrame))}, most ${ms(Math.max(...oddsPanel.toFrame))}; chart in the page after median ${ms(median(oddsPanel.toDrawn))} |
