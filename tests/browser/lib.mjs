@@ -68,6 +68,8 @@ export async function open(browser, address,
 
 // Waits until the program waits for input with none left to take.
 export async function idle(page) {
+  // Just after a reload the page's script may not have run yet.
+  await page.waitForFunction(() => typeof window.kemiWhenWaiting === 'function');
   await page.evaluate(() => window.kemiWhenWaiting());
 }
 

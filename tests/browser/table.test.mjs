@@ -309,7 +309,8 @@ test('the full-screen button asks the browser for full screen in a tab', async (
   assert.equal(await page.textContent('#full-screen'), 'Full screen');
   await page.click('#full-screen');
   await page.waitForFunction(() => document.fullscreenElement === document.documentElement);
-  assert.equal(await page.textContent('#full-screen'), 'Leave full screen');
+  // The label follows the browser's fullscreenchange, a moment after.
+  await page.waitForFunction(() => document.getElementById('full-screen').textContent === 'Leave full screen');
   await page.click('#full-screen');
   await page.waitForFunction(() => document.fullscreenElement === null);
   assert.deepEqual(page.errors, []);
