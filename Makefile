@@ -13,6 +13,14 @@ PREFIX     ?=
 MONKEY_EVENTS ?= 1000000
 FUZZ_SECONDS  ?= 60
 
+# The monkeys' seed: a new one each run, printed, so that a run finds what
+# the last did not; MONKEY_SEED=N repeats run N.
+ifeq ($(origin MONKEY_SEED),undefined)
+MONKEY_SEED := $(shell od -An -N4 -tu4 /dev/urandom 2>/dev/null | tr -d ' ' || date +%s)
+endif
+export KEMI_MONKEY_SEED := $(MONKEY_SEED)
+say_seed = @echo "monkey seed $(MONKEY_SEED) (MONKEY_SEED=$(MONKEY_SEED) repeats it)"
+
 .PHONY: all build run test monkey bench sanitize fuzz fuzz-run install deb clean \
         deps-run deps-deb deps-test configure-run configure-test \
         web web-serve bench-web deps-web
@@ -43,29 +51,36 @@ run: configure-run
 	$(BUILD)/kemi $(ARGS)
 
 test: build web node_modules/.package-lock.json
+	$(say_seed)
 	cd $(BUILD) && KEMI_WEB_SITE=$(abspath $(WEB_BUILD)) ctest --output-on-failure -j $(JOBS)
 
 # The monkey test with a million random keys and mouse events (make test
 # runs it with 20 000).
 monkey: build
+	$(say_seed)
 	KEMI_MONKEY_EVENTS=$(MONKEY_EVENTS) $(BUILD)/kemi_tests --gtest_filter='MonkeyTest.*'
 
 bench: build
 	$(BUILD)/kemi_bench $(BENCH_ARGS)
 
-# The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
+# but the tests of what ships (label release: they build and try the
+# program as it ships, which the sanitizers do not reach) and the
+# benchmarks, which it does not run.
 sanitize: deps-test
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKEMI_SANITIZE=ON $(CMAKE_ARGS)
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKEMI_SANITIZE=ON -DKEMI_BENCH=OFF $(CMAKE_ARGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	$(say_seed)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-		ctest --output-on-failure -j $(JOBS)
+		ctest --output-on-failure -j $(JOBS) -LE release
 
-# The libFuzzer targets, built with clang.
+# The libFuzzer targets, built with clang, and nothing else.
 fuzz: deps-test
-	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEMI_FUZZ=ON -DKEMI_TESTS=OFF $(CMAKE_ARGS)
-	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEMI_FUZZ=ON -DKEMI_TESTS=OFF -DKEMI_BENCH=OFF $(CMAKE_ARGS)
+	cmake --build $(FUZZ_BUILD) --target kemi_fuzzers -j $(JOBS)
 
-# Each fuzz target: its regression inputs once, then FUZZ_SECONDS of fuzzing.
+# Each fuzz target: its regression inputs once, then FUZZ_SECONDS of
+# fuzzing; the targets side by side, one a core.
 fuzz-run: fuzz
 	bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 

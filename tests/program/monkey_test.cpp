@@ -5,7 +5,9 @@
 // a fresh program starts and the monkey goes on until all its events are
 // through; then it types Esc and Y until the program quits.
 //
-// 20 000 events by default; KEMI_MONKEY_EVENTS sets another number (`make
+// Each run takes a seed of its own, printed at its start, so that runs go
+// where others did not; KEMI_MONKEY_SEED=N (MONKEY_SEED=N with make) repeats
+// one. 20 000 events by default; KEMI_MONKEY_EVENTS sets another number (`make
 // monkey` runs a million).
 #include <gtest/gtest.h>
 
@@ -32,12 +34,17 @@
 namespace kemi::test {
 namespace {
 
-constexpr std::uint64_t MonkeySeed = 20240607;
 constexpr long DefaultEvents = 20'000;
 constexpr int KeyCodes = 256;
 constexpr int MouseCodes = 6;  // 128..133
 constexpr int QuitEventsAllowed = 200;
 constexpr std::size_t EventsRemembered = 40;
+
+std::uint64_t SeedOfTheRun() {
+    const char* text = std::getenv("KEMI_MONKEY_SEED");
+    if (text != nullptr && *text != '\0') return std::stoull(text);
+    return std::random_device{}();
+}
 
 long EventsToRun() {
     const char* text = std::getenv("KEMI_MONKEY_EVENTS");
@@ -76,7 +83,7 @@ screen::VideoBuffer ExpectedMainScreen(const movement::Turn& turn, bool mono) {
 
 class Monkey {
 public:
-    explicit Monkey(long events) : events_(events), random_(MonkeySeed) {}
+    Monkey(long events, std::uint64_t seed) : events_(events), seed_(seed), random_(seed) {}
 
     // Runs programs until every event is through and the last program has
     // quit. Throws Broken on the first broken invariant.
@@ -102,7 +109,7 @@ private:
         // screens get their share of keys.
         shell::Options options;
         options.colourArgument = programs_ % 2 == 0 ? "C" : "";
-        options.seed = static_cast<std::uint64_t>(programs_);
+        options.seed = seed_ + static_cast<std::uint64_t>(programs_);
         options.helpPlaces = {std::filesystem::read_symlink("/proc/self/exe").parent_path()};
         // The chart is handed out each time the main screen has drawn it and
         // the next wait is for a command key (a turn that ends is handed out
@@ -192,7 +199,7 @@ private:
 
     [[noreturn]] void Fail(const std::string& what) const {
         std::ostringstream out;
-        out << what << "\nprogram " << programs_ << ", event " << delivered_ + pushed_ << " of " << events_
+        out << what << "\nseed " << seed_ << " (KEMI_MONKEY_SEED=" << seed_ << " repeats it), program " << programs_ << ", event " << delivered_ + pushed_ << " of " << events_
             << "; the last events (m = mouse):";
         for (const screen::InputEvent& e : recent_) out << ' ' << (e.mouse ? "m" : "") << int{e.code};
         out << "\nthe screen drawn:\n" << ScreenDump(screen::Video());
@@ -200,6 +207,7 @@ private:
     }
 
     long events_;
+    std::uint64_t seed_;
     std::mt19937_64 random_;
     ScriptedConsole* console_ = nullptr;
     long programs_ = 0;
@@ -220,7 +228,9 @@ TEST(MonkeyTest, RandomKeysAndMouseEventsKeepTheProgramSound) {
     const ScratchDirectory cwd;  // the help file is found beside the executable, not here
 
     const long events = EventsToRun();
-    Monkey monkey(events);
+    const std::uint64_t seed = SeedOfTheRun();
+    std::cout << "monkey seed " << seed << " (KEMI_MONKEY_SEED=" << seed << " repeats it)" << std::endl;
+    Monkey monkey(events, seed);
     try {
         monkey.Run();
     } catch (const Broken& broken) {

@@ -8,7 +8,7 @@ source "$(dirname "$0")/lib.sh"
 source_dir=$1
 # Kept between runs, so that a second run builds only what changed.
 deb_build=$2/deb-test
-deb=$("$source_dir/scripts/build-deb" "$deb_build" 2) || fail "scripts/build-deb failed"
+deb=$("$source_dir/scripts/build-deb" "$deb_build" "$(nproc)") || fail "scripts/build-deb failed"
 
 field() { dpkg-deb --field "$deb" "$1"; }
 version=$(field Version)

@@ -1,12 +1,15 @@
-# Random keys on a real terminal: a few thousand keys and mouse events from
-# a fixed seed into kemi C --seed 1, then Esc and Y until the farewell. The
+# Random keys on a real terminal: a few thousand keys and mouse events into
+# kemi C --seed 1, then Esc and Y until the farewell; the keys from a seed
+# of the run's own, printed at the start (KEMI_MONKEY_SEED=N repeats it). The
 # program may end on its own on the way (Esc at a speed entry, confirmed):
 # it must be with the farewell, and it is then started again. Never a fatal
 # stop, never a fatal message on the screen, the terminal sane at the end.
 source "$(dirname "$0")/lib.sh" "$@"
 
 KEY_COUNT=${KEMI_MONKEY_KEYS:-3000}
-RANDOM=${KEMI_MONKEY_SEED:-1}  # the same keys every run
+SEED=${KEMI_MONKEY_SEED:-$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')}
+echo "monkey seed $SEED (KEMI_MONKEY_SEED=$SEED repeats it)"
+RANDOM=$SEED
 
 # The command keys, the digits and letters, the editing keys, the function
 # keys without a command, keys that are dropped, the mouse (wheel up, wheel

@@ -83,6 +83,8 @@ TEST(InputDecoderTest, BytesAndTheirTimesMakeTheProgramsEvents) {
         {"Esc, then [A long after", {{"\x1b", 0}, {"", 25}, {"[A", 600}}, {esc, Key('['), Key('A')}},
         {"a begun sequence left unfinished", {{"\x1b[1", 0}, {"", 499}, {"", 500}}, {}},
         {"a mouse report cut short, then X", {{"\x1b[M", 0}, {"", 500}, {"X", 700}}, Keys("X")},
+        {"an unfinished mouse report with an Esc in it, at its deadline",
+         {{"\x1b[M\x1bO", 0}, {"", 500}, {"X", 501}}, Keys("X")},
         {"a begun sequence broken by CR", {{"\x1b[1\rx", 0}}, {Key(k::Enter), Key('x')}},
         {"a begun sequence broken by Esc", {{"\x1b[1\x1b[A", 0}}, {Key(k::Up)}},
         {"a sequence then keys", {{"\x1b[3~ab", 0}}, {Key(k::Del), Key('a'), Key('b')}},
