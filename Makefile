@@ -6,6 +6,7 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 DEB_BUILD  ?= build-deb
 WEB_BUILD  ?= build-web
+WEB_TREE   ?= $(WEB_BUILD)-tree
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 ARGS       ?=
@@ -84,11 +85,12 @@ fuzz: deps-test
 fuzz-run: fuzz
 	bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-# The web site (Emscripten) in $(WEB_BUILD)/, served for this machine and
+# The web site (Emscripten) in $(WEB_BUILD)/ (the files to serve alone; the
+# build's tree in $(WEB_TREE)/), served for this machine and
 # the tablets of its network; the browser tests' node modules (playwright-core,
 # which drives Debian's chromium).
 web: deps-web
-	bash web/build.sh $(WEB_BUILD) $(JOBS)
+	bash web/build.sh $(WEB_BUILD) $(JOBS) $(WEB_TREE)
 
 web-serve: web
 	node web/serve.mjs $(WEB_BUILD)
@@ -111,4 +113,4 @@ deb: deps-deb
 	scripts/build-deb $(DEB_BUILD) $(JOBS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD) $(WEB_BUILD) $(WEB_TREE)
