@@ -65,15 +65,15 @@ bench: build
 	$(BUILD)/kemi_bench $(BENCH_ARGS)
 
 # The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
-# but the tests of what ships (label release: they build and try the
-# program as it ships, which the sanitizers do not reach) and the
-# benchmarks, which it does not run.
+# but for the tests the sanitizers do not reach: those of what ships (label
+# release: they build and try the program as it ships) and the browser
+# tests (the web site is the same as for make test); and no benchmarks.
 sanitize: deps-test
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKEMI_SANITIZE=ON -DKEMI_BENCH=OFF $(CMAKE_ARGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	$(say_seed)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-		ctest --output-on-failure -j $(JOBS) -LE release
+		ctest --output-on-failure -j $(JOBS) -LE 'release|browser'
 
 # The libFuzzer targets, built with clang, and nothing else.
 fuzz: deps-test

@@ -22,7 +22,11 @@ constexpr std::string_view DiceGap = "   ";  // between a report line and its di
 // A shot's dice: "3", or a hellbore's "3+4".
 std::string DiceOf(const combat::Shot& shot, bool twoDice) {
     std::string text = screen::IntToStr(shot.dice[0]);
-    if (twoDice) text += "+" + screen::IntToStr(shot.dice[1]);
+    if (twoDice) {
+        // Appended piece by piece: GCC 12 warns (-Wrestrict, wrongly) at "+" + string.
+        text += '+';
+        text += screen::IntToStr(shot.dice[1]);
+    }
     return text;
 }
 

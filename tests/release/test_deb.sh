@@ -1,14 +1,20 @@
 # make deb's package: built, unpacked into a scratch root with dpkg -x, laid
 # out as Debian lays out games, its dependencies taken from the binary; the
 # unpacked program runs and finds its help file beside itself; its manual
-# page renders; lintian reports no error.
+# page renders; lintian reports no error; the build gives no warning.
 #
 #     bash test_deb.sh SOURCE_DIR BUILD_DIR [KEMI]
 source "$(dirname "$0")/lib.sh"
 source_dir=$1
 # Kept between runs, so that a second run builds only what changed.
 deb_build=$2/deb-test
-deb=$("$source_dir/scripts/build-deb" "$deb_build" "$(nproc)") || fail "scripts/build-deb failed"
+deb=$("$source_dir/scripts/build-deb" "$deb_build" "$(nproc)" 2>"$2/deb-test.stderr") ||
+    { cat "$2/deb-test.stderr" >&2; fail "scripts/build-deb failed"; }
+# Built with Debian's flags, the compiler has nothing to say.
+if grep -q 'warning:' "$2/deb-test.stderr"; then
+    cat "$2/deb-test.stderr" >&2
+    fail "the package build warns"
+fi
 
 field() { dpkg-deb --field "$deb" "$1"; }
 version=$(field Version)
