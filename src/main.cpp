@@ -13,6 +13,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -191,8 +192,19 @@ int AnswerWithoutTerminal(const CommandLine& line) {
     std::signal(SIGPIPE, SIG_IGN);
     const std::uint64_t seed = line.seed.value_or(
         static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    // Text follows the locale as the screen does: UTF-8 where it says so (or
+    // with --utf8), ASCII look-alikes elsewhere. JSON (and the plot) are
+    // UTF-8 always.
+    const bool utf8 = terminal::SetUpLocale(line.utf8) || line.utf8;
     std::string plot;
-    int status = cli::Answer(line.request, seed, std::cout, std::cerr, &plot);
+    int status = 0;
+    if (utf8 || line.request.json) {
+        status = cli::Answer(line.request, seed, std::cout, std::cerr, &plot);
+    } else {
+        std::ostringstream answer;
+        status = cli::Answer(line.request, seed, answer, std::cerr, &plot);
+        std::cout << terminal::AsciiLookAlikeText(answer.str());
+    }
     if (line.request.plot && !plot.empty() && !WritePlot(*line.request.plot, plot)) status = 1;
     return AfterWriting(status);
 }

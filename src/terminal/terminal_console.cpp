@@ -14,7 +14,9 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "screen/cp437.h"
 #include "screen/program_end.h"
+#include "terminal/cells.h"
 #include "terminal/signals.h"
 
 namespace kemi::terminal {
@@ -28,10 +30,8 @@ bool CodesetIsUtf8() {
     return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
-// The person's locale, as terminal programs follow it: true where its
-// character type is UTF-8. utf8 asks for UTF-8 whatever the locale says (a
-// UTF-8 terminal under the C locale): a UTF-8 character type then, where
-// the system has one.
+}  // namespace
+
 bool SetUpLocale(bool utf8) {
     std::setlocale(LC_ALL, "");
     std::setlocale(LC_NUMERIC, "C");  // numbers are written the same everywhere
@@ -41,7 +41,12 @@ bool SetUpLocale(bool utf8) {
     return false;
 }
 
-}  // namespace
+std::string AsciiLookAlikeText(std::string_view utf8) {
+    std::string text = screen::Cp437(utf8);
+    for (char& c : text)
+        if (c != '\n' && c != '\t') c = AsciiLookAlikes[static_cast<unsigned char>(c)];
+    return text;
+}
 
 // ---- Set-up and restoring ------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <termios.h>
 #include <vector>
 
@@ -107,6 +108,17 @@ private:
     std::deque<screen::InputEvent> pending_;
     std::vector<Decoded> decoded_;  // one read's events, before they are sorted
 };
+
+// The person's locale, as terminal programs follow it: true where its
+// character type is UTF-8. utf8 asks for UTF-8 whatever the locale says (a
+// UTF-8 terminal under the C locale): a UTF-8 character type then, where
+// the system has one.
+bool SetUpLocale(bool utf8);
+
+// UTF-8 text (the program's own, as its sources write it) for a locale that
+// is not UTF-8: every character as its ASCII look-alike, as the screen
+// draws it there (line ends and tabs kept).
+std::string AsciiLookAlikeText(std::string_view utf8);
 
 // The console on the process's own terminal (standard input and output),
 // with the sound device (silent when quiet), in UTF-8 where the locale says

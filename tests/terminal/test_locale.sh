@@ -1,6 +1,7 @@
 # kemi follows the locale: under the C locale, the boxes in the terminal's
 # line-drawing set and ASCII look-alikes for the other characters, on the
-# screen and on standard error; --utf8 draws in UTF-8 all the same.
+# screen and on standard error, and in the answers without the screen (their
+# rules of dashes; JSON stays UTF-8); --utf8 draws in UTF-8 all the same.
 source "$(dirname "$0")/lib.sh" "$@"
 
 QUESTION="Can your monitor display color?  (Y/N)"
@@ -35,4 +36,30 @@ wait_for_text "$QUESTION"
 send_keys C-c
 assert_status 130
 assert_sane_terminal
+# The answers: locale|arguments|a line the answer must hold.
+rule_ascii='--------  ----  --------'
+rule_utf8='────────  ────  ────────'
+cases=(
+    "C|--fire 10 2P1 P2 4 DI --seed 1|$rule_ascii"
+    "POSIX|--fire 10 2P1 P2 4 DI --seed 1|$rule_ascii"
+    "C.UTF-8|--fire 10 2P1 P2 4 DI --seed 1|$rule_utf8"
+    "C|--fire 10 2P1 P2 4 DI --seed 1 --utf8|$rule_utf8"
+    "C|--odds 10 2P1 P2 4 DI|--------  ----------  ---------  -----------"
+    "C.UTF-8|--odds 10 2P1 P2 4 DI|────────  ──────────  ─────────  ───────────"
+)
+for entry in "${cases[@]}"; do
+    IFS='|' read -r locale arguments line <<<"$entry"
+    # shellcheck disable=SC2086
+    out=$(env LC_ALL="$locale" "$KEMI" $arguments </dev/null) || fail "LC_ALL=$locale kemi $arguments failed"
+    grep -qxF -- "$line" <<<"$out" || fail "LC_ALL=$locale kemi $arguments: no line \"$line\" in:
+$out"
+    case "$locale|$arguments" in
+    C*--utf8*|*UTF-8*) ;;
+    *) ! LC_ALL=C grep -q $'[\x80-\xff]' <<<"$out" || fail "LC_ALL=$locale kemi $arguments: characters beyond ASCII" ;;
+    esac
+done
+# JSON is UTF-8 whatever the locale: the same answer under both.
+[ "$(LC_ALL=C "$KEMI" --fire 10 2P1 P2 4 DI --seed 1 --json)" = "$(LC_ALL=C.UTF-8 "$KEMI" --fire 10 2P1 P2 4 DI --seed 1 --json)" ] ||
+    fail "the JSON answer changes with the locale"
+
 pass
