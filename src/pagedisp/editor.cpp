@@ -60,9 +60,11 @@ void DrawGlyph(const Field& f) {
 }
 
 // Waits for a key the answer accepts, blinking the cursor cell while none
-// comes; the cell is blank again when the key is returned.
+// comes; the cell is blank again when the key is returned. The cursor shows
+// at once (code 8 first), not a blink after the key before.
 screen::KeyCode ReadAcceptedKey(Field& f) {
-    f.blinkPhase = false;
+    f.blinkPhase = true;
+    DrawGlyph(f);
     for (;;) {
         // Keys and mouse events both end the wait, so that a click is acted
         // on at once.

@@ -178,9 +178,9 @@ TEST(AnswerBlinkTest, EveryBlinkOfTheEditorAndNoOtherScreen) {
     pagedisp::PageDisplay pages;
     pagedisp::StartPage(pages, "Speeds?", 7, 0);
     ASSERT_EQ(pagedisp::AskLine(pages, pagedisp::Question{}).text, "1");
-    // After a key the editor shows its screen, then the cursor's first glyph
-    // on the blank cell, then turns it every 125 ms: each screen from the
-    // second after a key (or after the start) is a blink, and no other.
+    // After a key the editor shows its screen with the cursor's first glyph
+    // at once, then turns it every 125 ms: each screen after the one of a
+    // key (or of the start) is a blink, and no other.
     const auto& frames = console.Frames();
     const auto keyIn = [&](std::int64_t from, std::int64_t to) {
         return std::any_of(keysAt.begin(), keysAt.end(), [&](std::int64_t at) { return at > from && at <= to; });
@@ -189,7 +189,7 @@ TEST(AnswerBlinkTest, EveryBlinkOfTheEditorAndNoOtherScreen) {
     for (std::size_t i = 1; i < frames.size(); ++i) {
         SCOPED_TRACE("the screen at " + std::to_string(frames[i].atMs) + " ms");
         const auto blink = web::AnswerCursorBlink(frames[i - 1].screen, frames[i].screen);
-        const bool expected = i >= 2 && !keyIn(frames[i - 2].atMs, frames[i].atMs);
+        const bool expected = !keyIn(frames[i - 1].atMs, frames[i].atMs);
         EXPECT_EQ(blink.has_value(), expected);
         if (blink) {
             ++blinks;

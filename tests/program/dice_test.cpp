@@ -164,7 +164,7 @@ TEST_F(RollerTest, TheQuestionTakesTwoDigitsAndEscLeaves) {
     EXPECT_EQ(TextAt(shown, 31, 11, 19), "Roll how many dice?");
     EXPECT_EQ(ForeAt(shown, 31, 11), LightGreen);
     EXPECT_EQ(BackAt(shown, 31, 11), Red);
-    EXPECT_EQ(TextAt(shown, 31, 15, 3), "12 ");  // a field 3 wide takes two characters
+    EXPECT_EQ(TextAt(shown, 31, 15, 3), "12◘");  // a field 3 wide takes two characters, the cursor after them
     EXPECT_EQ(Rolls(), 0);
     ExpectChartRestored();
 }

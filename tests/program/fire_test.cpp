@@ -287,7 +287,7 @@ TEST_F(FireTest, ALongOrderStopsAtTheFieldsEndWhereThePersonSeesIt) {
     for (const auto& frame : console.Frames())
         if (ScreenDump(frame.screen).find("Enter the range") != std::string::npos) field = &frame.screen;
     ASSERT_NE(field, nullptr);
-    EXPECT_EQ(TextAt(*field, 18, 20, 41), order.substr(0, 40) + " ");
+    EXPECT_EQ(TextAt(*field, 18, 20, 41), order.substr(0, 40) + "◘");
     EXPECT_EQ(FrameWith("Unrecognized"), nullptr);
     // Thirteen P1 fired one by one, no P4.
     EXPECT_EQ(ReportRows(5, 17), Lines(13, "1 P1         1         9")) << ScreenDump(console.Shown());

@@ -43,7 +43,7 @@ TEST_F(InputPage, TheTypedAnswerComesBack) {
     const auto& shown = console.Shown();
     EXPECT_EQ(TextAt(shown, 9, 11, 38), "Enter the speeds, separated by blanks:");
     EXPECT_EQ(ForeAt(shown, 9, 11), SchemeYellow);
-    EXPECT_EQ(TextAt(shown, 9, 15, 7), "12 3 8 ");
+    EXPECT_EQ(TextAt(shown, 9, 15, 7), "12 3 8◘");  // the cursor just after the text
     EXPECT_EQ(BackAt(shown, 72, 15), SchemeLightGray);
     EXPECT_EQ(BackAt(shown, 73, 15), SchemeBlue);
     EXPECT_EQ(TextAt(shown, 2, 1, 1), "┌");

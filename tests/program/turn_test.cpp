@@ -384,11 +384,11 @@ TEST_F(TurnTest, SpeedEntryPageInColourAndMonochrome) {
         if (mono) console.Key('N');
         console.Keys("12");  // the script ends while the editor waits
         EXPECT_EQ(Run(mono ? "" : "C"), std::nullopt);
-        // The page as it stood once both digits were typed, before the
-        // cursor blinked.
+        // The page as it stood once both digits were typed, the cursor's
+        // first glyph shown at once after them.
         const Frame* typed = nullptr;
         for (const Frame& f : console.Frames())
-            if (!typed && TextAt(f.screen, 9, 14, 3) == "12 ") typed = &f;
+            if (!typed && TextAt(f.screen, 9, 14, 3) == "12◘") typed = &f;
         ASSERT_NE(typed, nullptr);
 
         const int back = InMono(Blue, mono);
@@ -411,6 +411,7 @@ TEST_F(TurnTest, SpeedEntryPageInColourAndMonochrome) {
         }
         page.Write(9, 11, "Enter new speeds, separated by spaces.", InMono(LightCyan, mono), back);
         page.Write(9, 14, "12" + std::string(62, ' '), InMono(Black, mono), InMono(LightGray, mono));
+        page.Write(11, 14, "◘", InMono(LightGray, mono), InMono(Black, mono));
 
         const auto differences = ScreenDifferences(typed->screen, page);
         EXPECT_TRUE(differences.empty()) << Lines(differences) << ScreenDump(typed->screen);

@@ -317,7 +317,7 @@ sgr_codes() {
 screen_image() { tm capture-pane -p -e -N -t "$T_SESSION" | sed 's/[◘◙]/*/g'; }
 
 # The same image for 250 ms: longer than a blink of the answer line's
-# cursor, whose cell stays blank for up to 125 ms after each key.
+# cursor, which turns every 125 ms.
 stable_image() {
     local before now same=0 tries=200
     before=$(screen_image)

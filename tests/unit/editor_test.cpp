@@ -1,6 +1,7 @@
 // The answer editor on the answer row of an input page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -47,11 +48,16 @@ TEST_F(EditorTest, AFieldHoldsOneCharacterLessThanItsWidth) {
         EXPECT_EQ(left, (82 - width) / 2);
         EXPECT_EQ(answer.text, std::string(static_cast<std::size_t>(width - 1), 'a'));
         EXPECT_EQ(Beeps(), 1);  // the last key, in the field's last column
-        // The field in black on light grey, exactly the width.
+        // The field in black on light grey, exactly the width: its last
+        // column holds the cursor (light grey on black), the column after
+        // it is the page's.
         const auto& shown = console.Shown();
         EXPECT_EQ(TextAt(shown, left, AnswerRowOnScreen, width - 1), answer.text);
         EXPECT_EQ(ForeAt(shown, left, AnswerRowOnScreen), SchemeBlack);
-        EXPECT_EQ(BackAt(shown, left + width - 1, AnswerRowOnScreen), SchemeLightGray);
+        EXPECT_EQ(BackAt(shown, left + width - 2, AnswerRowOnScreen), SchemeLightGray);
+        EXPECT_EQ(TextAt(shown, left + width - 1, AnswerRowOnScreen, 1), "◘");
+        EXPECT_EQ(ForeAt(shown, left + width - 1, AnswerRowOnScreen), SchemeLightGray);
+        EXPECT_EQ(TextAt(shown, left + width, AnswerRowOnScreen, 1), " ");
         EXPECT_EQ(BackAt(shown, left + width, AnswerRowOnScreen), SchemeBlack);
         EXPECT_EQ(BackAt(shown, left - 1, AnswerRowOnScreen), SchemeBlack);
     }
@@ -170,7 +176,7 @@ TEST_F(EditorTest, UpperCasingComesBeforeTheCharacterSetAndHoldsForItsQuestion) 
     EXPECT_EQ(answer.text, "ab");
 }
 
-TEST_F(EditorTest, TheCursorBlinksEvery125MsWhileNoKeyComes) {
+TEST_F(EditorTest, TheCursorShowsAtOnceAndBlinksEvery125MsWhileNoKeyComes) {
     console.RecordFrames(true);
     console.KeyAt(560, 'x').Key(k::Enter);
     const int left = Input(10);
@@ -178,8 +184,15 @@ TEST_F(EditorTest, TheCursorBlinksEvery125MsWhileNoKeyComes) {
     for (const auto& frame : console.Frames())
         if (frame.atMs < 560) glyphs.emplace_back(frame.atMs, frame.screen.At(left, AnswerRowOnScreen).ch);
     const std::vector<std::pair<std::int64_t, int>> expected = {
-        {0, ' '}, {125, 8}, {250, 10}, {375, 8}, {500, 10}};
+        {0, 8}, {125, 10}, {250, 8}, {375, 10}, {500, 8}};
     EXPECT_EQ(glyphs, expected);
+    // After the key, the screen shown at once has the cursor in the next cell.
+    const auto afterKey = std::find_if(console.Frames().begin(), console.Frames().end(),
+                                       [](const auto& frame) { return frame.atMs >= 560; });
+    ASSERT_NE(afterKey, console.Frames().end());
+    EXPECT_EQ(afterKey->atMs, 560);
+    EXPECT_EQ(afterKey->screen.At(left, AnswerRowOnScreen).ch, 'x');
+    EXPECT_EQ(afterKey->screen.At(left + 1, AnswerRowOnScreen).ch, 8);
     EXPECT_EQ(answer.text, "x");
 }
 

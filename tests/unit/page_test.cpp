@@ -196,8 +196,11 @@ TEST_F(PageTest, TheAnswerRowShowsOnlyTheField) {
     AskLine(pages, Question{10});
     // Three lines from row 12: the prompt, a blank line, the answer row.
     const auto& shown = console.Shown();
-    EXPECT_EQ(TextAt(shown, 36, 14, 10), std::string(10, ' '));
-    EXPECT_EQ(BackAt(shown, 36, 14), SchemeLightGray);
+    // The field, its cursor in its first cell.
+    EXPECT_EQ(TextAt(shown, 36, 14, 10), "◘" + std::string(9, ' '));
+    EXPECT_EQ(BackAt(shown, 36, 14), SchemeBlack);
+    EXPECT_EQ(BackAt(shown, 37, 14), SchemeLightGray);
+    EXPECT_EQ(BackAt(shown, 45, 14), SchemeLightGray);
     EXPECT_EQ(BackAt(shown, 46, 14), SchemeBlack);
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(RowText(shown, row).find('X'), std::string::npos) << row;
 }
