@@ -126,7 +126,7 @@ int RunOnTerminal(const CommandLine& line) {
     }
     std::unique_ptr<terminal::TerminalConsole> console;
     try {
-        console = terminal::OpenTerminal(line.quiet, line.utf8);
+        console = terminal::OpenTerminal(line.quiet, line.utf8, {line.themeColours, line.contrast});
     } catch (const terminal::TerminalError& error) {
         std::cerr << "kemi: needs a terminal: " << error.what() << "\n";
         return UsageStatus;

@@ -102,6 +102,14 @@ constexpr auto OptionTable = std::to_array<Option>({
     {"--resume", "", "", Takes::Nothing, Listed::Screen, Offers::NextOption,
      "go on with the turn kept from before without asking",
      SetOneOf<&CommandLine::resume, &CommandLine::fresh>},
+    {"--contrast", "", "", Takes::Nothing, Listed::Screen, Offers::NextOption,
+     "high contrast: every text at least 4.5:1 against its\n"
+     "background, the screen's layout and colours' meaning kept",
+     Set<&CommandLine::contrast>},
+    {"--theme-colours", "", "", Takes::Nothing, Listed::Screen, Offers::NextOption,
+     "the terminal's own 16 colours (its theme), where it has 256\n"
+     "and kemi would show the PC's own",
+     Set<&CommandLine::themeColours>},
     {"--charts", "[CODE]", "", Takes::Words, Listed::Screen, Offers::WeaponCodes,
      "print the weapon charts (or the one for CODE) and exit", Ask, Question::Charts, "a weapon code"},
     {"--schedule", "SPEEDS", "", Takes::Words, Listed::Answer, Offers::NextOption,

@@ -37,6 +37,8 @@ struct CommandLine {
     std::optional<std::uint64_t> seed;
     bool quiet = false;
     bool utf8 = false;
+    bool contrast = false;      // --contrast: the high-contrast colours
+    bool themeColours = false;  // --theme-colours: the terminal's own 16 colours
     bool help = false;
     bool version = false;
     bool fresh = false;   // --new: start afresh, the kept turn set aside

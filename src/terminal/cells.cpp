@@ -12,7 +12,8 @@ CellLook LookOf(std::uint8_t attr, ColourMode mode) {
     const int fore = attr & 0x0F;
     const int back = (attr >> 4) & 0x0F;
     switch (mode) {
-        case ColourMode::Colour16: return CellLook{CursesColour(fore), CursesColour(back), false, false};
+        case ColourMode::Colour256:
+        case ColourMode::Colour16: return CellLook{TerminalColour(fore, mode), TerminalColour(back, mode), false, false};
         case ColourMode::Colour8:
             return CellLook{CursesColour(fore & 7), CursesColour(back & 7), fore >= 8, false};
         case ColourMode::Mono: {

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "screen/contrast.h"
+
 namespace kemi::terminal {
 
 // For each CP437 byte, a printable ASCII character that resembles its glyph.
@@ -47,9 +49,10 @@ constexpr char LineDrawingOf(std::uint8_t byte) {
 
 // What the terminal can show of colours.
 enum class ColourMode {
-    Colour16,  // 16 colours or more: every PC colour as itself
-    Colour8,   // 8 colours: a bright foreground drawn bold, a bright background dark
-    Mono,      // no colours: a light background in reverse video, bright text bold
+    Colour256,  // 256 colours: every PC colour as its VGA value, from the palette's fixed part
+    Colour16,   // 16 colours or more: every PC colour as the terminal's own (its theme's)
+    Colour8,    // 8 colours: a bright foreground drawn bold, a bright background dark
+    Mono,       // no colours: a light background in reverse video, bright text bold
 };
 
 // A cell's colours as the terminal draws them. fore/back are curses colour
@@ -67,6 +70,48 @@ struct CellLook {
 constexpr int CursesColour(int pc) {
     constexpr std::array<int, 8> dark = {0, 4, 2, 6, 1, 5, 3, 7};
     return dark[pc & 7] + (pc & 8);
+}
+
+// The index in a 256-colour palette whose colour is nearest rgb (0xRRGGBB),
+// among the fixed colours (16 to 255: the 6 x 6 x 6 cube, then 24 greys),
+// which no theme of the terminal changes, unlike its first 16.
+constexpr int Nearest256(std::uint32_t rgb) {
+    const int r = static_cast<int>(rgb >> 16 & 0xFF), g = static_cast<int>(rgb >> 8 & 0xFF),
+              b = static_cast<int>(rgb & 0xFF);
+    const auto level = [](int step) { return step == 0 ? 0 : 55 + 40 * step; };
+    int best = 16, bestDistance = -1;
+    for (int index = 16; index < 256; ++index) {
+        int cr, cg, cb;
+        if (index < 232) {
+            cr = level((index - 16) / 36);
+            cg = level((index - 16) / 6 % 6);
+            cb = level((index - 16) % 6);
+        } else {
+            cr = cg = cb = 8 + 10 * (index - 232);
+        }
+        const int distance = (r - cr) * (r - cr) + (g - cg) * (g - cg) + (b - cb) * (b - cb);
+        if (bestDistance < 0 || distance < bestDistance) {
+            best = index;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+// The 16 PC colours in a 256-colour palette: the fixed colours nearest
+// their VGA values.
+inline constexpr std::array<int, 16> Vga256 = [] {
+    std::array<int, 16> indices{};
+    for (int pc = 0; pc < 16; ++pc) indices[pc] = Nearest256(screen::PcColourRgb[pc]);
+    return indices;
+}();
+
+// The terminal's colour number for PC colour 0..15 in the mode (colours
+// only; in Colour8 the dark half).
+constexpr int TerminalColour(int pc, ColourMode mode) {
+    if (mode == ColourMode::Colour256) return Vga256[pc & 15];
+    if (mode == ColourMode::Colour8) return CursesColour(pc & 7);
+    return CursesColour(pc);
 }
 
 // The look of a PC attribute (back * 16 + fore) in the given mode.

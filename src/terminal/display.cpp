@@ -15,6 +15,7 @@
 #include <curses.h>
 #include <term.h>
 
+#include "screen/contrast.h"
 #include "screen/cp437.h"
 #include "screen/frame_diff.h"
 
@@ -34,8 +35,9 @@ constexpr mmask_t MouseEvents = BUTTON1_PRESSED | BUTTON3_PRESSED | BUTTON4_PRES
 
 // ---- Set-up ------------------------------------------------------------------
 
-TerminalDisplay::TerminalDisplay(std::FILE* in, std::FILE* out, const char* termType, bool utf8)
-    : out_(out), utf8_(utf8) {
+TerminalDisplay::TerminalDisplay(std::FILE* in, std::FILE* out, const char* termType, bool utf8,
+                                 ColourChoice colours)
+    : out_(out), utf8_(utf8), colourChoice_(colours) {
     SCREEN* curses = newterm(termType, out, in);
     if (curses == nullptr) throw TerminalError("curses cannot drive this terminal");
     curses_ = curses;
@@ -65,7 +67,9 @@ void TerminalDisplay::SetUpColours() {
     colourMode_ = ColourMode::Mono;
     if (has_colors() && start_color() == OK) {
         use_default_colors();  // beside the 80 x 25 screen: the terminal's own
-        if (COLORS >= 16 && COLOR_PAIRS >= 256) {
+        if (COLORS >= 256 && COLOR_PAIRS >= 256 && !colourChoice_.themeColours) {
+            colourMode_ = ColourMode::Colour256;
+        } else if (COLORS >= 16 && COLOR_PAIRS >= 256) {
             colourMode_ = ColourMode::Colour16;
         } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
             colourMode_ = ColourMode::Colour8;
@@ -75,7 +79,9 @@ void TerminalDisplay::SetUpColours() {
     pairOfLook_.fill(-1);
     nextPair_ = 1;
     for (int attr = 0; attr < 256; ++attr) {
-        const CellLook look = LookOf(static_cast<std::uint8_t>(attr), colourMode_);
+        const auto pc = static_cast<std::uint8_t>(attr);
+        shownAttr_[attr] = colourChoice_.highContrast && colourMode_ != ColourMode::Mono ? screen::HighContrast(pc) : pc;
+        const CellLook look = LookOf(shownAttr_[attr], colourMode_);
         cellAttrs_[attr] = (look.bold ? A_BOLD : A_NORMAL) | (look.reverse ? A_REVERSE : A_NORMAL);
         if (colourMode_ == ColourMode::Mono) cellPairs_[attr] = 0;
     }
@@ -87,8 +93,12 @@ void TerminalDisplay::SetUpColours() {
 short TerminalDisplay::PairOf(std::uint8_t attr) {
     short& pair = cellPairs_[attr];
     if (pair >= 0) return pair;
-    const CellLook look = LookOf(attr, colourMode_);
-    short& shared = pairOfLook_[look.back * 16 + look.fore];
+    const std::uint8_t shown = shownAttr_[attr];
+    const CellLook look = LookOf(shown, colourMode_);
+    // Attributes that look the same share a pair (with 8 colours, a bright
+    // colour and its dark half).
+    const int dark = colourMode_ == ColourMode::Colour8 ? 0x77 : 0xFF;
+    short& shared = pairOfLook_[shown & dark];
     if (shared < 0) {
         shared = 0;
         if (nextPair_ < COLOR_PAIRS && init_pair(static_cast<short>(nextPair_), static_cast<short>(look.fore),
@@ -177,15 +187,17 @@ void TerminalDisplay::DrawRow(int row, int firstCol, int lastCol) {
 
 void TerminalDisplay::ShowCursor() {
     const int shape = latestCursor_.shape == CursorShape::Hidden ? 0 : 1;
+    leaveok(stdscr, FALSE);
     if (shape == 0) {
-        // The hidden cursor may stay wherever the last change left it.
-        leaveok(stdscr, TRUE);
+        // The hidden cursor waits at the top left: where it stands when the
+        // window is resized, terminals that keep the cursor's line in sight
+        // would scroll the lines above it (the shell's) away.
+        wmove(stdscr, 0, 0);
         if (cursesCursor_ != 0) curs_set(0);
         cursesCursor_ = 0;
         wrefresh(stdscr);
         return;
     }
-    leaveok(stdscr, FALSE);
     wmove(stdscr, latestCursor_.row - 1, latestCursor_.col - 1);
     wrefresh(stdscr);
     if (cursesCursor_ != shape && curs_set(shape) == ERR) curs_set(1);
@@ -202,7 +214,7 @@ void TerminalDisplay::RenderTooSmall() {
     const int width = std::min(static_cast<int>(message.size()), std::max(COLS, 0));
     werase(stdscr);
     if (LINES > 0 && width > 0) mvwaddnstr(stdscr, LINES / 2, (COLS - width) / 2, message.c_str(), width);
-    leaveok(stdscr, TRUE);
+    wmove(stdscr, 0, 0);  // as for any hidden cursor
     if (cursesCursor_ != 0) curs_set(0);
     cursesCursor_ = 0;
     wrefresh(stdscr);
@@ -254,7 +266,15 @@ void TerminalDisplay::Reenter() {
 std::string TerminalDisplay::TerminalString(const char* capability) const {
     const char* value = tigetstr(capability);
     if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
-    return value;
+    // Without the padding a slow terminal asks for ("$<50>"): written by
+    // hand, not through curses, it would show as text.
+    std::string text = value;
+    for (std::size_t at = text.find("$<"); at != std::string::npos; at = text.find("$<", at)) {
+        const std::size_t end = text.find('>', at);
+        if (end == std::string::npos) break;
+        text.erase(at, end - at + 1);
+    }
+    return text;
 }
 
 std::string TerminalDisplay::ResetBytes() const {
@@ -268,18 +288,23 @@ void TerminalDisplay::WriteFarewell(const std::string& cp437Text, int fore, int 
     const std::string text = ForTerminal(cp437Text);
     const std::string setaf = TerminalString("setaf");
     const std::string setab = TerminalString("setab");
-    const int colours = tigetnum("colors");
-    const bool coloured = !(fore == 7 && back == 0) && colours >= 8 && !setaf.empty() && !setab.empty();
+    const std::uint8_t shown = shownAttr_[(back & 15) * 16 + (fore & 15)];
+    fore = shown & 15;
+    back = shown >> 4;
+    const bool coloured =
+        !(fore == 7 && back == 0) && colourMode_ != ColourMode::Mono && !setaf.empty() && !setab.empty();
     std::string line;
+    // Without an alternate screen the program's last screen is still there:
+    // the farewell goes on a cleared one.
+    if (TerminalString("smcup").empty()) line += TerminalString("clear");
     if (coloured) {
-        const bool sixteen = colours >= 16;
-        if (!sixteen && fore >= 8) line += TerminalString("bold");
-        const auto colour = [](const std::string& capability, int pc) {
-            const char* sequence = tiparm(capability.c_str(), CursesColour(pc));
+        if (colourMode_ == ColourMode::Colour8 && fore >= 8) line += TerminalString("bold");
+        const auto colour = [this](const std::string& capability, int pc) {
+            const char* sequence = tiparm(capability.c_str(), TerminalColour(pc, colourMode_));
             return std::string(sequence != nullptr ? sequence : "");
         };
-        line += colour(setaf, sixteen ? fore : fore & 7);
-        line += colour(setab, sixteen ? back : back & 7);
+        line += colour(setaf, fore);
+        line += colour(setab, back);
         line += text;
         line += TerminalString("sgr0");
     } else {

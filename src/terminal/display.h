@@ -20,6 +20,15 @@ struct TerminalError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// How the PC colours are shown.
+struct ColourChoice {
+    // The terminal's own 16 colours (its theme) even where it has 256, in
+    // which the VGA values are shown otherwise.
+    bool themeColours = false;
+    // Every attribute through the high-contrast map (screen/contrast.h).
+    bool highContrast = false;
+};
+
 class TerminalDisplay {
 public:
     // curses on the terminal: raw modes, the alternate screen, colours, the
@@ -27,7 +36,7 @@ public:
     // can be drawn as themselves; otherwise the boxes in the terminal's
     // line-drawing set and ASCII look-alikes. Throws TerminalError (nothing
     // changed then).
-    TerminalDisplay(std::FILE* in, std::FILE* out, const char* termType, bool utf8);
+    TerminalDisplay(std::FILE* in, std::FILE* out, const char* termType, bool utf8, ColourChoice colours = {});
     ~TerminalDisplay();
     TerminalDisplay(const TerminalDisplay&) = delete;
     TerminalDisplay& operator=(const TerminalDisplay&) = delete;
@@ -55,7 +64,8 @@ public:
     std::string ResetBytes() const;
     // After Leave: writes text on the person's own terminal in the PC
     // colours fore on back where it has colours (plain for 7 on 0), then
-    // two line ends.
+    // two line ends; on a cleared screen where the terminal has no
+    // alternate screen (the program's last screen is still on it).
     void WriteFarewell(const std::string& cp437Text, int fore, int back);
     // CP437 text as this terminal can show it outside the screen (UTF-8, or
     // ASCII look-alikes); line ends stay line ends.
@@ -76,6 +86,8 @@ private:
     std::FILE* out_;
     void* curses_ = nullptr;  // curses' SCREEN, kept out of this header
     bool utf8_;
+    ColourChoice colourChoice_;
+    std::array<std::uint8_t, 256> shownAttr_{};  // per attribute: the one shown (high contrast or itself)
     ColourMode colourMode_ = ColourMode::Mono;
     std::array<wchar_t, 256> glyphs_{};     // per CP437 byte
     std::array<unsigned, 256> glyphAttrs_{};  // per CP437 byte: the line-drawing set

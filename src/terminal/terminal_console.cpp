@@ -61,7 +61,7 @@ TerminalConsole::TerminalConsole(Setup setup)
     // the default action.
     if (ownSignals_ && !signals::Install()) throw TerminalError("cannot set up signal handling");
     try {
-        display_ = std::make_unique<TerminalDisplay>(setup.in, setup.out, setup.termType, utf8);
+        display_ = std::make_unique<TerminalDisplay>(setup.in, setup.out, setup.termType, utf8, setup.colours);
         input_ = std::make_unique<TerminalInput>(inFd_);
     } catch (...) {
         if (ownSignals_) signals::Remove();
@@ -240,9 +240,10 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libncursesw.
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
 
-std::unique_ptr<TerminalConsole> OpenTerminal(bool quiet, bool utf8) {
+std::unique_ptr<TerminalConsole> OpenTerminal(bool quiet, bool utf8, ColourChoice colours) {
     TerminalConsole::Setup setup;
     setup.utf8 = utf8;
+    setup.colours = colours;
     setup.sound = OpenSoundDevice(quiet);
     return std::make_unique<TerminalConsole>(std::move(setup));
 }

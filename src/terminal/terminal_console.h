@@ -40,6 +40,7 @@ public:
         std::unique_ptr<SoundDevice> sound;  // nullptr: silent
         // UTF-8 whatever the locale says; otherwise as the locale says.
         bool utf8 = false;
+        ColourChoice colours;
     };
 
     // Takes over the terminal: the locale (UTF-8 or not), curses in raw mode
@@ -122,7 +123,7 @@ std::string AsciiLookAlikeText(std::string_view utf8);
 
 // The console on the process's own terminal (standard input and output),
 // with the sound device (silent when quiet), in UTF-8 where the locale says
-// so or utf8 asks for it. Throws TerminalError.
-std::unique_ptr<TerminalConsole> OpenTerminal(bool quiet, bool utf8);
+// so or utf8 asks for it, in the colours chosen. Throws TerminalError.
+std::unique_ptr<TerminalConsole> OpenTerminal(bool quiet, bool utf8, ColourChoice colours = {});
 
 }  // namespace kemi::terminal

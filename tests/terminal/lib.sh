@@ -43,11 +43,16 @@
 #
 # Looking:
 #   screen_text                  the window as text (UTF-8), one line per row
-#   screen_colours               the same with SGR colour sequences (-e)
+#   screen_colours               the same with SGR colour sequences (-e), the
+#                                PC colours in their 16-colour codes however
+#                                they were sent (see sent_colours)
+#   sent_colours                 the same as the terminal got them: in 256
+#                                colours the VGA values' indices, 38;5;N
 #   row_text N                   row N (1..25) as text
 #   char_at ROW COL              the character in one cell (1-based)
-#   cell_colours ROW COL         the colours of one cell as the SGR numbers of
+#   cell_colours ROW COL [sent]  the colours of one cell as the SGR numbers of
 #                                its foreground and background, e.g. "96 43"
+#                                (with sent: as sent, e.g. "38;5;87 48;5;130")
 #   sgr_codes                    every SGR parameter used on the screen, one a
 #                                line, e.g. 37 and 40 on a monochrome screen
 #   chart_marks ROW              the numbers 1 to 32 whose cell of the chart is
@@ -120,6 +125,17 @@ cleanup() {
     rm -rf "$T_DIR"
 }
 trap cleanup EXIT
+
+# The PC colours 0 to 15: their indices in a 256-colour palette (the VGA
+# values) and their 16-colour codes (the PC's blue is 1, the terminal's 4).
+VGA_INDICES=(16 19 34 37 124 127 130 248 240 63 83 87 203 207 227 231)
+TERMINAL_COLOURS=(0 4 2 6 1 5 3 7 8 12 10 14 9 13 11 15)
+for pc in $(seq 0 15); do
+    c=${TERMINAL_COLOURS[pc]}
+    if [ "$c" -lt 8 ]; then fg=$((30 + c)) bg=$((40 + c)); else fg=$((90 + c - 8)) bg=$((100 + c - 8)); fi
+    printf 's/\x1b\\[38;5;%sm/\x1b[%sm/g\ns/\x1b\\[48;5;%sm/\x1b[%sm/g\n' \
+        "${VGA_INDICES[pc]}" "$fg" "${VGA_INDICES[pc]}" "$bg"
+done >"$T_DIR/vga.sed"
 
 # The wrapper: writes "stty.before", runs the command (its pid in "pid"),
 # then writes "stty" and, last, "status", and keeps the window open.
@@ -219,7 +235,12 @@ send_signal() { kill -s "$1" "$(program_pid)"; }
 resize() { tm resize-window -t "$T_SESSION" -x "$1" -y "$2"; }
 
 screen_text() { tm capture-pane -p -t "$T_SESSION"; }
-screen_colours() { tm capture-pane -p -e -t "$T_SESSION"; }
+# The colours as sent (tmux's terminal has 256 colours: kemi sends the PC
+# colours as the VGA values' indices, 38;5;N and 48;5;N).
+sent_colours() { tm capture-pane -p -e "$@" -t "$T_SESSION"; }
+# The same with each of those indices written as the 16-colour code of its
+# PC colour, so that a test reads PC colours however they were sent.
+screen_colours() { sent_colours "$@" | sed -f "$T_DIR/vga.sed"; }
 row_text() { screen_text | sed -n "${1}p"; }
 char_at() {
     local LC_ALL=C.UTF-8 line
@@ -274,8 +295,10 @@ wait_for_chart() {
 # The colours in force at ROW COL: the SGR sequences of rows 1 to ROW are
 # followed from the top, as the colours carry over from one row to the next.
 cell_colours() {
-    local LC_ALL=C.UTF-8 fore=39 back=49 row=0 col i line text params code
+    local LC_ALL=C.UTF-8 fore=39 back=49 row=0 col i j line text params code
     local -a pieces codes
+    local source=screen_colours
+    [ "${3:-}" = sent ] && source=sent_colours
     while IFS= read -r line; do
         row=$((row + 1))
         col=0
@@ -289,11 +312,18 @@ cell_colours() {
                 params=${params%%m*}
                 text=${text#*m}
                 IFS=';' read -r -a codes <<<"$params"
-                for code in "${codes[@]:-0}"; do
+                [ ${#codes[@]} -gt 0 ] || codes=(0)
+                for ((j = 0; j < ${#codes[@]}; ++j)); do
+                    code=${codes[j]}
                     case "$code" in
                     0) fore=39 back=49 ;;
                     3[0-7] | 39 | 9[0-7]) fore=$code ;;
                     4[0-7] | 49 | 10[0-7]) back=$code ;;
+                    38 | 48)
+                        # 38;5;N or 48;5;N: a colour of the 256.
+                        if [ "$code" = 38 ]; then fore="38;5;${codes[j + 2]}"; else back="48;5;${codes[j + 2]}"; fi
+                        j=$((j + 2))
+                        ;;
                     esac
                 done
             fi
@@ -304,7 +334,7 @@ cell_colours() {
             col=$((col + ${#text}))
         done
         [ "$row" = "$1" ] && break
-    done < <(tm capture-pane -p -e -N -t "$T_SESSION")
+    done < <("$source" -N)
     echo "$fore $back"
 }
 
@@ -314,7 +344,7 @@ sgr_codes() {
 
 # The editor's cursor glyphs (CP437 8 and 10) blink; anything else that
 # changes is a change of the screen.
-screen_image() { tm capture-pane -p -e -N -t "$T_SESSION" | sed 's/[◘◙]/*/g'; }
+screen_image() { screen_colours -N | sed 's/[◘◙]/*/g'; }
 
 # The same image for 250 ms: longer than a blink of the answer line's
 # cursor, which turns every 125 ms.

@@ -15,7 +15,7 @@ row_text 2 | grep -qF "│  P1  Phaser 1  │  DI   Disruptor    │" || fail "n
 wait_for_text "Sample:  At range 10 firing 2 P1's, a P2 and 4 disruptors:  10 2P1 P2 4 DI"
 assert_colours 17 18 "96 41" "the fire order prompt"
 type_text "10 2P1 P2 4 DI"
-wait_for_row 20 "│               10 2P1 P2 4 DI "
+wait_for_row 20 "│               10 2P1 P2 4 DI"
 send_keys Enter
 
 wait_for_text "Press a key..."

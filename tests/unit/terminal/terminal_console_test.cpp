@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <pthread.h>
@@ -20,6 +21,7 @@
 
 #include "pty_harness.h"
 #include "screen/console.h"
+#include "screen/contrast.h"
 #include "screen/cp437.h"
 #include "screen/program_end.h"
 #include "terminal/cells.h"
@@ -44,7 +46,7 @@ constexpr CursorState Hidden{1, 1, CursorShape::Hidden};
 // unless utf8 is false (then as the locale says).
 struct OnPty {
     explicit OnPty(const char* termType = "xterm-256color", int rows = 25, int cols = 80,
-                   bool handleSignals = false, bool utf8 = true)
+                   bool handleSignals = false, bool utf8 = true, terminal::ColourChoice colours = {})
         : pty(rows, cols, true) {
         TerminalConsole::Setup setup;
         setup.in = pty.In();
@@ -52,6 +54,7 @@ struct OnPty {
         setup.termType = termType;
         setup.handleSignals = handleSignals;
         setup.utf8 = utf8;
+        setup.colours = colours;
         console = std::make_unique<TerminalConsole>(std::move(setup));
     }
     // What the console wrote since the last call.
@@ -257,7 +260,8 @@ TEST(TerminalConsoleTest, OnlyChangedCellsAreSent) {
     t.console->Show(screen, Hidden);
     const std::string one = t.Output();
     EXPECT_NE(one.find('Q'), std::string::npos);
-    EXPECT_LT(one.size(), 40u) << one;
+    // One cell: its place, its colours (from the 256), the hidden cursor home.
+    EXPECT_LT(one.size(), 60u) << one;
 }
 
 TEST(TerminalConsoleTest, CursorIsPlacedAndShaped) {
@@ -273,25 +277,35 @@ TEST(TerminalConsoleTest, CursorIsPlacedAndShaped) {
 
 struct ColourCase {
     const char* term;
+    terminal::ColourChoice colours;
     ColourMode mode;
     std::uint8_t attr;
     std::vector<std::string> sequences;
 };
 
 TEST(TerminalConsoleTest, PcColoursBecomeTheTerminalsColours) {
+    const terminal::ColourChoice vga{}, theme{true, false}, contrast{false, true};
     const std::vector<ColourCase> cases = {
-        // Yellow on blue: PC 14 on 1, curses 11 on 4.
-        {"xterm-256color", ColourMode::Colour16, 0x1E, {"\x1b[93m", "\x1b[44m"}},
-        // Red on light grey: PC 4 on 7, curses 1 on 7.
-        {"xterm-256color", ColourMode::Colour16, 0x74, {"\x1b[31m", "\x1b[47m"}},
+        // 256 colours: the VGA values' indices. Yellow on blue: PC 14 on 1,
+        // FFFF55 on 0000AA.
+        {"xterm-256color", vga, ColourMode::Colour256, 0x1E, {"\x1b[38;5;227m", "\x1b[48;5;19m"}},
+        // Red on light grey: AA0000 on AAAAAA (the grey of the greys' ramp).
+        {"xterm-256color", vga, ColourMode::Colour256, 0x74, {"\x1b[38;5;124m", "\x1b[48;5;248m"}},
+        // The terminal's own 16: PC 14 on 1 is curses 11 on 4.
+        {"xterm-256color", theme, ColourMode::Colour16, 0x1E, {"\x1b[93m", "\x1b[44m"}},
+        {"xterm-256color", theme, ColourMode::Colour16, 0x74, {"\x1b[31m", "\x1b[47m"}},
+        // High contrast: light blue on cyan (1.78:1) is shown as the map says.
+        {"xterm-256color", contrast, ColourMode::Colour256, 0x39,
+         {"\x1b[38;5;" + std::to_string(terminal::Vga256[screen::HighContrast(0x39) & 15]) + "m",
+          "\x1b[48;5;" + std::to_string(terminal::Vga256[screen::HighContrast(0x39) >> 4]) + "m"}},
         // Eight colours: a bright foreground bold, a bright background dark.
-        {"xterm", ColourMode::Colour8, 0x1E, {"\x1b[0;1m", "\x1b[33m", "\x1b[44m"}},
-        {"xterm", ColourMode::Colour8, 0xE1, {"\x1b[34m", "\x1b[43m"}},
+        {"xterm", vga, ColourMode::Colour8, 0x1E, {"\x1b[0;1m", "\x1b[33m", "\x1b[44m"}},
+        {"xterm", vga, ColourMode::Colour8, 0xE1, {"\x1b[34m", "\x1b[43m"}},
         // No colours: a light background in reverse video.
-        {"xterm-mono", ColourMode::Mono, 0x70, {"\x1b[7m"}},
+        {"xterm-mono", vga, ColourMode::Mono, 0x70, {"\x1b[7m"}},
     };
     for (const ColourCase& c : cases) {
-        OnPty t(c.term);
+        OnPty t(c.term, 25, 80, false, true, c.colours);
         EXPECT_EQ(t.console->Colours(), c.mode) << c.term;
         t.Output();
         t.console->Show(Filled('x', c.attr), Hidden);
@@ -300,6 +314,15 @@ TEST(TerminalConsoleTest, PcColoursBecomeTheTerminalsColours) {
             EXPECT_NE(out.find(sequence), std::string::npos)
                 << c.term << " attr " << int{c.attr} << ": no " << sequence.substr(1);
     }
+}
+
+TEST(TerminalConsoleTest, The16PcColoursIn256AreTheFixedColoursNearestTheirVgaValues) {
+    // 000000 0000AA 00AA00 00AAAA AA0000 AA00AA AA5500 AAAAAA, then 555555
+    // 5555FF 55FF55 55FFFF FF5555 FF55FF FFFF55 FFFFFF: AA is nearest the
+    // cube's 175 and 55 its 95, but AAAAAA and 555555 are nearer greys
+    // (168 and 88) of the ramp.
+    const std::array<int, 16> expected = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
+    EXPECT_EQ(terminal::Vga256, expected);
 }
 
 TEST(TerminalConsoleTest, ASmallTerminalAsksForALargerWindowUntilItIsLargeEnough) {
@@ -370,7 +393,23 @@ TEST(TerminalConsoleTest, FarewellIsInItsColoursOnlyWhereAsked) {
         t.console->Restore();
         t.Output();
         t.console->WriteFarewell("Live long and prosper.", 15, 1);
+        EXPECT_EQ(t.Output(), "\x1b[38;5;231m\x1b[48;5;19mLive long and prosper.\x1b(B\x1b[m\r\n\r\n");
+    }
+    {
+        OnPty t("xterm-256color", 25, 80, false, true, {true, false});
+        t.console->Restore();
+        t.Output();
+        t.console->WriteFarewell("Live long and prosper.", 15, 1);
         EXPECT_EQ(t.Output(), "\x1b[97m\x1b[44mLive long and prosper.\x1b(B\x1b[m\r\n\r\n");
+    }
+    {
+        // No alternate screen, so the program's last screen is still there:
+        // the farewell on a cleared one (and in bold for a bright colour).
+        OnPty t("linux");
+        t.console->Restore();
+        t.Output();
+        t.console->WriteFarewell("Live long and prosper.", 15, 1);
+        EXPECT_EQ(t.Output().find("\x1b[H\x1b[J\x1b[1m\x1b[37m\x1b[44mLive long and prosper."), 0u);
     }
     {
         OnPty t;
