@@ -64,13 +64,18 @@ monkey: build
 bench: build
 	$(BUILD)/kemi_bench $(BENCH_ARGS)
 
+# What the sanitized tests run: the program (the terminal tests drive it)
+# and the unit and program tests.
+SANITIZE_TARGETS ?= kemi kemi_tests kemi_terminal_tests
+
 # The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
 # but for the tests the sanitizers do not reach: those of what ships (label
 # release: they build and try the program as it ships) and the browser
-# tests (the web site is the same as for make test); and no benchmarks.
+# tests (the web site is the same as for make test); and it builds only
+# what those tests run.
 sanitize: deps-test
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKEMI_SANITIZE=ON -DKEMI_BENCH=OFF $(CMAKE_ARGS)
-	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target $(SANITIZE_TARGETS)
 	$(say_seed)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS) -LE 'release|browser'
