@@ -228,16 +228,26 @@ std::string OptionsHelp(Listed listed) {
     return text;
 }
 
+namespace {
+
+// Adds word to the list, after the separator unless the list is empty.
+// (Appended piece by piece: GCC 12 warns, wrongly, -Wrestrict at "" + string.)
+void AddWord(std::string& list, std::string_view separator, std::string_view word) {
+    if (!list.empty()) list += separator;
+    list += word;
+}
+
+}  // namespace
+
 std::string BashCompletion() {
     std::string options, numbers, codes, charts;
     for (const Option& option : OptionTable) {
         if (!IsOption(option.name)) continue;
-        options += (options.empty() ? "" : " ") + std::string(option.name);
-        if (option.offers == Offers::Nothing) numbers += (numbers.empty() ? "" : " | ") + std::string(option.name);
-        if (option.offers == Offers::WeaponCodes) charts += (charts.empty() ? "" : " | ") + std::string(option.name);
+        AddWord(options, " ", option.name);
+        if (option.offers == Offers::Nothing) AddWord(numbers, " | ", option.name);
+        if (option.offers == Offers::WeaponCodes) AddWord(charts, " | ", option.name);
     }
-    for (const combat::WeaponChart& chart : combat::WeaponTable)
-        codes += (codes.empty() ? "" : " ") + std::string(chart.code);
+    for (const combat::WeaponChart& chart : combat::WeaponTable) AddWord(codes, " ", chart.code);
     std::string script =
         "# bash completion for kemi: its options, the colour argument " + std::string(ColourOption().name) +
         ", and the\n"

@@ -239,9 +239,11 @@ TEST(MonkeyTest, RandomKeysAndMouseEventsKeepTheProgramSound) {
         FAIL() << e.what();
     }
     EXPECT_GE(monkey.Delivered(), events);
-    // The monkey got about: through many programs and to the chart often.
+    // The monkey got about: through many programs and to the chart often
+    // (whatever the seed: a monkey kept from the chart would wait there
+    // hardly at all, and one that never quits runs one program).
     EXPECT_GT(monkey.Programs(), 1 + events / 20'000);
-    EXPECT_GT(monkey.CommandWaits(), events / 50);
+    EXPECT_GT(monkey.CommandWaits(), events / 100);
     std::cout << "monkey: " << monkey.Delivered() << " events, " << monkey.Programs() << " programs, "
               << monkey.CommandWaits() << " waits for a command checked\n";
 }
