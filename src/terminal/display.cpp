@@ -5,6 +5,7 @@
 #include "terminal/display.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cwchar>
 #include <string>
 #include <sys/ioctl.h>
@@ -38,6 +39,10 @@ constexpr mmask_t MouseEvents = BUTTON1_PRESSED | BUTTON3_PRESSED | BUTTON4_PRES
 TerminalDisplay::TerminalDisplay(std::FILE* in, std::FILE* out, const char* termType, bool utf8,
                                  ColourChoice colours)
     : out_(out), utf8_(utf8), colourChoice_(colours) {
+    // kemi reads the mouse from the terminal's own reports; curses would
+    // otherwise connect the Linux console to the GPM daemon, whose events
+    // kemi never reads (and whose library leaks at the connection).
+    setenv("NCURSES_GPM_TERMS", "", 1);
     SCREEN* curses = newterm(termType, out, in);
     if (curses == nullptr) throw TerminalError("curses cannot drive this terminal");
     curses_ = curses;
