@@ -145,7 +145,13 @@ void KeptTurnFile::Read() {
 // file stays as it is.
 void KeptTurnFile::MoveAside() {
     for (int n = 1; n <= 100; ++n) {
-        const fs::path aside = folder_ / (std::string(TurnName) + ".bad" + (n == 1 ? "" : "." + std::to_string(n)));
+        // Put together piece by piece: GCC 12 warns, wrongly, -Wrestrict at "." + string.
+        std::string name = std::string(TurnName) + ".bad";
+        if (n > 1) {
+            name += '.';
+            name += std::to_string(n);
+        }
+        const fs::path aside = folder_ / name;
         if (Exists(aside)) continue;
         if (rename(TurnPath().c_str(), aside.c_str()) == 0) {
             notices_.push_back(UnreadableNotice);
