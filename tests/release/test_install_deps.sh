@@ -45,11 +45,13 @@ echo "sudo $*" >>"$FAKE_LOG"
 if [ "$FAKE_SUDO" = password ]; then echo "sudo: a password is required" >&2; exit 1; fi
 [ "$1" = -n ] && shift
 exec "$@"'
-fake node ':'
+# Says the version FAKE_NODE gives (Debian 12's by default).
+fake node '[ "$1" = --version ] && echo "${FAKE_NODE:-v18.20.4}"'
 fake npm ':'
 
 # mode|missing packages|uid|sudo (none, works, password)|apt-get's status|
-#   expected status|expected calls (";" between)|expected on stderr
+#   expected status|expected calls (";" between)|expected on stderr|node's
+#   version (empty: Debian 12's)
 install='install -y -q --no-install-recommends'
 via_sudo='sudo -n env DEBIAN_FRONTEND=noninteractive apt-get'
 cases=(
@@ -60,14 +62,20 @@ cases=(
     "deb|file|0|none|0|0|apt-get update -q;apt-get $install file|"
     "test|tmux|1000|password|0|1|sudo -n true|install them with:  sudo apt-get update && sudo apt-get $install tmux"
     "test|lintian tmux|1000|none|0|1||install them with:  su -c 'apt-get update && apt-get $install tmux lintian'"
-    "test|(node)|0|none|0|0|apt-get update -q;apt-get $install nodejs|"
+    # The fake apt-get brings no node, so the check after it finds none.
+    "test|(node)|0|none|0|1|apt-get update -q;apt-get $install nodejs|need node 18 or newer"
     "run|make|0|none|100|1|apt-get update -q|apt-get could not install make"
     "||0|none|0|2||usage: scripts/install-deps"
     "all||0|none|0|2||usage: scripts/install-deps"
+    "test||0|none|0|1||need node 18 or newer|v16.20.2"
+    "web||0|none|0|1||Debian 12's own nodejs|v12.22.9"
+    "test||0|none|0|0|||v22.1.0"
+    "run||0|none|0|0|||v16.20.2"
+    "test|tmux|0|none|0|1|apt-get update -q;apt-get $install tmux|need node 18 or newer|v16.20.2"
 )
 
 for c in "${cases[@]}"; do
-    IFS='|' read -r mode missing uid sudo apt_status status calls message <<<"$c"
+    IFS='|' read -r mode missing uid sudo apt_status status calls message node <<<"$c"
     rm -f "$log"
     [ "$sudo" = none ] && mv "$bin/sudo" "$work/sudo"
     if [ "$missing" = "(node)" ]; then
@@ -75,12 +83,12 @@ for c in "${cases[@]}"; do
         missing=
     fi
     # shellcheck disable=SC2086
-    PATH=$bin FAKE_MISSING=$missing FAKE_UID=$uid FAKE_SUDO=$sudo FAKE_LOG=$log \
+    PATH=$bin FAKE_NODE=$node FAKE_MISSING=$missing FAKE_UID=$uid FAKE_SUDO=$sudo FAKE_LOG=$log \
         FAKE_APT_STATUS=$apt_status "$BASH" "$script" $mode >"$work/out" 2>"$work/err"
     got=$?
     [ -f "$work/sudo" ] && mv "$work/sudo" "$bin/sudo"
     [ -f "$work/node" ] && mv "$work/node" "$bin/node"
-    what="install-deps ${mode:-(no mode)} with \"$missing\" missing, uid $uid, sudo $sudo"
+    what="install-deps ${mode:-(no mode)} with \"$missing\" missing, uid $uid, sudo $sudo, node ${node:-v18.20.4}"
     [ "$got" = "$status" ] || fail "$what: status $got, expected $status; stderr: $(cat "$work/err")"
     [ -s "$work/out" ] && fail "$what wrote to stdout: $(cat "$work/out")"
     [ "$(cat "$log" 2>/dev/null)" = "$(printf '%s' "$calls" | tr ';' '\n')" ] ||
