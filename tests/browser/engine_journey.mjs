@@ -1,13 +1,17 @@
 // One journey through the page by taps and typed keys, the same in every
 // browser engine: the title, speeds typed, a step by a tap on the legend,
-// a volley, and a reload that goes on with the turn. An engine's test gives
-// it a driver:
+// a volley whose tap focuses the answer field in its own handler, a reload
+// that goes on with the turn, and the Odds panel against `kemi --odds`.
+// An engine's test gives it a driver:
 //   goto(url), reload(), type(text), press('Enter'),
+//   click(selector) (the engine's own click on an element, which focuses a
+//   field as a person's does),
 //   evaluate(fn, ...args) (fn runs in the page; it may return a promise),
 //   errors() (the page's uncaught errors so far), screenshot(path).
 // Taps are touch pointer events sent from the page itself: WebDriver's touch
 // actions come to WebKitGTK as a mouse.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { createServer } from 'node:net';
 import { join } from 'node:path';
 
@@ -16,6 +20,7 @@ import { Root, Site } from './site.mjs';
 export { artefacts, skipWithout } from './site.mjs';
 
 const Timeout = 20_000;
+const Program = process.env.KEMI_PROGRAM || join(Root, 'build', 'kemi');
 
 export const nodeModule = (name, file) => join(Root, 'node_modules', name, file);
 
@@ -64,20 +69,69 @@ function shownWhenWaiting(text, timeoutMs) {
   });
 }
 
-// A finger's tap on a cell of the screen (1-based), as a touch screen sends it.
-function tapCell(col, row) {
-  const canvas = document.getElementById('screen');
-  const box = canvas.getBoundingClientRect();
-  const x = box.left + ((col - 0.5) * box.width) / 80;
-  const y = box.top + ((row - 0.5) * box.height) / 25;
-  const target = document.elementFromPoint(x, y) || canvas;
+// A finger's tap on an element of the page, as a touch screen sends it: the
+// press and the release, then the click a browser makes of a tap. It lands
+// at the element's centre, on a cell of it as on the 80 x 25 screen
+// (cell: [col, row], 1-based), or at a point of the page (at: {x, y}).
+// True when the tap lands on the element, else what it landed on.
+function tap(selector, { cell, at }) {
+  const element = document.querySelector(selector);
+  const box = element.getBoundingClientRect();
+  let { x, y } = at || { x: box.left + box.width / 2, y: box.top + box.height / 2 };
+  if (cell) {
+    x = box.left + ((cell[0] - 0.5) * box.width) / 80;
+    y = box.top + ((cell[1] - 0.5) * box.height) / 25;
+  }
+  const target = document.elementFromPoint(x, y) || element;
   const touch = {
     bubbles: true, cancelable: true, composed: true, pointerId: 2, pointerType: 'touch', isPrimary: true,
     clientX: x, clientY: y, width: 12, height: 12,
   };
+  // What runs while the finger's events are handled can tell (see noteFocus).
+  window.journeyTap = 'pointerdown';
   target.dispatchEvent(new PointerEvent('pointerdown', { ...touch, pressure: 0.5, buttons: 1 }));
+  window.journeyTap = 'pointerup';
   target.dispatchEvent(new PointerEvent('pointerup', { ...touch, pressure: 0, buttons: 0 }));
-  return target === canvas || canvas.contains(target) ? 'screen' : target.id || target.tagName;
+  window.journeyTap = 'click';
+  target.dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true, composed: true, clientX: x, clientY: y, detail: 1 }));
+  window.journeyTap = null;
+  return target === element || element.contains(target) || target.id || target.tagName;
+}
+
+// Notes every focus() and blur() made on the answer field from now on: the
+// event the page was handling (window.event) and the finger's event being
+// dispatched by tap(), if any.
+function noteFocus() {
+  window.journeyFocus = [];
+  for (const name of ['focus', 'blur']) {
+    const own = HTMLElement.prototype[name];
+    HTMLElement.prototype[name] = function (...args) {
+      if (this.id === 'answer') {
+        window.journeyFocus.push({ call: name, event: window.event ? window.event.type : null, tap: window.journeyTap || null });
+      }
+      return own.apply(this, args);
+    };
+  }
+}
+
+const focusNoted = () => window.journeyFocus.splice(0);
+const answerFocused = () => document.activeElement === document.getElementById('answer');
+
+// The Odds panel's figures, name -> value.
+function oddsFigures() {
+  const out = {};
+  const items = [...document.querySelectorAll('#odds-range dl > *')];
+  for (let i = 0; i + 1 < items.length; i += 2) out[items[i].textContent] = items[i + 1].textContent;
+  return out;
+}
+
+// Where on the page the Odds chart shows a range.
+function oddsRangeAt(range) {
+  const svg = document.querySelector('#odds-plot svg');
+  const box = svg.getBoundingClientRect();
+  const scale = box.width / svg.viewBox.baseVal.width;
+  const x = Number(svg.dataset.x0) + Number(svg.dataset.dx) * (range - Number(svg.dataset.from));
+  return { x: box.left + x * scale, y: box.top + box.height / 2 };
 }
 
 // ---- The journey -----------------------------------------------------------------
@@ -87,6 +141,28 @@ async function waitFor(driver, text) {
   assert.ok(shown.includes(text), `"${text}" never came on the screen:\n${shown}`);
   return shown.split('\n');
 }
+
+// Asks the page until fn says yes (within the time), and gives its answer.
+async function pageSays(driver, what, fn, ...args) {
+  const end = Date.now() + Timeout;
+  for (;;) {
+    const answer = await driver.evaluate(fn, ...args);
+    if (answer) return answer;
+    assert.ok(Date.now() < end, `the page never showed ${what}`);
+    await new Promise((done) => setTimeout(done, 50));
+  }
+}
+
+const percent = (chance) => {
+  const p = 100 * chance;
+  if (chance > 0 && p < 0.005) return '<0.01%';
+  if (chance < 1 && p >= 99.995) return '>99.99%';
+  return p.toFixed(2) + '%';
+};
+
+const tapCell = (driver, col, row) => driver.evaluate(tap, '#screen', { cell: [col, row] });
+const tapOn = async (driver, selector, at) =>
+  assert.equal(await driver.evaluate(tap, selector, { at }), true, `the tap lands on ${selector}`);
 
 const impulseOf = (lines) => lines[8].slice(1, 11);
 const markedSpeeds = (lines) => [...lines[10]].flatMap((ch, i) => (ch === '█' ? [(i + 1 - 13) / 2] : []));
@@ -114,14 +190,23 @@ export async function journey(driver, url, shotPath) {
   assert.deepEqual(markedSpeeds(lines), [10, 12, 15], 'the speeds typed are charted');
 
   // A step by a tap on the legend's "→".
-  assert.equal(await driver.evaluate(tapCell, 7, 2), 'screen', 'the tap lands on the screen');
+  assert.equal(await tapCell(driver, 7, 2), true, 'the tap lands on the screen');
   lines = await waitFor(driver, 'IMPULSE  2');
   assert.equal(impulseOf(lines), 'IMPULSE  2');
   if (shotPath) await driver.screenshot(shotPath);
 
   // A volley: the weapons page by a tap on "W = Weapons", the fire typed.
-  await driver.evaluate(tapCell, 70, 2);
+  // The tap focuses the hidden answer field inside its own handler (a
+  // tablet raises its keyboard only for a focus made there).
+  await driver.evaluate(noteFocus);
+  await tapCell(driver, 70, 2);
+  assert.equal(await driver.evaluate(answerFocused), true, 'the answer field has the focus after the tap');
   await waitFor(driver, 'Enter the range, and the weapons being fired.');
+  const focusCalls = (await driver.evaluate(focusNoted)).filter((call) => call.call === 'focus');
+  assert.ok(focusCalls.length >= 1, 'the tap focused the answer field');
+  assert.deepEqual(focusCalls.filter((call) => call.tap !== 'pointerup' || call.event !== 'pointerup'), [],
+    `every focus made while the tap's pointerup was handled: ${JSON.stringify(focusCalls)}`);
+  assert.equal(await driver.evaluate(answerFocused), true, 'the field keeps the focus for the question');
   await driver.type('10 2P1 P2 4 DI');
   await driver.press('Enter');
   lines = await waitFor(driver, 'TOTAL');
@@ -133,7 +218,41 @@ export async function journey(driver, url, shotPath) {
   await driver.reload();
   lines = await waitFor(driver, 'IMPULSE  2');
   assert.equal(lines.join('\n'), before, 'the same screen after the reload');
-  await driver.evaluate(tapCell, 7, 2);
+  await tapCell(driver, 7, 2);
+  lines = await waitFor(driver, 'IMPULSE  3');
+
+  // The Odds panel: opened by a tap on the key row's Odds key, the weapons
+  // typed, a range tapped on the chart: the figures of `kemi --odds`.
+  const screenBehind = lines.join('\n');
+  await tapOn(driver, '#odds-key');
+  assert.equal(await driver.evaluate(() => !document.getElementById('odds').hidden), true, 'the panel opens');
+  await driver.click('#odds-order');
+  await driver.type('2P1 P2 4 DI');
+  await pageSays(driver, 'the chart over ranges 0 to 30',
+    () => document.querySelectorAll('#odds-plot svg circle').length === 31);
+  const range = 9;
+  await tapOn(driver, '#odds-plot svg', await driver.evaluate(oddsRangeAt, range));
+  await pageSays(driver, `the figures of range ${range}`, () => document.querySelector('#odds-range dd') !== null);
+  const shown = await driver.evaluate(oddsFigures);
+  const odds = JSON.parse(execFileSync(Program, ['--odds', String(range), '2P1', 'P2', '4', 'DI', '--json'],
+    { encoding: 'utf8' }));
+  assert.equal(shown.Range, String(range));
+  assert.equal(shown['Expected damage'], odds.expected_damage.toFixed(2));
+  assert.equal(shown['Standard deviation'], odds.sd.toFixed(2));
+  assert.equal(shown['No damage'], percent(odds.no_damage));
+  const amounts = Object.keys(shown).filter((name) => name.startsWith('At least ')).map((name) => name.slice(9));
+  assert.ok(amounts.length > 0, JSON.stringify(shown));
+  for (const amount of amounts) {
+    assert.equal(shown[`At least ${amount}`], percent(odds.at_least[amount] ?? 0), `at least ${amount}`);
+  }
+  for (const entry of odds.entries) {
+    assert.equal(shown[`${entry.count} ${entry.code}`], `hits ${percent(entry.hit_chance)}, ` +
+      `${entry.expected_hits.toFixed(2)} expected, damage ${entry.expected_damage.toFixed(2)}`, entry.code);
+  }
+  // The typing stayed in the panel: the screen behind is as it was.
   await waitFor(driver, 'IMPULSE  3');
+  assert.equal(await driver.evaluate(screenText), screenBehind, 'the screen behind saw none of the typing');
+  await tapOn(driver, '#odds-close');
+  assert.equal(await driver.evaluate(() => document.getElementById('odds').hidden), true, 'the panel closes');
   assert.deepEqual(await driver.errors(), [], 'no error in the page');
 }

@@ -33,12 +33,13 @@ const bidi = {
   reload: () => page.reload(),
   type: (text) => page.keyboard.type(text),
   press: (key) => page.keyboard.press(key),
+  click: (selector) => page.click(selector),
   evaluate: (fn, ...args) => page.evaluate(fn, ...args),
   errors: async () => errors,
   screenshot: (path) => page.screenshot({ path }),
 };
 
-test('Firefox: the title, speeds typed, a step by a tap, a volley, and a reload that goes on', { timeout: 60_000 },
+test('Firefox: the title, speeds typed, a step by a tap, a volley, a reload that goes on, and the Odds panel', { timeout: 60_000 },
   async () => {
     await journey(bidi, site.url, join(artefacts(), 'firefox-main-screen.png'));
   });

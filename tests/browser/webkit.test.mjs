@@ -16,7 +16,7 @@ skipWithout([
   [Browser, "WebKitGTK's MiniBrowser (libwebkit2gtk-4.1-0)"],
   ['/usr/bin/Xvfb', "Debian's xvfb"],
 ]);
-const { Builder, Key } = await import(nodeModule('selenium-webdriver', 'index.js'));
+const { Builder, By, Key } = await import(nodeModule('selenium-webdriver', 'index.js'));
 
 let site;
 let processes = [];
@@ -93,6 +93,7 @@ const webdriver = {
   },
   type: (text) => driver.actions().sendKeys(text).perform(),
   press: (key) => driver.actions().sendKeys(keys[key]).perform(),
+  click: async (selector) => (await driver.findElement(By.css(selector))).click(),
   async evaluate(fn, ...args) {
     const answer = await driver.executeAsyncScript(`
       const done = arguments[arguments.length - 1];
@@ -105,7 +106,7 @@ const webdriver = {
   screenshot: async (path) => writeFileSync(path, Buffer.from(await driver.takeScreenshot(), 'base64')),
 };
 
-test('WebKit: the title, speeds typed, a step by a tap, a volley, and a reload that goes on', { timeout: 60_000 },
+test('WebKit: the title, speeds typed, a step by a tap, a volley, a reload that goes on, and the Odds panel', { timeout: 60_000 },
   async () => {
     await driver.manage().setTimeouts({ script: 30_000 });
     await journey(webdriver, site.url, join(artefacts(), 'webkit-main-screen.png'));
