@@ -15,7 +15,7 @@ import { execFileSync } from 'node:child_process';
 import { createServer } from 'node:net';
 import { join } from 'node:path';
 
-import { Root, Site } from './site.mjs';
+import { Root, Site, percent } from './site.mjs';
 
 export { artefacts, skipWithout } from './site.mjs';
 
@@ -152,13 +152,6 @@ async function pageSays(driver, what, fn, ...args) {
     await new Promise((done) => setTimeout(done, 50));
   }
 }
-
-const percent = (chance) => {
-  const p = 100 * chance;
-  if (chance > 0 && p < 0.005) return '<0.01%';
-  if (chance < 1 && p >= 99.995) return '>99.99%';
-  return p.toFixed(2) + '%';
-};
 
 const tapCell = (driver, col, row) => driver.evaluate(tap, '#screen', { cell: [col, row] });
 const tapOn = async (driver, selector, at) =>

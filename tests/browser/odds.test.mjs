@@ -8,6 +8,7 @@ import { join } from 'node:path';
 import { after, before, test as nodeTest } from 'node:test';
 
 import { Root, Timeout, idle, open, pastTitle, screenLines, start } from './lib.mjs';
+import { percent } from './site.mjs';
 
 const test = (name, body) => nodeTest(name, Timeout, body);
 const Program = process.env.KEMI_PROGRAM || join(Root, 'build', 'kemi');
@@ -15,13 +16,6 @@ const Program = process.env.KEMI_PROGRAM || join(Root, 'build', 'kemi');
 let site;
 before(async () => { site = await start(); });
 after(() => site.close());
-
-const percent = (chance) => {
-  const p = 100 * chance;
-  if (chance > 0 && p < 0.005) return '<0.01%';
-  if (chance < 1 && p >= 99.995) return '>99.99%';
-  return p.toFixed(2) + '%';
-};
 
 // The panel's figures as name -> value.
 async function figures(page) {

@@ -25,3 +25,12 @@ export function artefacts() {
   mkdirSync(dir, { recursive: true });
   return dir;
 }
+
+// A chance as the Odds panel shows it: two decimals, and the ends that
+// rounding would hide written as beyond them.
+export const percent = (chance) => {
+  const p = 100 * chance;
+  if (chance > 0 && p < 0.005) return '<0.01%';
+  if (chance < 1 && p >= 99.995) return '>99.99%';
+  return p.toFixed(2) + '%';
+};
