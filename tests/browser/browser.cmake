@@ -11,10 +11,8 @@ target_sources(kemi_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/browser/web_input_te
 target_link_libraries(kemi_tests PRIVATE kemi_web_rules)
 
 # The program on the scripted console, printing its screens for the parity test.
-file(GLOB KEMI_SCREENS_SUPPORT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
-add_executable(kemi_screens ${CMAKE_SOURCE_DIR}/tests/browser/screens.cpp ${KEMI_SCREENS_SUPPORT})
-target_include_directories(kemi_screens PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-target_link_libraries(kemi_screens PRIVATE kemi_web_rules)
+add_executable(kemi_screens ${CMAKE_SOURCE_DIR}/tests/browser/screens.cpp)
+target_link_libraries(kemi_screens PRIVATE kemi_test_support kemi_web_rules)
 target_compile_definitions(kemi_screens PRIVATE KEMI_DATA_DIR="${CMAKE_SOURCE_DIR}/data")
 
 # Each test file drives the built site (make web) in a browser of Debian's:
