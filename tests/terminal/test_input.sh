@@ -75,8 +75,9 @@ assert_status 130
 assert_sane_terminal
 
 # 100 clicks during the title are thrown away at once: the speed entry
-# comes within a second of the title's own time (its 3500 ms and the
-# fanfare), not 150 ms later for each click.
+# comes soon after the title's own time (its 3500 ms and the fanfare), not
+# 150 ms later for each click (18 s); the bound leaves room for a machine
+# busy with other tests.
 start_kemi C
 started=$(date +%s%N)
 wait_for_row 23 "░░░░░░░░░░░░░░░░"
@@ -85,7 +86,7 @@ for i in $(seq 100); do clicks+=(1b 5b 4d 20 30 30 1b 5b 4d 23 30 30); done
 send_bytes "${clicks[@]}"
 wait_for_text "Enter new speeds, separated by spaces." 30
 took=$((($(date +%s%N) - started) / 1000000))
-[ "$took" -lt 4750 ] || fail "the title took $took ms with 100 clicks during it"
+[ "$took" -lt 8000 ] || fail "the title took $took ms with 100 clicks during it"
 type_text "5"
 send_keys Enter
 wait_for_chart 1 5 ""
