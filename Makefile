@@ -8,6 +8,9 @@ DEB_BUILD  ?= build-deb
 WEB_BUILD  ?= build-web
 WEB_TREE   ?= $(WEB_BUILD)-tree
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+# Tests at once: most of them wait (on tmux, a browser, the title's hold)
+# far more than they compute, so ctest runs three a core.
+TEST_JOBS  ?= $(shell echo $$((3 * $(JOBS))))
 CMAKE_ARGS ?=
 ARGS       ?=
 PREFIX     ?=
@@ -53,7 +56,7 @@ run: configure-run
 
 test: build web node_modules/.package-lock.json
 	$(say_seed)
-	cd $(BUILD) && KEMI_WEB_SITE=$(abspath $(WEB_BUILD)) ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && KEMI_WEB_SITE=$(abspath $(WEB_BUILD)) ctest --output-on-failure -j $(TEST_JOBS)
 
 # The monkey test with a million random keys and mouse events (make test
 # runs it with 20 000).
@@ -78,15 +81,16 @@ sanitize: deps-test
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target $(SANITIZE_TARGETS)
 	$(say_seed)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-		ctest --output-on-failure -j $(JOBS) -LE 'release|browser'
+		ctest --output-on-failure -j $(TEST_JOBS) -LE 'release|browser'
 
 # The libFuzzer targets, built with clang, and nothing else.
 fuzz: deps-test
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEMI_FUZZ=ON -DKEMI_TESTS=OFF -DKEMI_BENCH=OFF $(CMAKE_ARGS)
 	cmake --build $(FUZZ_BUILD) --target kemi_fuzzers -j $(JOBS)
 
-# Each fuzz target: its regression inputs once, then FUZZ_SECONDS of
-# fuzzing; the targets side by side, one a core.
+# Each fuzz target: its regression inputs once, then FUZZ_SECONDS of a
+# core's fuzzing; the targets side by side, sharing the cores when they are
+# more.
 fuzz-run: fuzz
 	bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Runs every fuzz target built in BUILD_DIR, side by side, one a core (as
-# many at once as there are cores, or FUZZ_JOBS): for each target, first
-# each of its regression inputs once (fuzz/regressions/<target>/), then
-# fuzzing for SECONDS from its seed corpus (fuzz/corpus/<target>/, copied:
-# the committed seeds stay as they are). A crash, a leak or an input slower
+# Runs every fuzz target built in BUILD_DIR, all side by side on the cores
+# (nproc, or FUZZ_JOBS): for each target, first each of its regression
+# inputs once (fuzz/regressions/<target>/), then fuzzing from its seed
+# corpus (fuzz/corpus/<target>/, copied: the committed seeds stay as they
+# are) for SECONDS of a core. With more targets than cores they share them
+# and fuzz for longer, SECONDS x targets / cores, so that no core idles
+# while the last of them runs alone. A crash, a leak or an input slower
 # than 10 s fails the run and says how to reproduce it; its input is left in
 # BUILD_DIR/fuzz-crashes/.
 #
@@ -52,10 +54,10 @@ fuzz_one() {
     return
   fi
 
-  echo "== $target: fuzzing for ${seconds} s" >> "$out"
+  echo "== $target: fuzzing for ${wall} s" >> "$out"
   mkdir -p "$work/$target"
   cp "$here/corpus/$target"/* "$work/$target/"
-  if ! "$exe" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+  if ! "$exe" -max_total_time="$wall" -timeout=10 -print_final_stats=1 \
       -artifact_prefix="$crashes/$target-" "$work/$target" > "$work/$target.log" 2>&1; then
     {
       tail -n 60 "$work/$target.log"
@@ -72,15 +74,13 @@ fuzz_one() {
   echo 0 > "$work/$target.status"
 }
 
-echo "fuzz: ${#targets[@]} targets, $jobs at a time, ${seconds} s each"
-running=0
+wall=$seconds
+if [ "${#targets[@]}" -gt "$jobs" ]; then
+  wall=$(((seconds * ${#targets[@]} + jobs - 1) / jobs))
+fi
+echo "fuzz: ${#targets[@]} targets side by side on $jobs cores, ${seconds} s of a core each (${wall} s)"
 for target in "${targets[@]}"; do
-  if [ "$running" -ge "$jobs" ]; then
-    wait -n || true
-    running=$((running - 1))
-  fi
   fuzz_one "$target" &
-  running=$((running + 1))
 done
 wait
 
