@@ -25,7 +25,7 @@ endif
 export KEMI_MONKEY_SEED := $(MONKEY_SEED)
 say_seed = @echo "monkey seed $(MONKEY_SEED) (MONKEY_SEED=$(MONKEY_SEED) repeats it)"
 
-.PHONY: all build run test monkey bench sanitize fuzz fuzz-run install deb clean \
+.PHONY: all build run test monkey bench sanitize sanitize-build fuzz fuzz-run install deb clean \
         deps-run deps-deb deps-test configure-run configure-test \
         web web-serve bench-web deps-web
 
@@ -75,10 +75,12 @@ SANITIZE_TARGETS ?= kemi kemi_tests kemi_terminal_tests
 # but for the tests the sanitizers do not reach: those of what ships (label
 # release: they build and try the program as it ships) and the browser
 # tests (the web site is the same as for make test); and it builds only
-# what those tests run.
-sanitize: deps-test
+# what those tests run (make sanitize-build builds them alone).
+sanitize-build: deps-test
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKEMI_SANITIZE=ON -DKEMI_BENCH=OFF $(CMAKE_ARGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target $(SANITIZE_TARGETS)
+
+sanitize: sanitize-build
 	$(say_seed)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(TEST_JOBS) -LE 'release|browser'
