@@ -15,7 +15,7 @@ import { execFileSync } from 'node:child_process';
 import { createServer } from 'node:net';
 import { join } from 'node:path';
 
-import { Root, Site, percent } from './site.mjs';
+import { Root, Site, oddsFigures, oddsRangeAt, percent } from './site.mjs';
 
 export { artefacts, skipWithout } from './site.mjs';
 
@@ -116,23 +116,6 @@ function noteFocus() {
 
 const focusNoted = () => window.journeyFocus.splice(0);
 const answerFocused = () => document.activeElement === document.getElementById('answer');
-
-// The Odds panel's figures, name -> value.
-function oddsFigures() {
-  const out = {};
-  const items = [...document.querySelectorAll('#odds-range dl > *')];
-  for (let i = 0; i + 1 < items.length; i += 2) out[items[i].textContent] = items[i + 1].textContent;
-  return out;
-}
-
-// Where on the page the Odds chart shows a range.
-function oddsRangeAt(range) {
-  const svg = document.querySelector('#odds-plot svg');
-  const box = svg.getBoundingClientRect();
-  const scale = box.width / svg.viewBox.baseVal.width;
-  const x = Number(svg.dataset.x0) + Number(svg.dataset.dx) * (range - Number(svg.dataset.from));
-  return { x: box.left + x * scale, y: box.top + box.height / 2 };
-}
 
 // ---- The journey -----------------------------------------------------------------
 

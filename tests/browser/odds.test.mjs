@@ -8,7 +8,7 @@ import { join } from 'node:path';
 import { after, before, test as nodeTest } from 'node:test';
 
 import { Root, Timeout, idle, open, pastTitle, screenLines, start } from './lib.mjs';
-import { percent } from './site.mjs';
+import { oddsFigures, oddsRangeAt, percent } from './site.mjs';
 
 const test = (name, body) => nodeTest(name, Timeout, body);
 const Program = process.env.KEMI_PROGRAM || join(Root, 'build', 'kemi');
@@ -17,25 +17,9 @@ let site;
 before(async () => { site = await start(); });
 after(() => site.close());
 
-// The panel's figures as name -> value.
-async function figures(page) {
-  return page.evaluate(() => {
-    const out = {};
-    const items = [...document.querySelectorAll('#odds-range dl > *')];
-    for (let i = 0; i + 1 < items.length; i += 2) out[items[i].textContent] = items[i + 1].textContent;
-    return out;
-  });
-}
-
 // Taps the chart over a range, as a finger does.
 async function tapRange(page, range) {
-  const at = await page.evaluate((r) => {
-    const svg = document.querySelector('#odds-plot svg');
-    const box = svg.getBoundingClientRect();
-    const scale = box.width / svg.viewBox.baseVal.width;
-    const x = Number(svg.dataset.x0) + Number(svg.dataset.dx) * (r - Number(svg.dataset.from));
-    return { x: box.left + x * scale, y: box.top + box.height / 2 };
-  }, range);
+  const at = await page.evaluate(oddsRangeAt, range);
   await page.touchscreen.tap(at.x, at.y);
 }
 
@@ -63,7 +47,7 @@ test('on a landscape tablet: opened by a tap beside the screen, typed, a range t
 
     await tapRange(page, 9);
     await page.waitForFunction(() => document.querySelector('#odds-range dd'));
-    const shown = await figures(page);
+    const shown = await page.evaluate(oddsFigures);
     const odds = JSON.parse(execFileSync(Program, ['--odds', '9', '2P1', 'P2', '4', 'DI', '--json'], { encoding: 'utf8' }));
     assert.equal(shown.Range, '9');
     assert.equal(shown['Expected damage'], odds.expected_damage.toFixed(2));

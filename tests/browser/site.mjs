@@ -34,3 +34,21 @@ export const percent = (chance) => {
   if (chance < 1 && p >= 99.995) return '>99.99%';
   return p.toFixed(2) + '%';
 };
+
+// Run in the page (each stands alone, for any driver's evaluate): the Odds
+// panel's figures as name -> value, and where on the page its chart shows
+// a range.
+export function oddsFigures() {
+  const out = {};
+  const items = [...document.querySelectorAll('#odds-range dl > *')];
+  for (let i = 0; i + 1 < items.length; i += 2) out[items[i].textContent] = items[i + 1].textContent;
+  return out;
+}
+
+export function oddsRangeAt(range) {
+  const svg = document.querySelector('#odds-plot svg');
+  const box = svg.getBoundingClientRect();
+  const scale = box.width / svg.viewBox.baseVal.width;
+  const x = Number(svg.dataset.x0) + Number(svg.dataset.dx) * (range - Number(svg.dataset.from));
+  return { x: box.left + x * scale, y: box.top + box.height / 2 };
+}
