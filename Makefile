@@ -25,7 +25,7 @@ endif
 export KEMI_MONKEY_SEED := $(MONKEY_SEED)
 say_seed = @echo "monkey seed $(MONKEY_SEED) (MONKEY_SEED=$(MONKEY_SEED) repeats it)"
 
-.PHONY: all build run test monkey bench sanitize sanitize-build fuzz fuzz-run install deb clean \
+.PHONY: all build run test test-build monkey bench sanitize sanitize-build fuzz fuzz-run install deb clean \
         deps-run deps-deb deps-test configure-run configure-test \
         web web-serve bench-web deps-web
 
@@ -54,7 +54,10 @@ run: configure-run
 	cmake --build $(BUILD) --target kemi -j $(JOBS)
 	$(BUILD)/kemi $(ARGS)
 
-test: build web node_modules/.package-lock.json
+# What make test runs its tests on (make test-build builds it alone).
+test-build: build web node_modules/.package-lock.json
+
+test: test-build
 	$(say_seed)
 	cd $(BUILD) && KEMI_WEB_SITE=$(abspath $(WEB_BUILD)) ctest --output-on-failure -j $(TEST_JOBS)
 
