@@ -67,8 +67,7 @@ void PrintHelp() {
 
 void UsageError(const std::string& problem) {
     // An argument echoed in the problem is held to a bound.
-    const std::string bounded = screen::EchoText(screen::EchoOf(problem, 2 * screen::EchoLength));
-    std::cerr << "kemi: " << screen::Printable(bounded) << "; " << cli::UsageLine() << "\n";
+    std::cerr << "kemi: " << screen::Printable(screen::BoundedMessage(problem)) << "; " << cli::UsageLine() << "\n";
 }
 
 using cli::CommandLine;

@@ -9,19 +9,9 @@
 
 namespace kemi::cli {
 
-namespace {
-
-// A message names what it is about in its own words at times (a speed's
-// token, a range word): it is held to its own words and an echo's length.
-std::string BoundedMessage(const std::string& message) {
-    return screen::EchoText(screen::EchoOf(message, 2 * screen::EchoLength));
-}
-
-}  // namespace
-
 void WriteProblems(std::ostream& err, const std::vector<Problem>& problems) {
     for (const Problem& problem : problems) {
-        err << "kemi: " << screen::Printable(BoundedMessage(problem.message));
+        err << "kemi: " << screen::Printable(screen::BoundedMessage(problem.message));
         if (problem.quoted) {
             const screen::Echo echo = screen::EchoOf(problem.text);
             err << " \"" << screen::Printable(echo.shown) << '"';
@@ -35,7 +25,7 @@ Json ProblemsJson(const std::vector<Problem>& problems) {
     Json list = Json::array();
     for (const Problem& problem : problems) {
         const screen::Echo echo = screen::EchoOf(problem.text);
-        list.push_back({{"message", BoundedMessage(problem.message)}, {"text", echo.shown}, {"left_out", echo.leftOut}});
+        list.push_back({{"message", screen::BoundedMessage(problem.message)}, {"text", echo.shown}, {"left_out", echo.leftOut}});
     }
     return list;
 }

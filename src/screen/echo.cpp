@@ -31,4 +31,6 @@ std::string EchoText(const Echo& echo) {
            (echo.leftOut == 1 ? " more character)" : " more characters)");
 }
 
+std::string BoundedMessage(std::string_view message) { return EchoText(EchoOf(message, 2 * EchoLength)); }
+
 }  // namespace kemi::screen

@@ -24,4 +24,9 @@ Echo EchoOf(std::string_view text, std::size_t most = EchoLength);
 // left out, " ... (and N more characters)".
 std::string EchoText(const Echo& echo);
 
+// A whole message, which at times names what it is about in the words
+// typed (a speed's token, a range word): held to twice an echo's bound, as
+// EchoText writes it.
+std::string BoundedMessage(std::string_view message);
+
 }  // namespace kemi::screen

@@ -62,7 +62,7 @@ void Problems(std::string& out, const combat::SpanOrder& read, const combat::Spa
         const screen::Echo echo = screen::EchoOf(said[i].text);
         out += i > 0 ? ",{" : "{";
         Key(out, "message");
-        Quote(out, screen::EchoText(screen::EchoOf(said[i].message, 2 * screen::EchoLength)));
+        Quote(out, screen::BoundedMessage(said[i].message));
         Key(out, "text");
         Quote(out, echo.shown);
         Key(out, "left_out");
