@@ -59,7 +59,7 @@
   };
 
   // The turn kept as the program writes it (JSON: the listed speeds, the
-  // impulse, the moves made, the colour choice; src/movement/kept_turn.h).
+  // impulse, the colour choice; src/movement/kept_turn.h).
   // The program reads it back and checks it itself; the page looks only at
   // its speeds and impulse, for the turn an Esc left.
   const Impulses = 32;
@@ -118,11 +118,9 @@
     try { turn = JSON.parse(text); } catch (e) { return null; }
     if (turn === null || typeof turn !== 'object') return null;
     const within = (n, low, high) => Number.isInteger(n) && n >= low && n <= high;
-    const { speeds, impulse, movesMade } = turn;
+    const { speeds, impulse } = turn;
     if (!within(impulse, 0, Impulses)) return null;
     if (!Array.isArray(speeds) || speeds.length > MaxSpeed || !speeds.every((s) => within(s, 1, MaxSpeed))) return null;
-    if (!Array.isArray(movesMade) || movesMade.length !== MaxSpeed ||
-        !movesMade.every((moves, i) => within(moves, 0, i + 1))) return null;
     return { speeds, impulse };
   }
   let elsewhere = false;  // another tab has taken the turn

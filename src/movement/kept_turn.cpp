@@ -113,6 +113,8 @@ struct Fields {
     std::optional<Number> impulse;
     std::optional<std::vector<Number>> movesMade;
     std::optional<std::string> colour;
+    std::optional<std::string> tableCode;
+    std::optional<Number> tablePort;
 };
 
 template <typename T>
@@ -143,6 +145,10 @@ std::optional<Fields> ReadFields(std::string_view text) {
                 taken = Set(fields.movesMade, std::move(*value));
             } else if (*key == "colour") {
                 taken = Set(fields.colour, std::move(*value));
+            } else if (*key == "tableCode") {
+                taken = Set(fields.tableCode, std::move(*value));
+            } else if (*key == "tablePort") {
+                taken = Set(fields.tablePort, std::move(*value));
             }  // other keys: room for what a later writer of this version adds
             if (!taken) return std::nullopt;
         } while (reader.Take(','));
@@ -154,15 +160,44 @@ std::optional<Fields> ReadFields(std::string_view text) {
 
 bool Within(Number n, Number low, Number high) { return n >= low && n <= high; }
 
+constexpr int MaxPort = 65535;
+
+// Version 1 kept the moves made: 32 counts, each within its speed. They are
+// checked, then left: the impulse fixes them.
+bool MovesMadeRead(const std::optional<std::vector<Number>>& moves) {
+    if (!moves || moves->size() != static_cast<std::size_t>(MaxSpeed)) return false;
+    for (std::size_t i = 0; i < moves->size(); ++i)
+        if (!Within((*moves)[i], 0, static_cast<Number>(i) + 1)) return false;
+    return true;
+}
+
+// Which version a text is of, by its fields: none is the web page's first
+// shape, a version 1 without colour.
+std::optional<int> VersionOf(const Fields& fields) {
+    if (!fields.version) return fields.colour ? std::nullopt : std::optional<int>(1);
+    if (*fields.version == 1 || *fields.version == KeptTurnVersion) return static_cast<int>(*fields.version);
+    return std::nullopt;
+}
+
 }  // namespace
+
+bool IsTableCode(std::string_view code) {
+    if (code.size() < MinTableCodeLength || code.size() > MaxTableCodeLength) return false;
+    for (const char c : code)
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+    return true;
+}
 
 std::optional<KeptTurn> ReadKeptTurn(std::string_view text) {
     if (text.size() > MaxKeptTurnBytes) return std::nullopt;
     const std::optional<Fields> fields = ReadFields(text);
     if (!fields) return std::nullopt;
-    // No version: the web page's earlier shape, which had no colour in it.
-    if (fields->version ? *fields->version != KeptTurnVersion : fields->colour.has_value()) return std::nullopt;
-    if (!fields->speeds || !fields->impulse || !fields->movesMade) return std::nullopt;
+    const std::optional<int> version = VersionOf(*fields);
+    if (!version) return std::nullopt;
+    if (!fields->speeds || !fields->impulse) return std::nullopt;
+    if (*version == 1 ? !MovesMadeRead(fields->movesMade) : fields->movesMade.has_value()) return std::nullopt;
+    if (*version == 1 && (fields->tableCode || fields->tablePort)) return std::nullopt;
+    if (fields->tableCode.has_value() != fields->tablePort.has_value()) return std::nullopt;
     if (!Within(*fields->impulse, 0, Impulses)) return std::nullopt;
 
     SpeedList speeds{};
@@ -171,14 +206,13 @@ std::optional<KeptTurn> ReadKeptTurn(std::string_view text) {
         if (!Within(speed, 1, MaxSpeed) || speeds[speed]) return std::nullopt;
         speeds[speed] = true;
     }
-    if (fields->movesMade->size() != static_cast<std::size_t>(MaxSpeed)) return std::nullopt;
-    for (std::size_t i = 0; i < fields->movesMade->size(); ++i)
-        if (!Within((*fields->movesMade)[i], 0, static_cast<Number>(i) + 1)) return std::nullopt;
 
     KeptTurn kept;
-    // The moves as the impulse fixes them: a kept count cannot put the
-    // schedule out of step.
     kept.turn = TurnAt(speeds, static_cast<int>(*fields->impulse));
+    if (fields->tableCode) {
+        if (!IsTableCode(*fields->tableCode) || !Within(*fields->tablePort, 1, MaxPort)) return std::nullopt;
+        kept.table = TableKey{*fields->tableCode, static_cast<int>(*fields->tablePort)};
+    }
     if (fields->colour) {
         if (*fields->colour == "colour") {
             kept.colour = true;
@@ -193,7 +227,7 @@ std::optional<KeptTurn> ReadKeptTurn(std::string_view text) {
 
 // ---- Writing ----------------------------------------------------------------
 
-std::string WriteKeptTurn(const Turn& turn, bool colour) {
+std::string WriteKeptTurn(const Turn& turn, bool colour, const std::optional<TableKey>& table) {
     const auto list = [](std::string& out, auto&& numbers) {
         out += '[';
         bool first = true;
@@ -205,16 +239,15 @@ std::string WriteKeptTurn(const Turn& turn, bool colour) {
         out += ']';
     };
     std::vector<int> speeds;
-    std::vector<int> moves;
-    for (int s = 1; s <= MaxSpeed; ++s) {
+    for (int s = 1; s <= MaxSpeed; ++s)
         if (turn.speeds[s]) speeds.push_back(s);
-        moves.push_back(turn.movesMade[s]);
-    }
     std::string out = "{\"version\":" + std::to_string(KeptTurnVersion) + ",\"speeds\":";
     list(out, speeds);
-    out += ",\"impulse\":" + std::to_string(turn.impulse) + ",\"movesMade\":";
-    list(out, moves);
-    out += std::string(",\"colour\":\"") + (colour ? "colour" : "mono") + "\"}";
+    out += ",\"impulse\":" + std::to_string(turn.impulse);
+    out += std::string(",\"colour\":\"") + (colour ? "colour" : "mono") + "\"";
+    if (table && IsTableCode(table->code) && table->port >= 1 && table->port <= MaxPort)
+        out += ",\"tableCode\":\"" + table->code + "\",\"tablePort\":" + std::to_string(table->port);
+    out += "}";
     return out;
 }
 

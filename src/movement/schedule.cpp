@@ -24,27 +24,28 @@ bool MoveDue(int speed, int move, int impulse) {
     return t >= 0 && t < speed;
 }
 
+int MovesMade(const Turn& turn, int speed) {
+    if (!ValidSpeed(speed)) return 0;
+    // The moves n with ceil(32 n / s) <= i are those with n <= i s / 32.
+    return std::clamp(turn.impulse, 0, Impulses) * speed / Impulses;
+}
+
 void StepForward(Turn& turn) {
-    if (turn.impulse >= Impulses) return;
-    ++turn.impulse;
-    for (int s = 1; s <= MaxSpeed; ++s)
-        if (MoveDue(s, turn.movesMade[s] + 1, turn.impulse)) ++turn.movesMade[s];
+    if (turn.impulse < Impulses) ++turn.impulse;
 }
 
 bool StepBack(Turn& turn) {
-    // Before the first impulse there is nothing to take back.
     if (turn.impulse < 1) return false;
-    for (int s = 1; s <= MaxSpeed; ++s)
-        if (turn.movesMade[s] > 0 && MoveDue(s, turn.movesMade[s], turn.impulse)) --turn.movesMade[s];
     --turn.impulse;
     return true;
 }
 
 std::vector<Mover> Movers(const Turn& turn) {
     std::vector<Mover> movers;
-    for (int s = 1; s <= MaxSpeed; ++s)
-        if (turn.speeds[s] && turn.movesMade[s] > 0 && MoveDue(s, turn.movesMade[s], turn.impulse))
-            movers.push_back({s, turn.movesMade[s]});
+    for (int s = 1; s <= MaxSpeed; ++s) {
+        const int made = MovesMade(turn, s);
+        if (turn.speeds[s] && made > 0 && MoveDue(s, made, turn.impulse)) movers.push_back({s, made});
+    }
     return movers;
 }
 
@@ -52,8 +53,7 @@ Turn TurnAt(const SpeedList& speeds, int impulse) {
     Turn turn;
     turn.speeds = speeds;
     turn.speeds[0] = false;
-    const int target = std::clamp(impulse, 0, Impulses);
-    while (turn.impulse < target) StepForward(turn);
+    turn.impulse = std::clamp(impulse, 0, Impulses);
     return turn;
 }
 

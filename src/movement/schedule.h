@@ -27,10 +27,6 @@ enum class TurnEnd : std::uint8_t {
 struct Turn {
     SpeedList speeds{};
     int impulse = 0;  // 1..32 while the chart shows the turn; 0 before its first impulse
-    // [s]: the moves speed s has made up to and including this impulse,
-    // counted for every speed, listed or not, so that a speed listed in the
-    // middle of a turn joins the schedule at its right move.
-    std::array<std::int16_t, MaxSpeed + 1> movesMade{};
     TurnEnd end = TurnEnd::None;
     friend bool operator==(const Turn&, const Turn&) = default;
 };
@@ -48,19 +44,21 @@ struct Mover {
 // test is done in whole numbers, so no rounding can move or lose a move.
 bool MoveDue(int speed, int move, int impulse);
 
-// Impulse forward by one, each speed's moves counted on: a speed whose next
-// move falls on the new impulse has made it. Impulse 32 is the last: there
-// the turn stays as it is.
+// The moves speed s (1..32) has made up to and including the turn's impulse,
+// listed or not, so that a speed listed in the middle of a turn joins the
+// schedule at its right move: floor(impulse * s / 32). 0 for any other speed.
+int MovesMade(const Turn& turn, int speed);
+
+// Impulse forward by one; impulse 32 is the last: there the turn stays as it
+// is.
 void StepForward(Turn& turn);
-// Takes back the moves of this impulse and lowers it by one; false (and
-// nothing changes) before impulse 1.
+// Impulse back by one; false (and nothing changes) before impulse 1.
 bool StepBack(Turn& turn);
 
 // The listed speeds whose latest move falls on the turn's impulse, with the
 // number of that move, in ascending order of speed.
 std::vector<Mover> Movers(const Turn& turn);
-// The turn with these speeds at impulse (clamped to 0..32), its moves
-// counted from the start of the turn.
+// The turn with these speeds at impulse (clamped to 0..32).
 Turn TurnAt(const SpeedList& speeds, int impulse);
 // Which of the listed speeds move on impulse, and which move it is.
 std::vector<Mover> Movers(const SpeedList& speeds, int impulse);

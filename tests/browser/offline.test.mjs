@@ -177,7 +177,7 @@ test('a kept turn that does not read as one starts kemi afresh, without an error
     '{"speeds": [6, 16], "imp', 'null', '[6, 16]', '"impulse 3"',
     spoilt({ impulse: 33 }), spoilt({ impulse: -1 }), spoilt({ impulse: 2.5 }), spoilt({ impulse: '3' }),
     spoilt({ speeds: [0, 6] }), spoilt({ speeds: [6, 40] }), spoilt({ speeds: Array(33).fill(6) }), spoilt({ speeds: 6 }),
-    spoilt({ movesMade: kept.movesMade.slice(1) }), spoilt({ movesMade: kept.movesMade.map(() => 1e9) }),
+    spoilt({ version: 3 }), spoilt({ movesMade: Array(32).fill(0) }), spoilt({ tableCode: 'x' }),
   ];
   for (const text of broken) {
     await page.evaluate((value) => localStorage.setItem('kemi.turn', value), text);
@@ -210,7 +210,7 @@ test('a turn kept before the kept turn had a version still goes on, in its colou
   await waitForText(page, 'IMPULSE  4');
   const kept = JSON.parse(await page.evaluate(() => localStorage.getItem('kemi.turn')));
   assert.deepEqual({ version: kept.version, speeds: kept.speeds, impulse: kept.impulse, colour: kept.colour },
-    { version: 1, speeds: [6, 16], impulse: 4, colour: 'colour' });
+    { version: 2, speeds: [6, 16], impulse: 4, colour: 'colour' });
   assert.equal(await page.evaluate(() => localStorage.getItem('kemi.colour')), null);
   assert.deepEqual(page.errors, []);
   await page.context().close();

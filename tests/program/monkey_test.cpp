@@ -153,18 +153,14 @@ private:
         const movement::Turn& turn = shown_;
         const int i = turn.impulse;
         if (i < 0 || i > 32) Fail("CurrentImpulse is " + std::to_string(i));
-        bool asRule = true, turnCleared = true, turnDone = true;
-        for (int s = 1; s <= 32; ++s) {
-            asRule = asRule && turn.movesMade[s] == i * s / 32;
-            turnCleared = turnCleared && turn.movesMade[s] == 0;
-            turnDone = turnDone && turn.movesMade[s] == s;
-        }
-        // Between turns (impulse 0) the counters still hold the finished
-        // turn until the next turn clears them.
-        if (asRule || (i == 0 && (turnCleared || turnDone))) return;
-        std::string counts;
-        for (int s = 1; s <= 32; ++s) counts += " " + std::to_string(turn.movesMade[s]);
-        Fail("MovesMade at impulse " + std::to_string(i) + " is" + counts);
+        // The movers shown are the rule's: the listed speeds whose
+        // ceil(32 n / s) is this impulse, with that n.
+        std::vector<movement::Mover> expected;
+        for (int s = 1; s <= 32; ++s)
+            for (int n = 1; n <= s; ++n)
+                if (turn.speeds[s] && (32 * n + s - 1) / s == i) expected.push_back({s, n});
+        if (movement::Movers(turn) == expected) return;
+        Fail("the movers at impulse " + std::to_string(i) + " are not the rule's");
     }
 
     // The main screen waits for a command: nothing left open over it, and it

@@ -21,7 +21,7 @@ namespace k = screen::keys;
 movement::KeptTurn KeptOn7(std::optional<bool> colour) {
     movement::SpeedList speeds{};
     speeds[5] = speeds[10] = speeds[31] = true;
-    return {movement::TurnAt(speeds, 7), colour};
+    return {movement::TurnAt(speeds, 7), colour, std::nullopt};
 }
 
 const std::string Question = "Go on with the turn left on impulse 7 (speeds 5 10 31)? (Y/N)";

@@ -514,7 +514,6 @@ TEST_F(TurnTest, AResumedTurnStartsOnItsImpulseWithoutTitleOrSpeedEntry) {
     options.resume = movement::Turn{};
     options.resume->speeds = Speeds({3, 16});
     options.resume->impulse = 11;
-    options.resume->movesMade.fill(7);  // the impulse fixes the moves, whatever was kept
     console.Key('x').Key('l').Key('l');
     EXPECT_EQ(Run(options), std::nullopt);
     EXPECT_EQ(Story(), "M");

@@ -4,11 +4,11 @@ source "$(dirname "$0")/lib.sh" "$@"
 
 KEPT=$STATE_DIR/kemi/turn.json
 
-good='{"version":1,"speeds":[5],"impulse":7,"movesMade":[0,0,0,0,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,7],"colour":"colour"}'
+good='{"version":2,"speeds":[5],"impulse":7,"colour":"colour"}'
 bad_file() {
     case "$1" in
     truncated) printf '%s' "${good:0:50}" >"$KEPT" ;;
-    version) printf '%s' "${good/\"version\":1/\"version\":2}" >"$KEPT" ;;
+    version) printf '%s' "${good/\"version\":2/\"version\":3}" >"$KEPT" ;;
     speed-range) printf '%s' "${good/\[5\]/[5,40]}" >"$KEPT" ;;
     impulse-range) printf '%s' "${good/\"impulse\":7/\"impulse\":33}" >"$KEPT" ;;
     huge) head -c 10485760 /dev/zero | tr '\0' ' ' >"$KEPT" ;;

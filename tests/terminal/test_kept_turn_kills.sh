@@ -6,7 +6,7 @@ KEPT=$STATE_DIR/kemi/turn.json
 # A hundred kills at random moments of a burst of commands: each restart
 # finds a whole turn (the last one kept, or the one before) and goes on
 # with it; there is never a broken file nor a temporary left behind.
-WHOLE='^\{"version":1,"speeds":\[4,9,27\],"impulse":([1-9]|[12][0-9]|3[0-2]),"movesMade":\[[0-9,]+\],"colour":"colour"\}$'
+WHOLE='^\{"version":2,"speeds":\[4,9,27\],"impulse":([1-9]|[12][0-9]|3[0-2]),"colour":"colour"\}$'
 start_turn "4 9 27" C
 for i in $(seq 100); do
     send_keys X X L X Home X X L X X

@@ -1,5 +1,5 @@
 // The kept turn's text: what is written reads back as the same turn, the
-// web page's earlier shape still reads, and nothing else does.
+// earlier versions still read, and nothing else does.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -31,21 +31,40 @@ TEST(KeptTurn, EveryTurnWrittenReadsBackTheSame) {
         for (int impulse = 0; impulse <= Impulses; ++impulse) {
             for (const bool colour : {true, false}) {
                 const Turn turn = TurnAt(speeds, impulse);
-                const std::string text = WriteKeptTurn(turn, colour);
+                const std::optional<TableKey> table =
+                    colour ? std::optional<TableKey>(TableKey{std::string(MaxTableCodeLength, 'z'), 65535})
+                           : std::nullopt;
+                const std::string text = WriteKeptTurn(turn, colour, table);
                 EXPECT_LE(text.size(), MaxKeptTurnBytes / 4) << text;
                 const std::optional<KeptTurn> kept = ReadKeptTurn(text);
                 ASSERT_TRUE(kept) << text;
                 EXPECT_EQ(kept->turn, turn) << text;
                 EXPECT_EQ(kept->colour, colour) << text;
+                EXPECT_EQ(kept->table, table) << text;
             }
         }
     }
 }
 
-TEST(KeptTurn, TheFormatIsTheOneTheWebPageKeeps) {
-    Turn turn = TurnAt(List({6, 16}), 3);
-    EXPECT_EQ(WriteKeptTurn(turn, true),
-              "{\"version\":1,\"speeds\":[6,16],\"impulse\":3,\"movesMade\":" + Moves3 + ",\"colour\":\"colour\"}");
+TEST(KeptTurn, TheFormatKeepsWhatCannotBeWorkedOut) {
+    const Turn turn = TurnAt(List({6, 16}), 3);
+    EXPECT_EQ(WriteKeptTurn(turn, true), "{\"version\":2,\"speeds\":[6,16],\"impulse\":3,\"colour\":\"colour\"}");
+    EXPECT_EQ(WriteKeptTurn(turn, false, TableKey{"0123456789abcdef", 8032}),
+              "{\"version\":2,\"speeds\":[6,16],\"impulse\":3,\"colour\":\"mono\","
+              "\"tableCode\":\"0123456789abcdef\",\"tablePort\":8032}");
+    // A table that could not be read back is not written.
+    for (const TableKey& bad : {TableKey{"0123456789abcde", 8032}, TableKey{"0123456789ABCDEF", 8032},
+                                TableKey{"0123456789abcdef", 0}, TableKey{"0123456789abcdef", 65536}})
+        EXPECT_EQ(WriteKeptTurn(turn, true, bad), WriteKeptTurn(turn, true)) << bad.code << " " << bad.port;
+}
+
+TEST(KeptTurn, VersionOneStillReads) {
+    const std::optional<KeptTurn> kept = ReadKeptTurn(
+        "{\"version\":1,\"speeds\":[6,16],\"impulse\":3,\"movesMade\":" + Moves3 + ",\"colour\":\"mono\"}");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->turn, TurnAt(List({6, 16}), 3));
+    EXPECT_EQ(kept->colour, false);
+    EXPECT_EQ(kept->table, std::nullopt);
 }
 
 TEST(KeptTurn, TheWebPagesEarlierShapeStillReads) {
@@ -73,6 +92,8 @@ TEST(KeptTurn, MovesAreCountedAgainFromTheImpulse) {
 
 TEST(KeptTurn, AnythingElseIsNoKeptTurn) {
     const std::string ok = "\"speeds\":[6,16],\"impulse\":3,\"movesMade\":" + Moves3;
+    const std::string v2 = "\"version\":2,\"speeds\":[6,16],\"impulse\":3";
+    const std::string code = "\"tableCode\":\"0123456789abcdef\"";
     std::string moves31 = Moves3;
     moves31.erase(1, 2);  // 31 counts
     std::string tooMany = "[";
@@ -88,7 +109,17 @@ TEST(KeptTurn, AnythingElseIsNoKeptTurn) {
         {"null", "null"},
         {"a string", "\"impulse 3\""},
         {"an empty object", "{}"},
-        {"another version", Kept("\"version\":2," + ok)},
+        {"another version", Kept("\"version\":3," + ok)},
+        {"version 2 with moves", Kept(v2 + ",\"movesMade\":" + Moves3)},
+        {"version 1 with a table", Kept("\"version\":1," + ok + "," + code + ",\"tablePort\":8032")},
+        {"a table code without its port", Kept(v2 + "," + code)},
+        {"a table port without its code", Kept(v2 + ",\"tablePort\":8032")},
+        {"a table code too short", Kept(v2 + ",\"tableCode\":\"0123456789abcde\",\"tablePort\":8032")},
+        {"a table code in capitals", Kept(v2 + ",\"tableCode\":\"0123456789ABCDEF\",\"tablePort\":8032")},
+        {"a table code with a slash", Kept(v2 + ",\"tableCode\":\"0123456789abcde/\",\"tablePort\":8032")},
+        {"table port 0", Kept(v2 + "," + code + ",\"tablePort\":0")},
+        {"table port 65536", Kept(v2 + "," + code + ",\"tablePort\":65536")},
+        {"a table port as text", Kept(v2 + "," + code + ",\"tablePort\":\"8032\"")},
         {"version 0", Kept("\"version\":0," + ok)},
         {"a version as text", Kept("\"version\":\"1\"," + ok)},
         {"a colour without a version", Kept(ok + ",\"colour\":\"colour\"")},
@@ -122,6 +153,7 @@ TEST(KeptTurn, AnythingElseIsNoKeptTurn) {
     };
     for (const auto& c : cases) EXPECT_EQ(ReadKeptTurn(c.text), std::nullopt) << c.what << ": " << c.text;
     EXPECT_TRUE(ReadKeptTurn(Kept(ok))) << "the turn the bad ones are made from";
+    EXPECT_TRUE(ReadKeptTurn(Kept(v2 + "," + code + ",\"tablePort\":8032"))) << "the table the bad ones are made from";
 }
 
 TEST(KeptTurn, TheQuestionNamesTheImpulseAndTheSpeedsWithinALine) {

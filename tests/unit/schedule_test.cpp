@@ -111,9 +111,14 @@ TEST(Schedule, WorkedScheduleTable) {
 TEST(Schedule, EverySpeedHasMadeItsMovesAfterImpulse32ListedOrNot) {
     for (const SpeedList& speeds : {List({}), List({5}), All()}) {
         const Turn turn = TurnAt(speeds, 32);
-        for (int s = 1; s <= 32; ++s) EXPECT_EQ(turn.movesMade[s], s) << "speed " << s;
+        for (int s = 1; s <= 32; ++s) EXPECT_EQ(MovesMade(turn, s), s) << "speed " << s;
     }
-    EXPECT_EQ(TurnAt(List({}), 16).movesMade[16], 8);
+    EXPECT_EQ(MovesMade(TurnAt(List({}), 16), 16), 8);
+    // Between the moves of the rule: the last move made of 5 on 7 and 13.
+    EXPECT_EQ(MovesMade(TurnAt(List({}), 12), 5), 1);
+    EXPECT_EQ(MovesMade(TurnAt(List({}), 13), 5), 2);
+    EXPECT_EQ(MovesMade(TurnAt(List({}), 0), 32), 0);
+    EXPECT_EQ(MovesMade(TurnAt(List({}), 32), 0), 0);
 }
 
 TEST(Schedule, StepBackThenForwardLeavesTheTurnAsItWas) {
@@ -134,8 +139,8 @@ TEST(Schedule, SteppingBackSeveralImpulsesAndForwardAgainRepeatsTheTurn) {
     const Turn at20 = turn;
     for (int i = 0; i < 4; ++i) StepBack(turn);
     EXPECT_EQ(turn, TurnAt(List({5, 10}), 16));
-    EXPECT_EQ(turn.movesMade[10], 5);  // its moves on 20 taken back
-    EXPECT_EQ(turn.movesMade[5], 2);
+    EXPECT_EQ(MovesMade(turn, 10), 5);  // its moves on 20 taken back
+    EXPECT_EQ(MovesMade(turn, 5), 2);
     while (turn.impulse < 20) StepForward(turn);
     EXPECT_EQ(turn, at20);
 }
@@ -167,12 +172,11 @@ TEST(Schedule, NoStepBeforeTheFirstImpulseOrAfterTheLast) {
     EXPECT_EQ(last, at32);
 }
 
-TEST(Schedule, AKeptTurnIsTakenAtItsImpulseWithItsMovesCountedAgain) {
+TEST(Schedule, AKeptTurnIsTakenAtItsImpulse) {
     Turn saved;
     saved.speeds = List({3, 16});
     saved.speeds[0] = true;     // no speed 0
     saved.impulse = 11;
-    saved.movesMade.fill(30);   // whatever was kept, the impulse fixes the moves
     const Turn taken = TurnAt(saved.speeds, saved.impulse);
     EXPECT_EQ(taken.speeds, List({3, 16}));
     EXPECT_EQ(taken, TurnAt(List({3, 16}), 11));

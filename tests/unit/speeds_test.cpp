@@ -103,7 +103,6 @@ TEST_F(SpeedsTest, RemovingSpeedsAndItsNotices) {
         Fresh();
         for (int s : {3, 5, 7}) ListSpeed(turn, s, true);
         for (int i = 0; i < 6; ++i) StepForward(turn);
-        const auto made = turn.movesMade;
         Type(c.typed + (c.typed.ends_with('\x1b') ? "" : "\r"), c.notices.size());
         RemoveSpeeds(pages, turn);
         EXPECT_EQ(Listed(turn), c.listed) << "typed \"" << c.typed << "\"";
@@ -111,7 +110,6 @@ TEST_F(SpeedsTest, RemovingSpeedsAndItsNotices) {
         EXPECT_TRUE(MainScreenDrawn());
         // The turn stands where it stood.
         EXPECT_EQ(turn.impulse, 6);
-        EXPECT_EQ(turn.movesMade, made);
     }
 }
 

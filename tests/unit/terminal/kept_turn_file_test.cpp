@@ -131,7 +131,7 @@ TEST_F(KeptTurnFileTest, AFileThatCannotBeReadIsMovedAsideNeverLost) {
         {"cut short", [](const fs::path& p) { Write(p, movement::WriteKeptTurn(TurnOn(7), true).substr(0, 40)); }},
         {"another version", [](const fs::path& p) {
              std::string text = movement::WriteKeptTurn(TurnOn(7), true);
-             text.replace(text.find("\"version\":1"), 11, "\"version\":9");
+             text.replace(text.find("\"version\":2"), 11, "\"version\":9");
              Write(p, text);
          }},
         {"too big", [](const fs::path& p) { Write(p, std::string(10 << 20, ' ')); }},
