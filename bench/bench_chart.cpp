@@ -6,9 +6,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "movement/chart.h"
-#include "movement/schedule.h"
+#include "rules/schedule.h"
 #include "pagedisp/colour_scheme.h"
 #include "pty_harness.h"
 #include "screen/screen.h"
@@ -26,25 +27,26 @@ struct ProgramOnPty {
     std::unique_ptr<terminal::TerminalConsole> console;
     shell::Program program;
 
-    ProgramOnPty() {
+    static std::unique_ptr<terminal::TerminalConsole> OpenOn(PtyHarness& pty) {
         terminal::TerminalConsole::Setup setup;
         setup.in = pty.In();
         setup.out = pty.Out();
         setup.termType = "xterm-256color";
         setup.handleSignals = false;
-        console = std::make_unique<terminal::TerminalConsole>(std::move(setup));
-        screen::UseConsole(*console);
-        shell::InitUnits();
+        return std::make_unique<terminal::TerminalConsole>(std::move(setup));
+    }
+
+    ProgramOnPty() : console(OpenOn(pty)), program(*console) {
         program.pages.scheme = pagedisp::ColourScheme::Colour();
         shell::SeedDice(program, 1);
-        screen::CursorOff();
+        program.screen.CursorOff();
     }
 
     // Shows the screen as it stands now; gives the bytes it took.
     std::uint64_t ShowAndCount() {
         pty.Sync();
         const std::uint64_t before = pty.BytesOut();
-        screen::ShowScreen();
+        program.screen.Show();
         pty.Sync();
         return pty.BytesOut() - before;
     }
@@ -56,7 +58,7 @@ void StepChart(shell::Program& program) {
     movement::Turn& turn = program.turn;
     if (turn.impulse == movement::Impulses) turn = movement::TurnAt(turn.speeds, 0);
     movement::StepForward(turn);
-    movement::DrawChart(program.scheme(), turn);
+    movement::DrawChart(program.screen, program.scheme(), turn);
 }
 
 // The chart as the main loop's next pass draws it after a command: a turn
@@ -64,7 +66,7 @@ void StepChart(shell::Program& program) {
 void DrawPass(shell::Program& program) {
     movement::Turn& turn = program.turn;
     if (movement::TurnOver(turn)) turn = movement::TurnAt(turn.speeds, 1);
-    movement::DrawChart(program.scheme(), turn);
+    movement::DrawChart(program.screen, program.scheme(), turn);
 }
 
 void ListSpeeds(movement::Turn& turn) {
@@ -77,16 +79,16 @@ void BM_ImpulseStep(benchmark::State& state) {
     ListSpeeds(turn);
 
     // The yardstick: the main screen painted over a screen unlike it in every cell.
-    screen::ClearArea(1, 1, 80, 25, 0, 7);
+    p.program.screen.ClearArea(1, 1, 80, 25, 0, 7);
     p.ShowAndCount();
-    movement::DrawMainScreen(p.program.scheme());
+    movement::DrawMainScreen(p.program.screen, p.program.scheme());
     StepChart(p.program);
     const std::uint64_t fullBytes = p.ShowAndCount();
 
     const std::uint64_t before = p.pty.BytesOut();
     for (auto _ : state) {
         StepChart(p.program);
-        screen::ShowScreen();
+        p.program.screen.Show();
         state.PauseTiming();
         p.pty.Sync();
         state.ResumeTiming();
@@ -113,7 +115,7 @@ void BM_KeyToScreen(benchmark::State& state, const char* key, bool fromImpulseOn
     ProgramOnPty p;
     movement::Turn& turn = p.program.turn;
     ListSpeeds(turn);
-    movement::DrawMainScreen(p.program.scheme());
+    movement::DrawMainScreen(p.program.screen, p.program.scheme());
     StepChart(p.program);
     p.ShowAndCount();
     const std::uint64_t before = p.pty.BytesOut();
@@ -122,14 +124,14 @@ void BM_KeyToScreen(benchmark::State& state, const char* key, bool fromImpulseOn
         state.PauseTiming();
         if (fromImpulseOne) {
             turn = movement::TurnAt(turn.speeds, 1);
-            movement::DrawChart(p.program.scheme(), turn);
+            movement::DrawChart(p.program.screen, p.program.scheme(), turn);
             setUpBytes += p.ShowAndCount();
         }
         p.pty.Type(key);
         state.ResumeTiming();
         shell::DispatchKey(p.program);
         DrawPass(p.program);
-        screen::ShowScreen();
+        p.program.screen.Show();
         state.PauseTiming();
         p.pty.Sync();
         state.ResumeTiming();

@@ -23,6 +23,8 @@ using kemi::bench::KemiProcess;
 using kemi::bench::PtyHarness;
 using namespace std::chrono_literals;
 using kemi::screen::CursorShape;
+namespace screen = kemi::screen;
+const screen::View NoView{};
 using kemi::screen::CursorState;
 using kemi::screen::ScreenCols;
 using kemi::screen::ScreenRows;
@@ -47,7 +49,7 @@ struct ConsoleOnPty {
     std::uint64_t ShowAndCount(const VideoBuffer& frame) {
         pty.Sync();
         const std::uint64_t before = pty.BytesOut();
-        console->Show(frame, Cursor);
+        console->Show(screen::Frame{frame, Cursor, NoView});
         pty.Sync();
         return pty.BytesOut() - before;
     }
@@ -92,7 +94,7 @@ void BM_FullRepaint(benchmark::State& state) {
     t.ShowAndCount(frames[0]);
     const std::uint64_t before = t.pty.BytesOut();
     int i = 1;
-    for (auto _ : state) t.console->Show(frames[i++ & 1], ConsoleOnPty::Cursor);
+    for (auto _ : state) t.console->Show(screen::Frame{frames[i++ & 1], ConsoleOnPty::Cursor, NoView});
     ReportBytes(state, t, before);
 }
 BENCHMARK(BM_FullRepaint);
@@ -107,7 +109,7 @@ void BM_OneRowChange(benchmark::State& state) {
     t.ShowAndCount(frames[0]);
     const std::uint64_t before = t.pty.BytesOut();
     int i = 1;
-    for (auto _ : state) t.console->Show(frames[i++ & 1], ConsoleOnPty::Cursor);
+    for (auto _ : state) t.console->Show(screen::Frame{frames[i++ & 1], ConsoleOnPty::Cursor, NoView});
     ReportBytes(state, t, before);
     state.counters["full_repaint_bytes"] = static_cast<double>(fullBytes);
     state.counters["one_row_vs_full"] = state.counters["bytes_per_frame"] / static_cast<double>(fullBytes);

@@ -12,6 +12,7 @@
 #include "combat/combat.h"
 #include "msgbox/msgbox.h"
 #include "pagedisp/pagedisp.h"
+#include "screen/screen.h"
 #include "support/program.h"
 #include "support/scripted_console.h"
 
@@ -21,13 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < size && i < 40; ++i) order += static_cast<char>(' ' + data[i] % 95);
 
     test::ScriptedConsole console;
-    test::FreshProgram(console);
+    screen::Screen screen(console);
     pagedisp::PageDisplay pages;
     if (size > 40 && (data[40] & 1) != 0) pages.scheme = pagedisp::ColourScheme::Colour();
     const msgbox::BoxColours boxes;
     console.Keys(order).Key('\r');
     console.RepeatKeys(" ");
     combat::DieSource die = combat::DiceFor(0).weapons;
-    combat::ResolveFireOrder(pages, boxes, die);
+    combat::ResolveFireOrder(screen, pages, boxes, die);
     return 0;
 }

@@ -11,7 +11,8 @@
 
 #include "pagedisp/pagedisp.h"
 #include "pagedisp/pagefile.h"
-#include "screen/program_end.h"
+#include "screen/ending.h"
+#include "screen/screen.h"
 #include "support/program.h"
 #include "support/scratch_directory.h"
 #include "support/scripted_console.h"
@@ -25,12 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     test::ScriptedConsole console;
     console.RepeatKeys(askBeforeQuit ? " \r \x1bY" : " ");
-    test::FreshProgram(console);
+    screen::Screen screen(console);
     dir.WriteFile("FUZZ.PDC", file);
     try {
         pagedisp::PageDisplay pages;
-        pagedisp::ShowPageFile(pages, {}, "FUZZ.PDC", askBeforeQuit);
-    } catch (const screen::ProgramEnd&) {
+        pagedisp::ShowPageFile(screen, pages, {}, "FUZZ.PDC", askBeforeQuit);
+    } catch (const screen::Stopped&) {
         // a fatal stop: the file broke a limit
     }
     return 0;

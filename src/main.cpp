@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "cli/command_line.h"
-#include "screen/program_end.h"
 #include "screen/cp437.h"
 #include "screen/echo.h"
+#include "screen/ending.h"
 #include "screen/screen.h"
 #include "shell/resume_question.h"
 #include "shell/shell.h"
@@ -32,8 +32,8 @@ namespace {
 
 using namespace kemi;
 
-constexpr int UsageStatus = 2;
-constexpr int InternalErrorStatus = 70;
+constexpr int UsageStatus = screen::StatusUsage;
+constexpr int InternalErrorStatus = screen::StatusInternalError;
 
 void PrintHelp() {
     std::cout << cli::UsageLine() << "\n\n"
@@ -95,14 +95,15 @@ std::vector<std::filesystem::path> HelpPlaces() {
 // unless --new or --resume answers it, the question whether to go on with
 // it. Fills in the resumed turn and its colours and the keeping of each
 // turn shown. The end when the program ended meanwhile (Ctrl-C, a signal).
-std::optional<screen::ProgramEnd> SettleKeptTurn(const CommandLine& line, terminal::KeptTurnFile& kept,
-                                                 shell::Options& options) {
+std::optional<screen::Ending> SettleKeptTurn(screen::Console& console, const CommandLine& line,
+                                             terminal::KeptTurnFile& kept, shell::Options& options) {
     std::optional<movement::KeptTurn> offer = kept.Offer();
     if (line.fresh) offer.reset();
     bool goOn = offer && line.resume;
     if (!kept.Notices().empty() || (offer && !line.resume)) {
-        const shell::StartAnswer answer =
-            shell::AskBeforeStart(kept.Notices(), line.resume ? std::nullopt : offer, options.colourArgument);
+        const shell::StartAnswer answer = shell::AskBeforeStart(console, kept.Notices(),
+                                                                line.resume ? std::nullopt : offer,
+                                                                options.colourArgument);
         if (answer.end) return answer.end;
         goOn = goOn || answer.goOn;
     }
@@ -130,13 +131,12 @@ int RunOnTerminal(const CommandLine& line) {
         std::cerr << "kemi: needs a terminal: " << error.what() << "\n";
         return UsageStatus;
     }
-    screen::UseConsole(*console);
     shell::Options options;
     options.colourArgument = line.colourArgument;
     options.seed = line.seed;
     options.helpPlaces = HelpPlaces();
     terminal::KeptTurnFile kept(terminal::KeptTurnFile::FolderFromEnvironment());
-    const auto finish = [&](const screen::ProgramEnd& end) {
+    const auto finish = [&](const screen::Ending& end) {
         console->Restore();
         if (!end.farewell.empty()) console->WriteFarewell(end.farewell, end.farewellFore, end.farewellBack);
         if (!end.errorMessage.empty()) std::cerr << console->ForTerminal(end.errorMessage) << "\n";
@@ -144,10 +144,11 @@ int RunOnTerminal(const CommandLine& line) {
         return end.status;
     };
     try {
-        if (const std::optional<screen::ProgramEnd> end = SettleKeptTurn(line, kept, options)) return finish(*end);
-        const screen::ProgramEnd end = shell::RunToEnd(options);
+        if (const std::optional<screen::Ending> end = SettleKeptTurn(*console, line, kept, options))
+            return finish(*end);
+        const screen::Ending end = shell::Run(options, *console);
         // The farewell forgets the turn; every other end leaves it to be offered.
-        if (!end.farewell.empty()) kept.Forget();
+        if (end.kind == screen::EndKind::Farewell) kept.Forget();
         return finish(end);
     } catch (const std::exception& error) {
         console->Restore();

@@ -12,7 +12,7 @@
 #include "combat/odds_span.h"
 #include "combat/roller_lines.h"
 #include "combat/weapons.h"
-#include "movement/schedule.h"
+#include "rules/schedule.h"
 #include "screen/screen.h"
 
 namespace kemi::cli {

@@ -8,7 +8,7 @@
 #include "cli/answers.h"
 #include "cli/output.h"
 #include "movement/movers_list.h"
-#include "movement/schedule.h"
+#include "rules/schedule.h"
 #include "movement/speed_line.h"
 #include "screen/screen.h"
 

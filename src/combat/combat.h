@@ -8,6 +8,9 @@
 namespace kemi::pagedisp {
 struct PageDisplay;
 }
+namespace kemi::screen {
+class Screen;
+}
 namespace kemi::msgbox {
 struct BoxColours;
 }
@@ -16,10 +19,11 @@ namespace kemi::combat {
 
 // The fire order page, the volley rolled from die and its report; a box in
 // these colours for each entry not fired.
-void ResolveFireOrder(pagedisp::PageDisplay& pages, const msgbox::BoxColours& boxes, DieSource& die);
+void ResolveFireOrder(screen::Screen& screen, pagedisp::PageDisplay& pages, const msgbox::BoxColours& boxes,
+                      DieSource& die);
 // The question, the rolls from die and their tally.
-void RollDice(pagedisp::PageDisplay& pages, DieSource& die);
+void RollDice(screen::Screen& screen, pagedisp::PageDisplay& pages, DieSource& die);
 // The question and the tally of the two-dice totals rolled from die.
-void RollInternalDamage(pagedisp::PageDisplay& pages, DieSource& die);
+void RollInternalDamage(screen::Screen& screen, pagedisp::PageDisplay& pages, DieSource& die);
 
 }  // namespace kemi::combat

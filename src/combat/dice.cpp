@@ -28,7 +28,7 @@ void AddRollsLines(PageDisplay& pages, const std::vector<int>& rolls) {
     }
 }
 
-void ShowDiceRolls(PageDisplay& pages, const DiceTally& tally) {
+void ShowDiceRolls(Screen& screen, PageDisplay& pages, const DiceTally& tally) {
     const ColourScheme& s = pages.scheme;
     const int dice = static_cast<int>(tally.rolls.size());
     StartPage(pages, DiceTitle(dice), s.SchemeYellow, s.SchemeRed);
@@ -40,37 +40,38 @@ void ShowDiceRolls(PageDisplay& pages, const DiceTally& tally) {
         AddBlankLine(pages);
         AddColouredLine(pages, FaceCountLine(tally, 4), s.SchemeLightGreen, s.SchemeRed);
     }
-    FinishRollerPage(pages, "Press any key to continue...", s.SchemeLightMagenta);
+    FinishRollerPage(screen, pages, "Press any key to continue...", s.SchemeLightMagenta);
 }
 
 }  // namespace
 
-std::optional<int> AskHowMany(PageDisplay& pages, std::string_view question, int answerWidth) {
+std::optional<int> AskHowMany(Screen& screen, PageDisplay& pages, std::string_view question, int answerWidth) {
     const ColourScheme& s = pages.scheme;
     for (;;) {
         StartPage(pages, question, s.SchemeLightGreen, s.SchemeRed);
         AddTwoBlankLines(pages);
         SetPageBackground(pages, s.SchemeRed);
         SetPageFrame(pages, s.SchemeLightMagenta, s.SchemeRed);
-        const Answer answer = AskLine(pages, Question{answerWidth, "1234567890 "});
+        const Answer answer = AskLine(screen, pages, Question{answerWidth, "1234567890 "});
         if (answer.escaped) return std::nullopt;
         if (const auto number = ReadHowMany(answer.text.substr(0, 80))) return *number;
     }
 }
 
-void FinishRollerPage(PageDisplay& pages, std::string_view pressAnyKey, int colour) {
+void FinishRollerPage(Screen& screen, PageDisplay& pages, std::string_view pressAnyKey, int colour) {
     const ColourScheme& s = pages.scheme;
     AddTwoBlankLines(pages);
     AddColouredLine(pages, pressAnyKey, colour, s.SchemeRed);
     SetPageBackground(pages, s.SchemeRed);
     SetPageFrame(pages, s.SchemeLightMagenta, s.SchemeRed);
-    ShowPage(pages);
-    screen::GetKey();
+    ShowPage(screen, pages);
+    screen.GetKey();
 }
 
-void RollDice(PageDisplay& pages, DieSource& die) {
-    if (const auto dice = AskHowMany(pages, "Roll how many dice?", 3))
-        ShowDiceRolls(pages, TallyDice(*dice, die));
+void RollDice(Screen& screen, PageDisplay& pages, DieSource& die) {
+    screen.view.showing = screen::Showing::Dice;
+    if (const auto dice = AskHowMany(screen, pages, "Roll how many dice?", 3))
+        ShowDiceRolls(screen, pages, TallyDice(*dice, die));
 }
 
 }  // namespace kemi::combat

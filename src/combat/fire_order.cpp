@@ -9,7 +9,7 @@ namespace kemi::combat {
 
 namespace {
 
-std::string StripBlanks(std::string_view text) { return screen::StripChar(text, 'B', ' '); }
+std::string StripBlanks(std::string_view text) { return screen::StripChar(text, screen::Strip::Both, ' '); }
 
 std::size_t LeadingDigits(std::string_view text) {
     std::size_t n = 0;

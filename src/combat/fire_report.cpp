@@ -59,8 +59,9 @@ constexpr int FireOrderFieldWidth = static_cast<int>(FireOrderLength) + 1;
 // The legend at the top, the prompt and the answer line under it that shows
 // what is typed in upper case (ParseFireOrder reads it so in any case); the
 // typed order comes back.
-Answer AskFireOrder(PageDisplay& pages) {
+Answer AskFireOrder(Screen& screen, PageDisplay& pages) {
     const ColourScheme& s = pages.scheme;
+    screen.view.showing = screen::Showing::Weapons;
     const auto& legend = WeaponLegend();
     SetHeadingLines(pages, static_cast<int>(legend.size()));
     StartPage(pages, legend[0], s.SchemeLightGray, s.SchemeRed);
@@ -69,27 +70,31 @@ Answer AskFireOrder(PageDisplay& pages) {
     AddColouredLine(pages, "Enter the range, and the weapons being fired.", s.SchemeLightCyan, s.SchemeRed);
     AddBlankLine(pages);
     SetPageBackground(pages, s.SchemeRed);
-    return AskLine(pages, Question{FireOrderFieldWidth, {}, true});
+    return AskLine(screen, pages, Question{FireOrderFieldWidth, {}, true});
 }
 
 // A box over the fire order page for an entry that is not fired: the reason,
 // then the entry in double quotes. The box is as wide as the longer of the two.
-void ShowEntryBox(const msgbox::BoxColours& colours, std::string_view reason, const std::string& entry) {
+void ShowEntryBox(Screen& screen, const msgbox::BoxColours& colours, std::string_view reason,
+                  const std::string& entry) {
+    // The reason, a blank line, the entry, a blank line and the prompt.
+    constexpr int BoxLines = 5;
     const std::string quoted = "\"" + entry + "\"";
     const int width = static_cast<int>(std::max(reason.size(), quoted.size()));
-    msgbox::MessageBox box = msgbox::OpenMessageBox(colours, screen::LeftJustify(reason, width, ' '), 0, 5);
-    msgbox::AddMessageLineInLastColours(box, "");
-    msgbox::AddMessageLine(box, quoted, colours.HighlightColour, colours.BackgroundColour);
-    msgbox::FinishMessageBox(box);
-    screen::CloseWindow();
+    msgbox::MessageBox box =
+        msgbox::OpenMessageBox(screen, colours, screen::LeftJustify(reason, width, ' '), 0, BoxLines);
+    msgbox::AddMessageLineInLastColours(screen, box, "");
+    msgbox::AddMessageLine(screen, box, quoted, colours.HighlightColour, colours.BackgroundColour);
+    msgbox::FinishMessageBox(screen, box);
+    screen.CloseWindow();
 }
 
 // A notice for a refused range; a box over the fire order page for an entry.
-void ShowProblem(PageDisplay& pages, const msgbox::BoxColours& boxes, const OrderProblem& problem) {
+void ShowProblem(Screen& screen, PageDisplay& pages, const msgbox::BoxColours& boxes, const OrderProblem& problem) {
     if (problem.AboutTheRange()) {
-        msgbox::ShowNotice(pages, problem.message);
+        msgbox::ShowNotice(screen, pages, problem.message);
     } else {
-        ShowEntryBox(boxes, problem.message, problem.asTyped);
+        ShowEntryBox(screen, boxes, problem.message, problem.asTyped);
     }
 }
 
@@ -108,16 +113,17 @@ void StartReport(PageDisplay& pages) {
 // The report of the volley, or the notice that takes its place when nothing
 // was fired or nothing hit. A volley whose only hits are the anti-drone's
 // gets its report, with no damage in the total.
-void ShowReport(PageDisplay& pages, const Volley& volley) {
+void ShowReport(Screen& screen, PageDisplay& pages, const Volley& volley) {
     const ColourScheme& s = pages.scheme;
     if (volley.shots == 0) {
-        msgbox::ShowNotice(pages, NothingFiredNotice);
+        msgbox::ShowNotice(screen, pages, NothingFiredNotice);
         return;
     }
     if (volley.hits == 0) {
-        msgbox::ShowNotice(pages, MissedNotice(volley.shots));
+        msgbox::ShowNotice(screen, pages, MissedNotice(volley.shots));
         return;
     }
+    screen.view.showing = screen::Showing::VolleyReport;
     StartReport(pages);
     for (const FiredEntry& fired : volley.entries)
         AddColouredLine(pages, ReportLine(fired), s.SchemeLightGreen, s.SchemeRed);
@@ -130,17 +136,17 @@ void ShowReport(PageDisplay& pages, const Volley& volley) {
         AddColouredLine(pages, ReportBottomFrame, s.SchemeLightRed, s.SchemeRed);
         AddBlankLine(pages);
     }
-    msgbox::ShowRedPageAndWait(pages, s.SchemeLightBlue);
+    msgbox::ShowRedPageAndWait(screen, pages, s.SchemeLightBlue);
 }
 
 }  // namespace
 
-void ResolveFireOrder(PageDisplay& pages, const msgbox::BoxColours& boxes, DieSource& die) {
-    const Answer typed = AskFireOrder(pages);
+void ResolveFireOrder(Screen& screen, PageDisplay& pages, const msgbox::BoxColours& boxes, DieSource& die) {
+    const Answer typed = AskFireOrder(screen, pages);
     if (typed.escaped) return;
     const FireOrder order = ParseFireOrder(typed.text);
-    for (const OrderProblem& problem : order.problems) ShowProblem(pages, boxes, problem);
-    if (order.range) ShowReport(pages, ResolveVolley(*order.range, order.entries, die));
+    for (const OrderProblem& problem : order.problems) ShowProblem(screen, pages, boxes, problem);
+    if (order.range) ShowReport(screen, pages, ResolveVolley(*order.range, order.entries, die));
 }
 
 }  // namespace kemi::combat

@@ -5,6 +5,7 @@
 #include "combat/roller_lines.h"
 #include "combat/tallies.h"
 #include "pagedisp/pagedisp.h"
+#include "screen/screen.h"
 
 namespace kemi::combat {
 
@@ -12,21 +13,22 @@ using namespace pagedisp;
 
 namespace {
 
-void ShowInternalDamage(PageDisplay& pages, const InternalDamageTally& tally) {
+void ShowInternalDamage(Screen& screen, PageDisplay& pages, const InternalDamageTally& tally) {
     const ColourScheme& s = pages.scheme;
     StartPage(pages, InternalDamageTitle, s.SchemeYellow, s.SchemeRed);
     AddTwoBlankLines(pages);
     AddColouredLine(pages, TotalsHeading, s.SchemeLightCyan, s.SchemeRed);
     AddBlankLine(pages);
     AddColouredLine(pages, TotalsCountLine(tally), s.SchemeWhite, s.SchemeRed);
-    FinishRollerPage(pages, "   Press any key to continue...", s.SchemeLightGreen);
+    FinishRollerPage(screen, pages, "   Press any key to continue...", s.SchemeLightGreen);
 }
 
 }  // namespace
 
-void RollInternalDamage(PageDisplay& pages, DieSource& die) {
-    if (const auto points = AskHowMany(pages, "How many points of internal damage?", 5))
-        ShowInternalDamage(pages, TallyInternalDamage(*points, die));
+void RollInternalDamage(Screen& screen, PageDisplay& pages, DieSource& die) {
+    screen.view.showing = screen::Showing::Internals;
+    if (const auto points = AskHowMany(screen, pages, "How many points of internal damage?", 5))
+        ShowInternalDamage(screen, pages, TallyInternalDamage(*points, die));
 }
 
 }  // namespace kemi::combat

@@ -15,7 +15,7 @@ constexpr std::size_t RollsPerLine = 10;
 }  // namespace
 
 std::optional<int> ReadHowMany(std::string_view answer) {
-    const auto value = screen::DigitsValueAtMost(screen::StripChar(answer, 'L', ' '),
+    const auto value = screen::DigitsValueAtMost(screen::StripChar(answer, screen::Strip::Leading, ' '),
                                                  std::numeric_limits<std::int32_t>::max());
     if (!value || *value == 0) return std::nullopt;
     return static_cast<int>(*value);

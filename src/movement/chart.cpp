@@ -10,7 +10,7 @@
 
 #include "movement/command_legend.h"
 #include "movement/movers_list.h"
-#include "movement/schedule.h"
+#include "rules/schedule.h"
 #include "pagedisp/colour_scheme.h"
 #include "screen/cp437.h"
 #include "screen/screen.h"
@@ -73,43 +73,46 @@ std::string CellRow(IsOn isOn) {
     return row;
 }
 
-void DrawMovers(const ColourScheme& s, const std::vector<Mover>& movers) {
-    screen::ClearArea(MoversColumn, MoversRow, 80, MoversRow + 2 + MoveNumberOffset, s.SchemeBlack,
-                      s.SchemeBlue);
+void DrawMovers(screen::Screen& screen, const ColourScheme& s, const std::vector<Mover>& movers) {
+    screen.ClearArea(MoversColumn, MoversRow, screen::ScreenCols, MoversRow + 2 + MoveNumberOffset, s.SchemeBlack,
+                     s.SchemeBlue);
     if (movers.empty()) {
-        screen::WriteAt(MoversColumn, MoversRow, s.SchemeLightGray, s.SchemeBlue, NobodyMoves);
+        screen.WriteAt(MoversColumn, MoversRow, s.SchemeLightGray, s.SchemeBlue, NobodyMoves);
         return;
     }
     for (std::size_t i = 0; i < movers.size(); ++i) {
         const int n = static_cast<int>(i);
         const MoverPlace place = PlaceOfMover(n);
         const int row = MoversRow + place.row;
-        screen::WriteAt(place.column, row, AlternateColour(s, n), s.SchemeBlue, screen::IntToStr(movers[i].speed));
-        screen::WriteAt(place.column, row + MoveNumberOffset, s.SchemeLightGray, s.SchemeBlue,
-                        screen::IntToStr(movers[i].move));
+        screen.WriteAt(place.column, row, AlternateColour(s, n), s.SchemeBlue, screen::IntToStr(movers[i].speed));
+        screen.WriteAt(place.column, row + MoveNumberOffset, s.SchemeLightGray, s.SchemeBlue,
+                       screen::IntToStr(movers[i].move));
     }
 }
 
 }  // namespace
 
-void DrawMainScreen(const ColourScheme& s) {
-    screen::ClearArea(1, 4, 80, 25, s.SchemeBlack, s.SchemeBlue);
+void DrawMainScreen(screen::Screen& screen, const ColourScheme& s) {
+    screen.view.showing = screen::Showing::MainChart;
+    screen.ClearArea(1, 4, screen::ScreenCols, screen::ScreenRows, s.SchemeBlack, s.SchemeBlue);
     for (const ScreenText& t : MainScreenTexts)
-        screen::WriteAt(t.col, t.row, s.*t.fore, s.*t.back, screen::Cp437(t.text));
+        screen.WriteAt(t.col, t.row, s.*t.fore, s.*t.back, screen::Cp437(t.text));
 }
 
-void DrawChart(const ColourScheme& s, const Turn& turn) {
+void DrawChart(screen::Screen& screen, const ColourScheme& s, const Turn& turn) {
+    screen.view.showing = screen::Showing::MainChart;
+    screen.view.turn = turn;
     const std::vector<Mover> movers = Movers(turn);
     std::array<bool, MaxSpeed + 1> moving{};
     for (const Mover& m : movers) moving[static_cast<std::size_t>(m.speed)] = true;
-    screen::WriteAt(2, ImpulseRow, s.SchemeYellow, s.SchemeBlue, ImpulseLabel(turn.impulse));
-    screen::WriteAt(CellColumn, ImpulseRow, s.SchemeYellow, s.SchemeBlue,
-                    CellRow([&](int k) { return k == turn.impulse; }));
-    screen::WriteAt(CellColumn, SpeedRow, s.SchemeYellow, s.SchemeBlue,
-                    CellRow([&](int k) { return turn.speeds[static_cast<std::size_t>(k)]; }));
-    screen::WriteAt(CellColumn, MovingRow, s.SchemeYellow, s.SchemeBlue,
-                    CellRow([&](int k) { return moving[static_cast<std::size_t>(k)]; }));
-    DrawMovers(s, movers);
+    screen.WriteAt(2, ImpulseRow, s.SchemeYellow, s.SchemeBlue, ImpulseLabel(turn.impulse));
+    screen.WriteAt(CellColumn, ImpulseRow, s.SchemeYellow, s.SchemeBlue,
+                   CellRow([&](int k) { return k == turn.impulse; }));
+    screen.WriteAt(CellColumn, SpeedRow, s.SchemeYellow, s.SchemeBlue,
+                   CellRow([&](int k) { return turn.speeds[static_cast<std::size_t>(k)]; }));
+    screen.WriteAt(CellColumn, MovingRow, s.SchemeYellow, s.SchemeBlue,
+                   CellRow([&](int k) { return moving[static_cast<std::size_t>(k)]; }));
+    DrawMovers(screen, s, movers);
 }
 
 }  // namespace kemi::movement

@@ -4,13 +4,18 @@
 
 #include "pagedisp/colour_scheme.h"
 
+namespace kemi::screen {
+class Screen;
+}
+
 namespace kemi::movement {
 
 struct Turn;
 
-void DrawMainScreen(const pagedisp::ColourScheme& scheme);
+// The parts that never change: the legend, the grid, the labels.
+void DrawMainScreen(screen::Screen& screen, const pagedisp::ColourScheme& scheme);
 // The parts that change, drawn from the turn: the impulse, the three rows of
-// cells, the movers and their moves.
-void DrawChart(const pagedisp::ColourScheme& scheme, const Turn& turn);
+// cells, the movers and their moves. The view shows the main chart of the turn.
+void DrawChart(screen::Screen& screen, const pagedisp::ColourScheme& scheme, const Turn& turn);
 
 }  // namespace kemi::movement

@@ -25,7 +25,7 @@
 #include <string>
 #include <string_view>
 
-#include "movement/schedule.h"
+#include "rules/schedule.h"
 
 namespace kemi::movement {
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "movement/schedule.h"
+#include "rules/schedule.h"
 #include "screen/screen.h"
 
 namespace kemi::movement {

@@ -6,6 +6,9 @@
 namespace kemi::pagedisp {
 struct PageDisplay;
 }
+namespace kemi::screen {
+class Screen;
+}
 
 namespace kemi::movement {
 
@@ -20,8 +23,8 @@ enum class SpeedEntry {
 
 // Lists the typed speeds in the turn; at its start (impulse 0) Esc quits,
 // during it Esc abandons the turn.
-SpeedEntry EnterSpeeds(pagedisp::PageDisplay& pages, Turn& turn);
+SpeedEntry EnterSpeeds(screen::Screen& screen, pagedisp::PageDisplay& pages, Turn& turn);
 // Unlists the typed speeds and draws the main screen.
-void RemoveSpeeds(pagedisp::PageDisplay& pages, Turn& turn);
+void RemoveSpeeds(screen::Screen& screen, pagedisp::PageDisplay& pages, Turn& turn);
 
 }  // namespace kemi::movement

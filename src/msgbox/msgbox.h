@@ -8,8 +8,13 @@
 namespace kemi::pagedisp {
 struct PageDisplay;
 }
+namespace kemi::screen {
+class Screen;
+}
 
 namespace kemi::msgbox {
+
+using screen::Screen;
 
 // The colours of the boxes of a run: the first line, what is to stand out,
 // the frame and the closing prompt, the background.
@@ -32,19 +37,22 @@ struct MessageBox {
 // (lightOnDark) or black on light grey for every part of the box.
 BoxColours SetMessageBoxColours(int message, int highlight, int frame, int background, bool lightOnDark,
                                 bool useGiven);
-MessageBox OpenMessageBox(const BoxColours& colours, std::string_view message, int offset, int lines);
-void AddMessageLine(MessageBox& box, std::string_view text, int fore, int back);
-void AddMessageLineInLastColours(MessageBox& box, std::string_view text);
-void FinishMessageBox(MessageBox& box);
+// A box centred on the whole screen, moved right and down by offset; the
+// view shows a message box until the caller closes it (Screen::CloseWindow).
+MessageBox OpenMessageBox(Screen& screen, const BoxColours& colours, std::string_view message, int offset,
+                          int lines);
+void AddMessageLine(Screen& screen, MessageBox& box, std::string_view text, int fore, int back);
+void AddMessageLineInLastColours(Screen& screen, MessageBox& box, std::string_view text);
+void FinishMessageBox(Screen& screen, MessageBox& box);
 // One KeyCode from GetKey, ignored.
-void WaitForKey();
+void WaitForKey(Screen& screen);
 
 // The error notice: the message in yellow on red on a framed red page with
 // "Press a key...", then WaitForKey. The caller redraws afterwards.
-void ShowNotice(pagedisp::PageDisplay& pages, std::string_view message);
+void ShowNotice(Screen& screen, pagedisp::PageDisplay& pages, std::string_view message);
 // The end of a page on red that waits for a key (the notice, the fire
 // report): its frame in frameFore, a blank line and "Press a key..." in light
 // cyan; the page is shown and WaitForKey follows.
-void ShowRedPageAndWait(pagedisp::PageDisplay& pages, int frameFore);
+void ShowRedPageAndWait(Screen& screen, pagedisp::PageDisplay& pages, int frameFore);
 
 }  // namespace kemi::msgbox

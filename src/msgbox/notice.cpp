@@ -2,25 +2,27 @@
 // and the end of a red page that waits for a key, which the notice shares.
 #include "msgbox/msgbox.h"
 #include "pagedisp/pagedisp.h"
+#include "screen/screen.h"
 
 namespace kemi::msgbox {
 
 using namespace pagedisp;
 
-void ShowNotice(PageDisplay& pages, std::string_view message) {
+void ShowNotice(Screen& screen, PageDisplay& pages, std::string_view message) {
+    screen.view.showing = screen::Showing::Notice;
     StartPage(pages, message, pages.scheme.SchemeYellow, pages.scheme.SchemeRed);
     AddTwoBlankLines(pages);
-    ShowRedPageAndWait(pages, pages.scheme.SchemeBlack);
+    ShowRedPageAndWait(screen, pages, pages.scheme.SchemeBlack);
 }
 
-void ShowRedPageAndWait(PageDisplay& pages, int frameFore) {
+void ShowRedPageAndWait(Screen& screen, PageDisplay& pages, int frameFore) {
     const ColourScheme& s = pages.scheme;
     SetPageFrame(pages, frameFore, s.SchemeRed);
     SetPageBackground(pages, s.SchemeRed);
     AddBlankLine(pages);
     AddColouredLine(pages, "Press a key...", s.SchemeLightCyan, s.SchemeRed);
-    ShowPage(pages);
-    WaitForKey();
+    ShowPage(screen, pages);
+    WaitForKey(screen);
 }
 
 }  // namespace kemi::msgbox

@@ -4,6 +4,10 @@
 // program settles one at start-up and hands it to whatever draws.
 #pragma once
 
+namespace kemi::screen {
+class Screen;
+}
+
 namespace kemi::pagedisp {
 
 struct ColourScheme {
@@ -32,6 +36,6 @@ int AlternateColour(const ColourScheme& scheme, int n);
 // Asks "Can your monitor display color?" (drawn in the monochrome scheme)
 // with a block cycling through five colours until Y/N (Enter, space, Esc, M
 // also answer); gives the scheme chosen.
-ColourScheme AskMonitorType();
+ColourScheme AskMonitorType(screen::Screen& screen);
 
 }  // namespace kemi::pagedisp

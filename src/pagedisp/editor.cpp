@@ -40,6 +40,7 @@ constexpr std::array<KeyAction, 9> KeyTable = {{
 // One input: the field, the cursor, which always stands just after the
 // text, the text typed, and which cursor glyph was drawn last.
 struct Field {
+    Screen& screen;
     const ColourScheme& scheme;
     const Question& question;
     int left;
@@ -55,8 +56,15 @@ bool Contains(std::string_view set, screen::KeyCode key) {
 }
 
 void DrawGlyph(const Field& f) {
-    screen::WriteAt(f.col, f.row, f.scheme.SchemeLightGray, f.scheme.SchemeBlack,
-                    std::string(1, f.blinkPhase ? AnswerCursorGlyphOn : AnswerCursorGlyphOff));
+    f.screen.WriteAt(f.col, f.row, f.scheme.SchemeLightGray, f.scheme.SchemeBlack,
+                     std::string(1, f.blinkPhase ? AnswerCursorGlyphOn : AnswerCursorGlyphOff));
+}
+
+// The view's question follows the answer cursor.
+void MoveTo(Field& f, int col) {
+    f.col = col;
+    f.screen.GotoXY(f.col, f.row);
+    if (f.screen.view.question) f.screen.view.question->col = f.col;
 }
 
 // Waits for a key the answer accepts, blinking the cursor cell while none
@@ -68,16 +76,16 @@ screen::KeyCode ReadAcceptedKey(Field& f) {
     for (;;) {
         // Keys and mouse events both end the wait, so that a click is acted
         // on at once.
-        while (!screen::WaitForInput(AnswerCursorBlinkMs)) {
+        while (!f.screen.WaitForInput(AnswerCursorBlinkMs)) {
             f.blinkPhase = !f.blinkPhase;
             DrawGlyph(f);
         }
-        screen::KeyCode key = screen::GetKey();
+        screen::KeyCode key = f.screen.GetKey();
         if (f.question.upperCase) key = screen::UpperCaseKey(key);
         const std::string& allowed = f.question.allowed;
         if (allowed.empty() || Contains(allowed, key) || Contains(EditKeys, key)) {
-            screen::WriteAt(f.col, f.row, f.scheme.SchemeBlack, f.scheme.SchemeLightGray, " ");
-            screen::GotoXY(f.col, f.row);
+            f.screen.WriteAt(f.col, f.row, f.scheme.SchemeBlack, f.scheme.SchemeLightGray, " ");
+            f.screen.GotoXY(f.col, f.row);
             return key;
         }
     }
@@ -85,12 +93,11 @@ screen::KeyCode ReadAcceptedKey(Field& f) {
 
 void RubOut(Field& f) {
     if (f.col <= f.left || f.text.empty()) {
-        Beep();
+        Beep(f.screen);
         return;
     }
-    --f.col;
     f.text.pop_back();
-    screen::GotoXY(f.col, f.row);
+    MoveTo(f, f.col - 1);
     // The glyph covers the removed character until the next key.
     f.blinkPhase = true;
     DrawGlyph(f);
@@ -98,28 +105,27 @@ void RubOut(Field& f) {
 
 void Type(Field& f, char c) {
     if (f.col >= f.last) {
-        Beep();
+        Beep(f.screen);
         return;
     }
-    screen::Write(std::string(1, c));
+    f.screen.Write(std::string(1, c));
     f.text += c;
-    ++f.col;
-    screen::GotoXY(f.col, f.row);
+    MoveTo(f, f.col + 1);
 }
 
 }  // namespace
 
-Answer EditAnswer(const PageDisplay& pages, const Question& question) {
+Answer EditAnswer(Screen& screen, const PageDisplay& pages, const Question& question, int row) {
     const ColourScheme& s = pages.scheme;
     const int left = pages.PageBuffer.LeftColumn;
     const int width = pages.PageBuffer.AnswerWidth;
-    Field f{s, question, left, std::min(left + width - 1, screen::ScreenCols), screen::WhereY(), left, {}};
+    Field f{screen, s, question, left, std::min(left + width - 1, screen::ScreenCols), row, left, {}};
 
-    screen::SetTextAttr(s.SchemeBlack, s.SchemeLightGray);
-    screen::WriteAt(left, f.row, s.SchemeBlack, s.SchemeLightGray, screen::LeftJustify("", width, ' '));
-    screen::GotoXY(f.col, f.row);
+    screen.SetTextAttr(s.SchemeBlack, s.SchemeLightGray);
+    screen.WriteAt(left, f.row, s.SchemeBlack, s.SchemeLightGray, screen::LeftJustify("", width, ' '));
+    screen.GotoXY(f.col, f.row);
 
-    screen::TheConsole().AnswerWanted(true);
+    screen.view.question = screen::AskedQuestion{width, question.allowed, question.upperCase, f.col, f.row};
     bool finished = false;
     bool escaped = false;
     do {
@@ -136,7 +142,7 @@ Answer EditAnswer(const PageDisplay& pages, const Question& question) {
             Type(f, static_cast<char>(key));
         }
     } while (!finished && !escaped);
-    screen::TheConsole().AnswerWanted(false);
+    screen.view.question.reset();
     return Answer{std::move(f.text), escaped};
 }
 

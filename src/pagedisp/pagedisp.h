@@ -1,7 +1,6 @@
 // The page display: one page of up to 25 coloured lines shown on a cleared,
 // optionally framed screen; prompts and key waits; the one-line answer
-// editor; the unit's start-up. The page file reader and the help viewer are
-// in pagefile.h.
+// editor. The page file reader and the help viewer are in pagefile.h.
 #pragma once
 
 #include <array>
@@ -11,7 +10,13 @@
 #include "pagedisp/colour_scheme.h"
 #include "screen/console.h"
 
+namespace kemi::screen {
+class Screen;
+}
+
 namespace kemi::pagedisp {
+
+using screen::Screen;
 
 constexpr int MaxPageLines = 25;
 
@@ -44,6 +49,8 @@ struct PageBufferState {
     // without touching the colours of text at the cursor).
     int LineFore = 7;
     int LineBack = 0;
+    // A line was added to a full page: showing it stops the program.
+    bool Overflowed = false;
 };
 
 // The page display of a run: the colour scheme its pages are drawn in, the
@@ -72,9 +79,6 @@ struct Answer {
     bool escaped = false;
 };
 
-// Start-up of the unit: the exit handler that shows the cursor again.
-void InitPageDisp();
-
 // ---- Page buffer and framed page display -----------------------------------
 
 // The column where a text of this width starts when a page centres it: the
@@ -82,7 +86,7 @@ void InitPageDisp();
 constexpr int CentredColumn(int width) { return (82 - width) / 2; }
 
 // The colours of the next line added and of text at the cursor.
-void SetTextColours(PageDisplay& pages, int fore, int back);
+void SetTextColours(Screen& screen, PageDisplay& pages, int fore, int back);
 void StartPage(PageDisplay& pages, std::string_view text, int fore, int back);
 void AddLine(PageDisplay& pages, std::string_view text);
 void AddColouredLine(PageDisplay& pages, std::string_view text, int fore, int back);
@@ -91,29 +95,37 @@ void AddTwoBlankLines(PageDisplay& pages);
 void SetHeadingLines(PageDisplay& pages, int n);
 void SetPageBackground(PageDisplay& pages, int colour);
 void SetPageFrame(PageDisplay& pages, int fore, int back);
-// Shows the page; true when the person left its pause with Esc.
-bool ShowPage(PageDisplay& pages);
+// Shows the page; true when the person left its pause with Esc. The view
+// keeps what the caller said the screen is.
+bool ShowPage(Screen& screen, PageDisplay& pages);
 // Two blank lines, the last a pause line, then ShowPage.
-bool ShowPageAndWait(PageDisplay& pages);
+bool ShowPageAndWait(Screen& screen, PageDisplay& pages);
 // A blank line and the answer row under the page, the page shown and the
 // question's answer edited on that row.
-Answer AskLine(PageDisplay& pages, const Question& question);
+Answer AskLine(Screen& screen, PageDisplay& pages, const Question& question);
 void AddPageFileLine(PageDisplay& pages, std::string_view text, int fore, int back, bool coloursOnly);
-// The pause of a page at the cursor's row; true when left with Esc.
-bool WaitForSpacebar(const PageDisplay& pages);
+// The pause of a page whose pause line is on row; true when left with Esc.
+bool WaitForSpacebar(Screen& screen, const PageDisplay& pages, int row);
 
 // ---- Prompts and key waits ---------------------------------------------------
 
-void Beep();
-char AskKey(const ColourScheme& scheme, std::string_view allowed);
-// The text centred on the cursor's row in the colours of text at the cursor.
-void WriteCentredAtCursor(std::string_view text);
-// "Do you really want to quit?  (Y/N)": true on Y.
-bool ConfirmQuit(PageDisplay& pages);
-[[noreturn]] void FatalPause(const ColourScheme& scheme, std::string_view message);
+void Beep(Screen& screen);
+// A one-key answer at the cursor: the key typed, upper-cased, one of
+// allowed (the others are ignored). The colours of text at the cursor are
+// the page's again afterwards.
+char AskKey(Screen& screen, const PageDisplay& pages, std::string_view allowed);
+// The text centred on the cursor's row in the page's current colours; the
+// cursor just after it.
+void WriteCentredAtCursor(Screen& screen, const PageDisplay& pages, std::string_view text);
+// "Do you really want to quit?  (Y/N)" in a window over the screen: true on
+// Y. The screen under it comes back.
+bool ConfirmQuit(Screen& screen, PageDisplay& pages);
+// The page display's fatal stop: the message at the cursor, a wait for the
+// spacebar, the start-up mode, and the run ends with status 255.
+[[noreturn]] void FatalPause(Screen& screen, const PageDisplay& pages, std::string_view message);
 // The same stop, with its own text for standard error: the lines written
 // before the message are gone with the screen, so that text says them again.
-[[noreturn]] void FatalPause(const ColourScheme& scheme, std::string_view message,
+[[noreturn]] void FatalPause(Screen& screen, const PageDisplay& pages, std::string_view message,
                              std::string_view errorMessage);
 
 // ---- Line input editor -----------------------------------------------------
@@ -133,8 +145,8 @@ inline constexpr std::string_view EditKeys{EditKeyCodes, sizeof EditKeyCodes};
 inline constexpr char AnswerCursorGlyphOn = 8;
 inline constexpr char AnswerCursorGlyphOff = 10;
 inline constexpr int AnswerCursorBlinkMs = 125;
-// Edits the answer on the cursor's row, in a field from the page's left
-// column; writes only the screen.
-Answer EditAnswer(const PageDisplay& pages, const Question& question);
+// Edits the answer on row, in a field from the page's left column; the view
+// carries the question while it is asked.
+Answer EditAnswer(Screen& screen, const PageDisplay& pages, const Question& question, int row);
 
 }  // namespace kemi::pagedisp

@@ -117,28 +117,29 @@ std::optional<long> Magnitude(std::string_view text) {
     return static_cast<long>(*value);
 }
 
-void ShowFileProblemPage(PageDisplay& pages, std::string_view name) {
+void ShowFileProblemPage(Screen& screen, PageDisplay& pages, std::string_view name) {
     const ColourScheme& s = pages.scheme;
     StartPage(pages, " PageDisp file problem ", s.SchemeLightGray, s.SchemeRed);
     AddTwoBlankLines(pages);
     AddColouredLine(pages, "The file " + std::string(name) + " can not be found or is unusable.",
                     s.SchemeLightGreen, s.SchemeBlack);
-    ShowPageAndWait(pages);
+    ShowPageAndWait(screen, pages);
 }
 
-void CountReturnAddressLine(const PageDisplay& pages, PageFile& file, std::string_view name) {
+void CountReturnAddressLine(Screen& screen, const PageDisplay& pages, PageFile& file, std::string_view name) {
     ++file.ReturnAddressLines;
     if (file.ReturnAddressLines <= MaxReturnAddressLines) return;
-    screen::ClrScr();
+    screen.ClrScr();
     const std::string where = "Error in " + std::string(name);
     const std::string limit =
         "Maximum of " + screen::IntToStr(MaxReturnAddressLines) + " return address lines exceeded.";
-    screen::WriteLn(where);
-    screen::WriteLn();
-    FatalPause(pages.scheme, limit, where + ": " + limit);
+    screen.WriteLn(where);
+    screen.WriteLn();
+    FatalPause(screen, pages, limit, where + ": " + limit);
 }
 
-void ReadPageFile(const PageDisplay& pages, PageFile& file, std::string_view text, std::string_view name) {
+void ReadPageFile(Screen& screen, const PageDisplay& pages, PageFile& file, std::string_view text,
+                  std::string_view name) {
     LineReader reader(text);
     bool returnAddresses = false;
     std::string line;
@@ -147,12 +148,12 @@ void ReadPageFile(const PageDisplay& pages, PageFile& file, std::string_view tex
         if (CommandLetter(line) == '/') {
             returnAddresses = true;
         } else if (returnAddresses) {
-            CountReturnAddressLine(pages, file, name);
+            CountReturnAddressLine(screen, pages, file, name);
         } else {
-            StorePageLine(pages, file, line);
+            StorePageLine(screen, pages, file, line);
             if (CommandLetter(line) == 'A') {
-                const int answerLines = NumericParameter(pages, line, 1, MaxAnswerLines);
-                for (int i = 0; i < answerLines; ++i) StorePageLine(pages, file, "");
+                const int answerLines = NumericParameter(screen, pages, line, 1, MaxAnswerLines);
+                for (int i = 0; i < answerLines; ++i) StorePageLine(screen, pages, file, "");
             }
         }
     }
@@ -172,7 +173,8 @@ void StripCommand(std::string& line) {
     if (!line.empty() && line[0] == ' ') line.erase(0, 1);
 }
 
-int NumericParameter(const PageDisplay& pages, std::string_view line, int defaultValue, int maximum) {
+int NumericParameter(Screen& screen, const PageDisplay& pages, std::string_view line, int defaultValue,
+                     int maximum) {
     const std::string command(line.substr(0, PageFileLineLength));
     if (command.size() == 2) return defaultValue;
     if (command.size() > 2 && command.size() <= 6) {
@@ -181,26 +183,27 @@ int NumericParameter(const PageDisplay& pages, std::string_view line, int defaul
         if (const auto value = Magnitude(rest); value && *value <= maximum)
             return static_cast<int>(*value);
     }
-    screen::WriteLn();
+    screen.WriteLn();
     constexpr char Problem[] = "Invalid numeric parameter for command:";
-    screen::WriteLn(Problem);
-    FatalPause(pages.scheme, command, std::string(Problem) + " " + command);
+    screen.WriteLn(Problem);
+    FatalPause(screen, pages, command, std::string(Problem) + " " + command);
 }
 
-void StorePageLine(const PageDisplay& pages, PageFile& file, std::string_view line) {
+void StorePageLine(Screen& screen, const PageDisplay& pages, PageFile& file, std::string_view line) {
     if (file.PageText.size() >= MaxPageTextLines)
-        FatalPause(pages.scheme, "Maximum of " + screen::IntToStr(static_cast<int>(MaxPageTextLines)) +
+        FatalPause(screen, pages, "Maximum of " + screen::IntToStr(static_cast<int>(MaxPageTextLines)) +
                    " questionnaire lines exceeded.");
     file.PageText.emplace_back(line.substr(0, PageFileLineLength));
 }
 
-PageFile LoadPageFile(PageDisplay& pages, const PageFilePlaces& places, std::string_view name) {
+PageFile LoadPageFile(Screen& screen, PageDisplay& pages, const PageFilePlaces& places, std::string_view name) {
     PageFile file;
-    screen::ClrScr();
+    screen.ClrScr();
     // A file that cannot be read whole is unusable, as one that is missing.
     if (const auto place = LocatePageFile(places, name))
-        if (const std::optional<std::string> text = ReadWholeFile(*place)) ReadPageFile(pages, file, *text, name);
-    if (file.PageText.empty()) ShowFileProblemPage(pages, name);
+        if (const std::optional<std::string> text = ReadWholeFile(*place))
+            ReadPageFile(screen, pages, file, *text, name);
+    if (file.PageText.empty()) ShowFileProblemPage(screen, pages, name);
     return file;
 }
 

@@ -14,9 +14,14 @@
 #include <string_view>
 #include <vector>
 
+namespace kemi::screen {
+class Screen;
+}
+
 namespace kemi::pagedisp {
 
 struct PageDisplay;
+using screen::Screen;
 
 // The directories a page file is looked for in, in order; the front end
 // hands them over at start-up (a terminal: the current directory, beside the
@@ -28,7 +33,7 @@ using PageFilePlaces = std::vector<std::filesystem::path>;
 // askBeforeQuit, after the quit question (N starts again at the first page).
 // A file that does not exist shows nothing. True when the person left with
 // Esc.
-bool ShowPageFile(PageDisplay& pages, const PageFilePlaces& places, std::string_view name,
+bool ShowPageFile(Screen& screen, PageDisplay& pages, const PageFilePlaces& places, std::string_view name,
                   bool askBeforeQuit);
 
 // ---- Limits ------------------------------------------------------------------
@@ -69,7 +74,7 @@ std::optional<std::filesystem::path> LocatePageFile(const PageFilePlaces& places
 // a megabyte, or has no text line; ends the program
 // through FatalPause on a broken limit or a bad /A parameter. Lines may end
 // with CR, CRLF or LF; character 26 ends the file.
-PageFile LoadPageFile(PageDisplay& pages, const PageFilePlaces& places, std::string_view name);
+PageFile LoadPageFile(Screen& screen, PageDisplay& pages, const PageFilePlaces& places, std::string_view name);
 // The upper-cased second character of a line that begins with "/" and is at
 // least two characters long; otherwise a blank.
 char CommandLetter(std::string_view line);
@@ -79,16 +84,18 @@ void StripCommand(std::string& line);
 // command, otherwise the magnitude of the one whole number after it (decimal
 // or "$" hexadecimal, with an optional sign), at most `maximum`. Anything
 // else ends the program with "Invalid numeric parameter for command:".
-int NumericParameter(const PageDisplay& pages, std::string_view line, int defaultValue, int maximum);
+int NumericParameter(Screen& screen, const PageDisplay& pages, std::string_view line, int defaultValue,
+                     int maximum);
 // Appends a line (cut to 83 characters) to the text; a 513th line ends the
 // program.
-void StorePageLine(const PageDisplay& pages, PageFile& file, std::string_view line);
+void StorePageLine(Screen& screen, const PageDisplay& pages, PageFile& file, std::string_view line);
 
 // ---- The viewer ----------------------------------------------------------------
 
 // Builds and shows pages from the position on until the viewer ends; true
 // when the person left with Esc.
-bool ShowPages(PageDisplay& pages, const PageFile& file, ViewerPosition& position, bool askBeforeQuit);
+bool ShowPages(Screen& screen, PageDisplay& pages, const PageFile& file, ViewerPosition& position,
+               bool askBeforeQuit);
 // Adds one line of the text that does not end a page to the page being
 // built; true when a line reached the page.
 bool InterpretPageLine(PageDisplay& pages, std::string_view line);

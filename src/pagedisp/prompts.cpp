@@ -4,75 +4,75 @@
 #include <string>
 
 #include "pagedisp/pagedisp.h"
-#include "pagedisp/read_character.h"
 #include "screen/screen.h"
 
 namespace kemi::pagedisp {
 
-std::uint8_t ReadCharacter() {
-    for (;;) {
-        const std::uint8_t c = screen::ReadKey();
-        if (c != 0) return c;
-        screen::ReadKey();
-    }
-}
-
-void Beep() {
+void Beep(Screen& screen) {
     static constexpr screen::Note beep[] = {{1500, 3}};
-    screen::PlaySound(beep);
+    screen.PlaySound(beep);
 }
 
-char AskKey(const ColourScheme& scheme, std::string_view allowed) {
-    using namespace screen;
-    const int before = TextAttr();
-    CursorOn();
-    SetTextAttr(scheme.SchemeGreen, scheme.SchemeBlack);
+char AskKey(Screen& screen, const PageDisplay& pages, std::string_view allowed) {
+    const ColourScheme& s = pages.scheme;
+    screen.CursorOn();
+    screen.SetTextAttr(s.SchemeGreen, s.SchemeBlack);
     // The answer field: one blank cell under the cursor, which stays on it.
-    WriteAt(WhereX(), WhereY(), scheme.SchemeGreen, scheme.SchemeBlack, " ");
+    const int col = screen.cursor.col;
+    const int row = screen.cursor.row;
+    screen.WriteAt(col, row, s.SchemeGreen, s.SchemeBlack, " ");
+    const auto asked = screen.view.question;
+    screen.view.question = screen::AskedQuestion{1, std::string(allowed), true, col, row};
     char answer = 0;
-    TheConsole().AnswerWanted(true);
     do {
-        answer = static_cast<char>(UpperCaseKey(ReadCharacter()));
+        answer = static_cast<char>(screen::UpperCaseKey(screen.ReadCharacter()));
     } while (allowed.find(answer) == std::string_view::npos);
-    TheConsole().AnswerWanted(false);
-    WriteLn(std::string(1, answer));
-    CursorOff();
-    // The colours of text at the cursor come back.
-    SetTextAttr(before % 16, before / 16);
+    screen.view.question = asked;
+    screen.WriteLn(std::string(1, answer));
+    screen.CursorOff();
+    screen.SetTextAttr(pages.PageBuffer.LineFore, pages.PageBuffer.LineBack);
     return answer;
 }
 
-void WriteCentredAtCursor(std::string_view text) {
-    text = text.substr(0, 80);
+void WriteCentredAtCursor(Screen& screen, const PageDisplay& pages, std::string_view text) {
+    text = text.substr(0, screen::ScreenCols);
     const int length = static_cast<int>(text.size());
     const int col = CentredColumn(length);
-    const int attr = screen::TextAttr();
-    screen::WriteAt(col, screen::WhereY(), attr % 16, attr / 16, text);
-    screen::GotoXY(col + length, screen::WhereY());
+    screen.WriteAt(col, screen.cursor.row, pages.PageBuffer.LineFore, pages.PageBuffer.LineBack, text);
+    screen.GotoXY(col + length, screen.cursor.row);
 }
 
-bool ConfirmQuit(PageDisplay& pages) {
+bool ConfirmQuit(Screen& screen, PageDisplay& pages) {
+    // The window stands over the middle of the screen, the question on its
+    // middle row.
+    constexpr int Left = 20, Top = 10, Right = 62, Bottom = 14;
     const ColourScheme& s = pages.scheme;
-    SetTextColours(pages, s.SchemeLightGray, s.SchemeRed);
-    screen::OpenWindow(20, 10, 62, 14, s.SchemeLightGray, s.SchemeRed, 1);
-    screen::GotoXY(1, 12);
-    WriteCentredAtCursor("Do you really want to quit?  (Y/N)  ");
-    const bool quit = AskKey(s, "YN") == 'Y';
-    screen::CloseWindow();
+    SetTextColours(screen, pages, s.SchemeLightGray, s.SchemeRed);
+    screen.OpenWindow(Left, Top, Right, Bottom, s.SchemeLightGray, s.SchemeRed);
+    screen.view.showing = screen::Showing::QuitQuestion;
+    screen.GotoXY(1, (Top + Bottom) / 2);
+    WriteCentredAtCursor(screen, pages, "Do you really want to quit?  (Y/N)  ");
+    const bool quit = AskKey(screen, pages, "YN") == 'Y';
+    screen.CloseWindow();
     return quit;
 }
 
-void FatalPause(const ColourScheme& scheme, std::string_view message) { FatalPause(scheme, message, message); }
+void FatalPause(Screen& screen, const PageDisplay& pages, std::string_view message) {
+    FatalPause(screen, pages, message, message);
+}
 
-void FatalPause(const ColourScheme& scheme, std::string_view message, std::string_view errorMessage) {
-    screen::WriteLn(message);
-    screen::WriteLn();
-    screen::Write("Press the spacebar to continue... ");
-    AskKey(scheme, " ");
-    screen::RestoreTextMode();
-    // main writes the message again on standard error once the terminal is
-    // restored, so the person still sees why the program stopped.
-    screen::EndProgram(screen::ProgramEnd{255, std::string(errorMessage), {}, 7, 0});
+void FatalPause(Screen& screen, const PageDisplay& pages, std::string_view message, std::string_view errorMessage) {
+    screen.view.showing = screen::Showing::FatalStop;
+    screen.view.question.reset();
+    screen.WriteLn(message);
+    screen.WriteLn();
+    screen.Write("Press the spacebar to continue... ");
+    AskKey(screen, pages, " ");
+    screen.RestoreTextMode();
+    // The message again on standard error once the terminal is restored, so
+    // the person still sees why the program stopped.
+    throw screen::Stopped{screen::Ending{screen::EndKind::FatalStop, screen::StatusPageFault,
+                                         std::string(errorMessage), {}, 7, 0}};
 }
 
 }  // namespace kemi::pagedisp

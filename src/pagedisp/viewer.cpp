@@ -2,6 +2,7 @@
 // page-ending command and shows them one after another, forward only.
 #include "pagedisp/pagedisp.h"
 #include "pagedisp/pagefile.h"
+#include "screen/screen.h"
 
 namespace kemi::pagedisp {
 
@@ -51,7 +52,7 @@ bool InterpretPageLine(PageDisplay& pages, std::string_view line) {
     }
 }
 
-bool ShowPages(PageDisplay& pages, const PageFile& file, ViewerPosition& at, bool askBeforeQuit) {
+bool ShowPages(Screen& screen, PageDisplay& pages, const PageFile& file, ViewerPosition& at, bool askBeforeQuit) {
     const int count = static_cast<int>(file.PageText.size());
     if (at.TextPosition < 1 || at.TextPosition > count) {
         at.ViewerDone = true;
@@ -72,7 +73,7 @@ bool ShowPages(PageDisplay& pages, const PageFile& file, ViewerPosition& at, boo
             letter = CommandLetter(line);
             if (letter == 'A') {
                 pageReady = true;
-                at.TextPosition += NumericParameter(pages, line, 1, MaxAnswerLines);
+                at.TextPosition += NumericParameter(screen, pages, line, 1, MaxAnswerLines);
             } else if (letter == 'P' || letter == 'Q') {
                 pageReady = true;
             } else if (InterpretPageLine(pages, line)) {
@@ -91,14 +92,14 @@ bool ShowPages(PageDisplay& pages, const PageFile& file, ViewerPosition& at, boo
         }
         bool pauseLeft = false;
         if (letter == 'Q') {
-            ShowPage(pages);
+            ShowPage(screen, pages);
             leave = true;
             at.ViewerDone = true;
         } else {
-            pauseLeft = ShowPageAndWait(pages);
+            pauseLeft = ShowPageAndWait(screen, pages);
         }
         if (pauseLeft) {
-            if (!askBeforeQuit || ConfirmQuit(pages)) {
+            if (!askBeforeQuit || ConfirmQuit(screen, pages)) {
                 leave = true;
                 escaped = true;
             } else {
@@ -109,12 +110,13 @@ bool ShowPages(PageDisplay& pages, const PageFile& file, ViewerPosition& at, boo
     return escaped;
 }
 
-bool ShowPageFile(PageDisplay& pages, const PageFilePlaces& places, std::string_view name,
+bool ShowPageFile(Screen& screen, PageDisplay& pages, const PageFilePlaces& places, std::string_view name,
                   bool askBeforeQuit) {
     if (!LocatePageFile(places, name)) return false;
-    const PageFile file = LoadPageFile(pages, places, name);
+    screen.view.showing = screen::Showing::Help;
+    const PageFile file = LoadPageFile(screen, pages, places, name);
     ViewerPosition at;
-    return !file.PageText.empty() && ShowPages(pages, file, at, askBeforeQuit);
+    return !file.PageText.empty() && ShowPages(screen, pages, file, at, askBeforeQuit);
 }
 
 }  // namespace kemi::pagedisp

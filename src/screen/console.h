@@ -1,13 +1,14 @@
-// The seam between the program and the machine it runs on. The toolkit draws
-// into a VideoBuffer as the program once drew into video memory; a Console
-// shows that buffer to a person (or to a test), delivers keys and mouse
-// events, keeps time and plays sounds.
+// The seam between the program and the machine it runs on. The program draws
+// into a Screen (screen.h); a Console shows its frames to a person (or to a
+// test), delivers keys and mouse events, keeps time and plays sounds.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
+
+#include "screen/view.h"
 
 namespace kemi::screen {
 
@@ -70,11 +71,20 @@ struct Note {
     friend bool operator==(const Note&, const Note&) = default;
 };
 
+// What a console is given to show: the cells, the cursor, and the view that
+// says what they are.
+struct Frame {
+    const VideoBuffer& cells;
+    CursorState cursor;
+    const View& view;
+};
+
 class Console {
 public:
     virtual ~Console() = default;
-    // Makes the person see this screen and cursor. Called before every wait.
-    virtual void Show(const VideoBuffer& screen, const CursorState& cursor) = 0;
+    // Makes the person see this frame. Called before every wait in which
+    // something changed, and only then.
+    virtual void Show(const Frame& frame) = 0;
     // The next input event; waits at most timeoutMs (0: only what has already
     // arrived; negative: until an event comes).
     virtual std::optional<InputEvent> Poll(int timeoutMs) = 0;
@@ -85,10 +95,6 @@ public:
     virtual void Play(std::span<const Note> notes) = 0;
     // Milliseconds on a monotonic clock.
     virtual std::int64_t NowMs() = 0;
-    // The program now waits for an answer typed at the keyboard (a line of
-    // text, or a one-key question), or no longer does: a console whose person
-    // may have no keyboard at hand can bring one up. Nothing by default.
-    virtual void AnswerWanted(bool wanted) { static_cast<void>(wanted); }
 };
 
 }  // namespace kemi::screen

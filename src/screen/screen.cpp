@@ -4,13 +4,10 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
-#include <deque>
 #include <filesystem>
 #include <limits>
 #include <optional>
-#include <stdexcept>
 #include <utility>
-#include <vector>
 
 #include "screen/random.h"
 
@@ -18,134 +15,32 @@ namespace kemi::screen {
 
 namespace {
 
-struct SavedWindow {
-    int x1, y1, x2, y2;
-    std::vector<Cell> cells;  // the rectangle under the window, row by row
-    CursorState cursor;
-};
-
-struct SavedScreen {
-    VideoBuffer video;
-    CursorState cursor;
-};
-
-struct ToolkitState {
-    Console* console = nullptr;
-    VideoBuffer video;
-    CursorState cursor;
-    bool dirty = true;
-    CursorState shownCursor{0, 0, CursorShape::Hidden};
-    int textAttr = 0x07;
-    std::vector<SavedWindow> windows;
-    std::array<std::optional<SavedScreen>, MaxScreens + 1> slots;  // 1..10
-    std::deque<InputEvent> input;
-    std::optional<std::uint8_t> pendingScan;
-    std::vector<std::function<void()>> exitHandlers;
-};
-
-ToolkitState state;
-
 int Clamp(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
-
-std::uint8_t Attr(int fore, int back) {
-    return static_cast<std::uint8_t>(((back & 0x0F) << 4) | (fore & 0x0F));
-}
-
-void Put(int col, int row, std::uint8_t ch, std::uint8_t attr) {
-    if (col < 1 || col > ScreenCols || row < 1 || row > ScreenRows) return;
-    state.video.At(col, row) = Cell{ch, attr};
-    state.dirty = true;
-}
-
-void ScrollWindowUp() {
-    const TextWindow w = CurrentWindow();
-    for (int row = w.y1; row < w.y2; ++row)
-        for (int col = w.x1; col <= w.x2; ++col) state.video.At(col, row) = state.video.At(col, row + 1);
-    for (int col = w.x1; col <= w.x2; ++col)
-        state.video.At(col, w.y2) = Cell{' ', static_cast<std::uint8_t>(state.textAttr)};
-    state.dirty = true;
-}
-
-void LineFeed() {
-    const TextWindow w = CurrentWindow();
-    if (state.cursor.row >= w.y2) {
-        ScrollWindowUp();
-        state.cursor.row = w.y2;
-    } else {
-        ++state.cursor.row;
-    }
-}
-
-// Takes one event from the console into the queue; waits at most timeoutMs.
-bool Pump(int timeoutMs) {
-    if (timeoutMs != 0) ShowScreen();
-    std::optional<InputEvent> event = TheConsole().Poll(timeoutMs);
-    if (!event) return false;
-    state.input.push_back(*event);
-    return true;
-}
-
-// Keyboard-only reads: mouse events mean nothing there and are dropped, so
-// that a click at a pause does not turn up later as a command.
-void DropMouseEvents() {
-    std::erase_if(state.input, [](const InputEvent& e) { return e.mouse; });
-}
-
-// Waits at most ms for the console to deliver what makes ready() true.
-bool WaitUntil(int ms, bool (*ready)()) {
-    const std::int64_t deadline = NowMs() + ms;
-    for (;;) {
-        if (ready()) return true;
-        const std::int64_t left = deadline - NowMs();
-        if (left <= 0) return false;
-        Pump(static_cast<int>(left));
-    }
-}
 
 }  // namespace
 
-// ---- Set-up -------------------------------------------------------------
-
-void UseConsole(Console& console) { state.console = &console; }
-
-Console& TheConsole() {
-    if (state.console == nullptr) throw std::logic_error("kemi: no console in use");
-    return *state.console;
+Screen::Screen(Console& console) : console_(&console) {
+    for (Cell& c : cells.cells) c = Cell{' ', PlainAttr};
 }
 
-void InitScreen() {
-    Console* console = state.console;
-    state = ToolkitState{};
-    state.console = console;
-    for (Cell& c : state.video.cells) c = Cell{' ', 0x07};
+void Screen::Put(int col, int row, std::uint8_t ch, std::uint8_t attr) {
+    if (col < 1 || col > ScreenCols || row < 1 || row > ScreenRows) return;
+    cells.At(col, row) = Cell{ch, attr};
+    drawn_ = true;
 }
 
-// ---- The video buffer ---------------------------------------------------
+// ---- Drawing ------------------------------------------------------------
 
-VideoBuffer& Video() {
-    state.dirty = true;  // the caller may change it
-    return state.video;
-}
-
-const CursorState& Cursor() { return state.cursor; }
-
-void ShowScreen() {
-    if (!state.dirty && state.cursor == state.shownCursor) return;
-    TheConsole().Show(state.video, state.cursor);
-    state.dirty = false;
-    state.shownCursor = state.cursor;
-}
-
-void WriteAt(int col, int row, int fore, int back, std::string_view text) {
+void Screen::WriteAt(int col, int row, int fore, int back, std::string_view text) {
     const std::uint8_t attr = Attr(fore, back);
     for (unsigned char c : text) Put(col++, row, c, attr);
 }
 
-void WriteCentred(int row, int fore, int back, std::string_view text) {
-    WriteAt(40 - static_cast<int>(text.size()) / 2, row, fore, back, text);
+void Screen::WriteCentred(int row, int fore, int back, std::string_view text) {
+    WriteAt(ScreenCols / 2 - static_cast<int>(text.size()) / 2, row, fore, back, text);
 }
 
-void ClearArea(int x1, int y1, int x2, int y2, int fore, int back) {
+void Screen::ClearArea(int x1, int y1, int x2, int y2, int fore, int back) {
     const std::uint8_t attr = Attr(fore, back);
     x1 = Clamp(x1, 1, ScreenCols);
     x2 = Clamp(x2, 1, ScreenCols);
@@ -155,12 +50,12 @@ void ClearArea(int x1, int y1, int x2, int y2, int fore, int back) {
         for (int col = x1; col <= x2; ++col) Put(col, row, ' ', attr);
 }
 
-void DrawBox(int x1, int y1, int x2, int y2, int fore, int back, int style) {
+void Screen::DrawBox(int x1, int y1, int x2, int y2, int fore, int back, BoxStyle style) {
     // Corners top-left, top-right, bottom-left, bottom-right; horizontal; vertical.
-    struct Frame { std::uint8_t tl, tr, bl, br, h, v; };
-    static constexpr Frame single{218, 191, 192, 217, 196, 179};
-    static constexpr Frame twin{201, 187, 200, 188, 205, 186};
-    const Frame& f = style == 2 ? twin : single;
+    struct Lines { std::uint8_t tl, tr, bl, br, h, v; };
+    static constexpr Lines single{218, 191, 192, 217, 196, 179};
+    static constexpr Lines twin{201, 187, 200, 188, 205, 186};
+    const Lines& f = style == BoxStyle::Double ? twin : single;
     const std::uint8_t attr = Attr(fore, back);
     for (int col = x1 + 1; col < x2; ++col) {
         Put(col, y1, f.h, attr);
@@ -178,183 +73,190 @@ void DrawBox(int x1, int y1, int x2, int y2, int fore, int back, int style) {
 
 // ---- Windows and screen slots -------------------------------------------
 
-void OpenWindow(int x1, int y1, int x2, int y2, int fore, int back, int style) {
-    if (static_cast<int>(state.windows.size()) >= MaxWindows) ToolkitFatal(4);
+void Screen::OpenWindow(int x1, int y1, int x2, int y2, int fore, int back, BoxStyle style) {
+    if (static_cast<int>(windows.size()) >= MaxWindows) ToolkitFatal(ToolkitFault::TooManyWindows);
     SavedWindow saved{Clamp(x1, 1, ScreenCols), Clamp(y1, 1, ScreenRows), Clamp(x2, 1, ScreenCols),
-                      Clamp(y2, 1, ScreenRows), {}, state.cursor};
+                      Clamp(y2, 1, ScreenRows), {}, cursor, view.showing};
     for (int row = saved.y1; row <= saved.y2; ++row)
-        for (int col = saved.x1; col <= saved.x2; ++col) saved.cells.push_back(state.video.At(col, row));
-    state.windows.push_back(std::move(saved));
+        for (int col = saved.x1; col <= saved.x2; ++col) saved.cells.push_back(cells.At(col, row));
+    windows.push_back(std::move(saved));
     DrawBox(x1, y1, x2, y2, fore, back, style);
     if (x2 - x1 >= 2 && y2 - y1 >= 2) ClearArea(x1 + 1, y1 + 1, x2 - 1, y2 - 1, fore, back);
 }
 
-void CloseWindow() {
-    if (state.windows.empty()) return;
-    const SavedWindow& w = state.windows.back();
+void Screen::CloseWindow() {
+    if (windows.empty()) return;
+    const SavedWindow& w = windows.back();
     std::size_t i = 0;
     for (int row = w.y1; row <= w.y2; ++row)
-        for (int col = w.x1; col <= w.x2; ++col) state.video.At(col, row) = w.cells[i++];
-    state.cursor = w.cursor;
-    state.dirty = true;
-    state.windows.pop_back();
+        for (int col = w.x1; col <= w.x2; ++col) cells.At(col, row) = w.cells[i++];
+    drawn_ = true;
+    cursor = w.cursor;
+    view.showing = w.showing;
+    windows.pop_back();
 }
 
-int OpenWindowCount() { return static_cast<int>(state.windows.size()); }
-
-void SaveScreen(int slot) {
-    if (slot > MaxScreens) ToolkitFatal(1);
-    if (slot < 1) ToolkitFatal(0);
-    state.slots[slot] = SavedScreen{state.video, state.cursor};
+void Screen::SaveScreen(int slot) {
+    if (slot > MaxScreens) ToolkitFatal(ToolkitFault::TooManyScreens);
+    if (slot < 1) ToolkitFatal(ToolkitFault::Confused);
+    slots[static_cast<std::size_t>(slot)] = SavedScreen{cells, cursor, view.showing};
 }
 
-void RestoreScreen(int slot) {
-    if (!ScreenSaved(slot)) ToolkitFatal(2);
-    state.video = state.slots[slot]->video;
-    state.cursor = state.slots[slot]->cursor;
-    state.dirty = true;
+void Screen::RestoreScreen(int slot) {
+    if (slot < 1 || slot > MaxScreens || !slots[static_cast<std::size_t>(slot)])
+        ToolkitFatal(ToolkitFault::NotSavedToRestore);
+    const SavedScreen& saved = *slots[static_cast<std::size_t>(slot)];
+    cells = saved.cells;
+    drawn_ = true;
+    cursor = saved.cursor;
+    view.showing = saved.showing;
+    view.question.reset();
 }
 
-void DisposeScreen(int slot) {
-    if (!ScreenSaved(slot)) ToolkitFatal(3);
-    state.slots[slot].reset();
+void Screen::DisposeScreen(int slot) {
+    if (slot < 1 || slot > MaxScreens || !slots[static_cast<std::size_t>(slot)])
+        ToolkitFatal(ToolkitFault::NotSavedToDispose);
+    slots[static_cast<std::size_t>(slot)].reset();
 }
 
-bool ScreenSaved(int slot) {
-    return slot >= 1 && slot <= MaxScreens && state.slots[slot].has_value();
+// ---- The cursor and text at it --------------------------------------------
+
+void Screen::GotoXY(int col, int row) {
+    cursor.col = Clamp(col, 1, ScreenCols);
+    cursor.row = Clamp(row, 1, ScreenRows);
 }
 
-int SavedScreenCount() {
-    return static_cast<int>(std::count_if(state.slots.begin(), state.slots.end(),
-                                          [](const auto& s) { return s.has_value(); }));
+void Screen::ClrScr() {
+    for (Cell& c : cells.cells) c = Cell{' ', textAttr};
+    drawn_ = true;
+    cursor.col = 1;
+    cursor.row = 1;
 }
 
-// ---- The cursor ---------------------------------------------------------
-
-void CursorOn() { state.cursor.shape = CursorShape::Normal; }
-void CursorOff() { state.cursor.shape = CursorShape::Hidden; }
-
-void GotoXY(int col, int row) {
-    const TextWindow w = CurrentWindow();
-    state.cursor.col = Clamp(col, w.x1, w.x2);
-    state.cursor.row = Clamp(row, w.y1, w.y2);
+void Screen::LineFeed() {
+    if (cursor.row < ScreenRows) {
+        ++cursor.row;
+        return;
+    }
+    // Scrolls the screen up by a row.
+    std::copy(cells.cells.begin() + ScreenCols, cells.cells.end(), cells.cells.begin());
+    drawn_ = true;
+    for (int col = 1; col <= ScreenCols; ++col) cells.At(col, ScreenRows) = Cell{' ', textAttr};
 }
 
-int WhereX() { return state.cursor.col; }
-int WhereY() { return state.cursor.row; }
-
-// ---- Text at the cursor -------------------------------------------------
-
-TextWindow CurrentWindow() { return TextWindow{}; }
-
-void SetTextAttr(int fore, int back) { state.textAttr = Attr(fore, back); }
-int TextAttr() { return state.textAttr; }
-
-void ClrScr() {
-    const TextWindow w = CurrentWindow();
-    for (int row = w.y1; row <= w.y2; ++row)
-        for (int col = w.x1; col <= w.x2; ++col) Put(col, row, ' ', static_cast<std::uint8_t>(state.textAttr));
-    state.cursor.col = w.x1;
-    state.cursor.row = w.y1;
-}
-
-void Write(std::string_view text) {
-    const TextWindow w = CurrentWindow();
+void Screen::Write(std::string_view text) {
     for (unsigned char c : text) {
-        Put(state.cursor.col, state.cursor.row, c, static_cast<std::uint8_t>(state.textAttr));
-        if (++state.cursor.col > w.x2) {
-            state.cursor.col = w.x1;
+        Put(cursor.col, cursor.row, c, textAttr);
+        if (++cursor.col > ScreenCols) {
+            cursor.col = 1;
             LineFeed();
         }
     }
 }
 
-void WriteLn(std::string_view text) {
+void Screen::WriteLn(std::string_view text) {
     Write(text);
-    state.cursor.col = CurrentWindow().x1;
+    cursor.col = 1;
     LineFeed();
 }
 
-void RestoreTextMode() {
-    state.textAttr = 0x07;
+void Screen::RestoreTextMode() {
+    textAttr = PlainAttr;
     ClrScr();
-    state.cursor.shape = CursorShape::Normal;
+    cursor.shape = CursorShape::Normal;
 }
 
-// ---- Time and sound -----------------------------------------------------
+// ---- Showing, time and sound -----------------------------------------------
 
-void Delay(int ms) {
-    ShowScreen();
-    if (ms > 0) TheConsole().Sleep(ms);
+void Screen::Show() {
+    if (!drawn_ && cursor == shownCursor_ && view == shownView_) return;
+    console_->Show(Frame{cells, cursor, view});
+    drawn_ = false;
+    shownCursor_ = cursor;
+    shownView_ = view;
 }
 
-void PlaySound(std::span<const Note> notes) {
-    if (!notes.empty()) TheConsole().Play(notes);
+void Screen::Delay(int ms) {
+    Show();
+    if (ms > 0) console_->Sleep(ms);
 }
 
-int SoundLength(std::span<const Note> notes) {
-    int ms = 0;
-    for (const Note& note : notes) ms += std::max(note.ms, 0);
-    return ms;
+void Screen::PlaySound(std::span<const Note> notes) {
+    if (!notes.empty()) console_->Play(notes);
 }
 
-std::int64_t NowMs() { return TheConsole().NowMs(); }
+std::int64_t Screen::NowMs() { return console_->NowMs(); }
 
 // ---- Keys and the mouse ---------------------------------------------------
 
-bool KeyPressed() {
-    if (state.pendingScan) return true;
+// Takes one event from the console into the queue; waits at most timeoutMs,
+// showing the frame first when it waits.
+bool Screen::Pump(int timeoutMs) {
+    if (timeoutMs != 0) Show();
+    std::optional<InputEvent> event = console_->Poll(timeoutMs);
+    if (!event) return false;
+    input_.push_back(*event);
+    return true;
+}
+
+void Screen::DropMouseEvents() {
+    std::erase_if(input_, [](const InputEvent& e) { return e.mouse; });
+}
+
+template <typename Ready>
+bool Screen::WaitUntil(int ms, Ready ready) {
+    const std::int64_t deadline = NowMs() + ms;
+    for (;;) {
+        if (ready()) return true;
+        const std::int64_t left = deadline - NowMs();
+        if (left <= 0) return false;
+        Pump(static_cast<int>(left));
+    }
+}
+
+bool Screen::KeyPressed() {
     while (Pump(0)) {
     }
     DropMouseEvents();
-    return !state.input.empty();
+    return !input_.empty();
 }
 
-std::uint8_t ReadKey() {
-    if (state.pendingScan) {
-        const std::uint8_t scan = *state.pendingScan;
-        state.pendingScan.reset();
-        return scan;
-    }
+KeyCode Screen::ReadKeyboard() {
     for (;;) {
         DropMouseEvents();
-        if (!state.input.empty()) break;
+        if (!input_.empty()) break;
         Pump(-1);
     }
-    const InputEvent e = state.input.front();
-    state.input.pop_front();
-    if (e.code >= 128) {
-        state.pendingScan = static_cast<std::uint8_t>(e.code - 128);
-        return 0;
-    }
+    const InputEvent e = input_.front();
+    input_.pop_front();
     return e.code;
 }
 
-bool WaitForKeyPress(int ms) { return WaitUntil(ms, KeyPressed); }
-
-bool InputWaiting() {
-    if (state.pendingScan || !state.input.empty()) return true;
-    return Pump(0);
+std::uint8_t Screen::ReadCharacter() {
+    for (;;) {
+        const KeyCode key = ReadKeyboard();
+        if (key < 128) return key;
+    }
 }
 
-bool WaitForInput(int ms) { return WaitUntil(ms, InputWaiting); }
+bool Screen::WaitForKeyPress(int ms) {
+    return WaitUntil(ms, [this] { return KeyPressed(); });
+}
 
-void DiscardInput() {
+bool Screen::WaitForInput(int ms) {
+    return WaitUntil(ms, [this] { return !input_.empty() || Pump(0); });
+}
+
+void Screen::DiscardInput() {
     do {
-        state.pendingScan.reset();
-        state.input.clear();
+        input_.clear();
     } while (Pump(0));
 }
 
-KeyCode GetKey() {
-    if (state.pendingScan) {
-        const std::uint8_t scan = *state.pendingScan;
-        state.pendingScan.reset();
-        return static_cast<KeyCode>(128 + scan);
-    }
-    while (state.input.empty()) Pump(-1);
-    const InputEvent e = state.input.front();
-    state.input.pop_front();
+KeyCode Screen::GetKey() {
+    while (input_.empty()) Pump(-1);
+    const InputEvent e = input_.front();
+    input_.pop_front();
     if (e.mouse && (e.code == keys::RightButton || e.code == keys::LeftButton)) Delay(150);
     return e.code;
 }
@@ -398,17 +300,23 @@ std::string UpperCase(std::string_view text) {
     return out;
 }
 
-std::string StripChar(std::string_view text, char mode, char ch) {
+std::string StripChar(std::string_view text, Strip ends, char ch) {
     std::size_t first = 0;
     std::size_t last = text.size();
-    if (mode == 'B' || mode == 'L')
+    if (ends != Strip::Trailing)
         while (first < last && text[first] == ch) ++first;
-    if (mode == 'B' || mode == 'R')
+    if (ends != Strip::Leading)
         while (last > first && text[last - 1] == ch) --last;
     return std::string(text.substr(first, last - first));
 }
 
 std::string IntToStr(std::int32_t value) { return std::to_string(value); }
+
+int SoundLength(std::span<const Note> notes) {
+    int ms = 0;
+    for (const Note& note : notes) ms += std::max(note.ms, 0);
+    return ms;
+}
 
 namespace {
 
@@ -463,22 +371,9 @@ std::string TakeWord(std::string& text) {
     return word;
 }
 
-// ---- Ending -----------------------------------------------------------------
+// ---- The toolkit's fatal stop ---------------------------------------------
 
-void EndProgram(int status) { throw ProgramEnd{status, {}, {}, 7, 0}; }
-void EndProgram(ProgramEnd end) { throw std::move(end); }
-
-void AddExitHandler(std::function<void()> handler) { state.exitHandlers.push_back(std::move(handler)); }
-
-void RunExitHandlers() {
-    while (!state.exitHandlers.empty()) {
-        auto handler = std::move(state.exitHandlers.back());
-        state.exitHandlers.pop_back();
-        handler();
-    }
-}
-
-std::string ToolkitFatalMessage(int number) {
+std::string ToolkitFaultMessage(ToolkitFault fault) {
     static constexpr std::array<const char*, 6> reasons = {
         "?) -- Utterly confused",
         "1) -- Max_Screens exceeded.",
@@ -487,17 +382,21 @@ std::string ToolkitFatalMessage(int number) {
         "4) -- Max_Windows exceeded.",
         "5) -- Insufficient memory to create window.",
     };
-    const char* reason = number >= 1 && number <= 5 ? reasons[number] : reasons[0];
+    const int number = static_cast<int>(fault);
+    const char* reason = number >= 1 && number <= 5 ? reasons[static_cast<std::size_t>(number)] : reasons[0];
     return std::string("Fatal Error (TextWin No. ") + reason;
 }
 
-void ToolkitFatal(int number) {
-    const std::string message = ToolkitFatalMessage(number);
+void Screen::ToolkitFatal(ToolkitFault fault) {
+    constexpr int HoldMs = 5000;
+    const std::string message = ToolkitFaultMessage(fault);
+    view.showing = Showing::FatalStop;
+    view.question.reset();
     WriteLn(message);
-    Delay(5000);
-    // A fatal stop is a failure: status 1, and the reason where the person
-    // can still read it once the screen is gone.
-    EndProgram(ProgramEnd{1, message, {}, 7, 0});
+    Delay(HoldMs);
+    // A fatal stop is a failure, and its reason stays where the person can
+    // still read it once the screen is gone.
+    throw Stopped{Ending{EndKind::FatalStop, StatusToolkitFault, message, {}, 7, 0}};
 }
 
 }  // namespace kemi::screen

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "combat/combat.h"
-#include "movement/schedule.h"
+#include "rules/schedule.h"
 #include "movement/speeds.h"
 #include "pagedisp/pagefile.h"
 #include "shell/sounds.h"
@@ -78,22 +78,24 @@ constexpr auto Bindings = std::to_array<KeyBinding>({
 // A page over the chart: the screen saved in slot 1, the page shown, the
 // screen put back. The chart stays on its impulse.
 template <typename Page>
-void OverTheChart(Page page) {
-    screen::SaveScreen(ScreenSlot);
+void OverTheChart(Program& program, Page page) {
+    program.screen.SaveScreen(ScreenSlot);
     page();
-    screen::RestoreScreen(ScreenSlot);
-    screen::DisposeScreen(ScreenSlot);
+    program.screen.RestoreScreen(ScreenSlot);
+    program.screen.DisposeScreen(ScreenSlot);
 }
 
 // The noise of a move back is pitched for the impulse below the one it lands
-// on, as it always has been.
-void MoveBackNoise(Program& program) { MovementNoise(program.sounds, program.turn.impulse - 1); }
+// on.
+void MoveBackNoise(Program& program) {
+    MovementNoise(program.screen, program.sounds, program.turn.impulse - 1);
+}
 
 // The help file page by page (Esc leaves it at once, without the quit
 // question), then one more key before the chart.
 void ShowHelp(Program& program) {
-    pagedisp::ShowPageFile(program.pages, program.helpPlaces, HelpFile, false);
-    screen::GetKey();
+    pagedisp::ShowPageFile(program.screen, program.pages, program.helpPlaces, HelpFile, false);
+    program.screen.GetKey();
 }
 
 }  // namespace
@@ -109,45 +111,49 @@ std::optional<KeyBinding> CommandFor(screen::KeyCode key) {
 }
 
 void HelpCommand(Program& program) {
-    OverTheChart([&] { ShowHelp(program); });
+    OverTheChart(program, [&] { ShowHelp(program); });
 }
 
 void NextMovement(Program& program) {
     // Leaving the last impulse ends the turn without a sound.
     const bool leavesTheTurn = program.turn.impulse >= Impulses;
     movement::ToNextMovement(program.turn);
-    if (!leavesTheTurn) MovementNoise(program.sounds, program.turn.impulse);
+    if (!leavesTheTurn) MovementNoise(program.screen, program.sounds, program.turn.impulse);
 }
 
 void NextImpulse(Program& program) {
-    MovementNoise(program.sounds, program.turn.impulse);
+    MovementNoise(program.screen, program.sounds, program.turn.impulse);
     movement::ToNextImpulse(program.turn);
 }
 
 void PreviousImpulse(Program& program) {
     if (!movement::ToPreviousImpulse(program.turn)) {
-        ErrorChirp();  // impulse 1 stays
+        ErrorChirp(program.screen);  // impulse 1 stays
         return;
     }
     MoveBackNoise(program);
 }
 
-void AddSpeedsCommand(Program& program) { movement::EnterSpeeds(program.pages, program.turn); }
-void RemoveSpeedsCommand(Program& program) { movement::RemoveSpeeds(program.pages, program.turn); }
+void AddSpeedsCommand(Program& program) { movement::EnterSpeeds(program.screen, program.pages, program.turn); }
+void RemoveSpeedsCommand(Program& program) {
+    movement::RemoveSpeeds(program.screen, program.pages, program.turn);
+}
 
 void InternalDamageCommand(Program& program) {
-    OverTheChart([&] { combat::RollInternalDamage(program.pages, program.dice.internals); });
+    OverTheChart(program, [&] { combat::RollInternalDamage(program.screen, program.pages, program.dice.internals); });
 }
 void DiceCommand(Program& program) {
-    OverTheChart([&] { combat::RollDice(program.pages, program.dice.dice); });
+    OverTheChart(program, [&] { combat::RollDice(program.screen, program.pages, program.dice.dice); });
 }
 void WeaponsCommand(Program& program) {
-    OverTheChart([&] { combat::ResolveFireOrder(program.pages, program.boxColours, program.dice.weapons); });
+    OverTheChart(program, [&] {
+        combat::ResolveFireOrder(program.screen, program.pages, program.boxColours, program.dice.weapons);
+    });
 }
 
 void FirstImpulse(Program& program) {
     if (program.turn.impulse <= 1) {
-        ErrorChirp();  // as previous impulse there
+        ErrorChirp(program.screen);  // as previous impulse there
         return;
     }
     movement::ToFirstImpulse(program.turn);

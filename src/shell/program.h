@@ -1,28 +1,38 @@
 // What the screens of a run show and ask with, as one value the shell owns
-// for the run and hands to every command: the turn the chart shows, the
-// dice, the colour scheme and the page being built, the loop's phase.
+// for the run and hands to every command: the screen, the turn the chart
+// shows, the dice, the colour scheme and the page being built, the loop's
+// phase.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "combat/die.h"
-#include "movement/schedule.h"
 #include "msgbox/msgbox.h"
 #include "pagedisp/pagedisp.h"
 #include "pagedisp/pagefile.h"
+#include "rules/schedule.h"
 #include "screen/random.h"
+#include "screen/screen.h"
 
 namespace kemi::shell {
 
 struct Program {
+    // A program on the console, in the monochrome scheme until start-up
+    // settles the colours.
+    explicit Program(screen::Console& console) : screen(console) {}
+
+    screen::Screen screen;
     // The colour scheme settled at start-up (pages.scheme) and the page
     // being built.
     pagedisp::PageDisplay pages;
     msgbox::BoxColours boxColours;
     // Where the help file is looked for.
     pagedisp::PageFilePlaces helpPlaces;
-    movement::Turn turn;             // the turn the chart shows
+    movement::Turn turn;  // the turn the chart shows
+    // A turn an Esc left before its end (see screen::View::leftTurn).
+    std::optional<movement::Turn> leftTurn;
     combat::Dice dice;               // each page's die
     screen::RandomGenerator sounds;  // the movement noise and the fanfare's last note
     // Ends the main loop; set only by the speed entry's Quit.

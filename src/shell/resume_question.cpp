@@ -20,18 +20,21 @@ pagedisp::ColourScheme SchemeFor(const std::optional<movement::KeptTurn>& offer,
 
 // A page as the prompts draw them: the question centred on a framed blue
 // screen, the one-key answer after it.
-bool AskGoOn(pagedisp::PageDisplay& pages, const movement::Turn& turn) {
+bool AskGoOn(screen::Screen& screen, pagedisp::PageDisplay& pages, const movement::Turn& turn) {
     using namespace pagedisp;
+    constexpr int TitleRow = 10, QuestionRow = 13;
     const ColourScheme& s = pages.scheme;
-    SetTextColours(pages, s.SchemeLightGray, s.SchemeBlue);
-    screen::ClrScr();
-    screen::DrawBox(1, 1, 80, 25, s.SchemeLightCyan, s.SchemeBlue, 1);
-    screen::WriteCentred(10, s.SchemeLightCyan, s.SchemeBlue, "kemi kept the turn from when it last ended.");
-    SetTextColours(pages, s.SchemeYellow, s.SchemeBlue);
-    screen::GotoXY(1, 13);
-    WriteCentredAtCursor(GoOnQuestion(turn) + "  ");
-    const bool yes = AskKey(s, "YN") == 'Y';
-    SetTextColours(pages, s.SchemeLightGray, s.SchemeBlack);
+    screen.view.showing = screen::Showing::ResumeQuestion;
+    screen.view.turn = turn;
+    SetTextColours(screen, pages, s.SchemeLightGray, s.SchemeBlue);
+    screen.ClrScr();
+    screen.DrawBox(1, 1, screen::ScreenCols, screen::ScreenRows, s.SchemeLightCyan, s.SchemeBlue);
+    screen.WriteCentred(TitleRow, s.SchemeLightCyan, s.SchemeBlue, "kemi kept the turn from when it last ended.");
+    SetTextColours(screen, pages, s.SchemeYellow, s.SchemeBlue);
+    screen.GotoXY(1, QuestionRow);
+    WriteCentredAtCursor(screen, pages, GoOnQuestion(turn) + "  ");
+    const bool yes = AskKey(screen, pages, "YN") == 'Y';
+    SetTextColours(screen, pages, s.SchemeLightGray, s.SchemeBlack);
     return yes;
 }
 
@@ -52,23 +55,18 @@ std::string GoOnQuestion(const movement::Turn& turn) {
     return question + speeds + std::string(QuestionEnd);
 }
 
-StartAnswer AskBeforeStart(const std::vector<std::string>& notices,
+StartAnswer AskBeforeStart(screen::Console& console, const std::vector<std::string>& notices,
                            const std::optional<movement::KeptTurn>& offer, std::string_view colourArgument) {
     StartAnswer answer;
     try {
-        InitUnits();
+        screen::Screen screen(console);
         pagedisp::PageDisplay pages;
         pages.scheme = SchemeFor(offer, colourArgument);
-        screen::CursorOff();
-        for (const std::string& notice : notices) msgbox::ShowNotice(pages, notice);
-        if (offer) answer.goOn = AskGoOn(pages, offer->turn);
-    } catch (screen::ProgramEnd& end) {
-        try {
-            screen::RunExitHandlers();
-        } catch (...) {
-            // The end is decided; a handler that fails changes nothing.
-        }
-        answer.end = std::move(end);
+        screen.CursorOff();
+        for (const std::string& notice : notices) msgbox::ShowNotice(screen, pages, notice);
+        if (offer) answer.goOn = AskGoOn(screen, pages, offer->turn);
+    } catch (screen::Stopped& stopped) {
+        answer.end = std::move(stopped.ending);
     }
     return answer;
 }

@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "movement/kept_turn.h"
-#include "screen/program_end.h"
+#include "screen/console.h"
+#include "screen/ending.h"
 
 namespace kemi::shell {
 
 struct StartAnswer {
     bool goOn = false;                     // Y: the kept turn is resumed
-    std::optional<screen::ProgramEnd> end;  // the program ended meanwhile (Ctrl-C, a signal)
+    std::optional<screen::Ending> end;  // the program ended meanwhile (Ctrl-C, a signal)
 };
 
 // The question for a turn kept on its impulse, at most 80 characters: "Go
@@ -22,12 +23,11 @@ struct StartAnswer {
 // cut short with "..." where they do not all fit.
 std::string GoOnQuestion(const movement::Turn& turn);
 
-// On the console in use, every unit started afresh: each notice on a page
-// of its own that waits for a key, then, when a turn is offered, the
-// question, answered Y or N. In the kept turn's colours, or else colour
-// when colourArgument has a C in it, or else monochrome (the monitor
-// question comes later).
-StartAnswer AskBeforeStart(const std::vector<std::string>& notices,
+// On a screen of its own on the console: each notice on a page of its own
+// that waits for a key, then, when a turn is offered, the question, answered
+// Y or N. In the kept turn's colours, or else colour when colourArgument has
+// a C in it, or else monochrome (the monitor question comes later).
+StartAnswer AskBeforeStart(screen::Console& console, const std::vector<std::string>& notices,
                            const std::optional<movement::KeptTurn>& offer, std::string_view colourArgument);
 
 }  // namespace kemi::shell

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "movement/schedule.h"
-#include "screen/program_end.h"
+#include "rules/schedule.h"
+#include "screen/ending.h"
 #include "shell/program.h"
 
 namespace kemi::shell {
@@ -32,6 +32,9 @@ struct Options {
     // title. A turn resumed on impulse 32 does not warble again: it was
     // heard when that impulse was first shown.
     std::optional<movement::Turn> resume;
+    // A turn an Esc left in an earlier run, still to be brought back (a
+    // front end that kept it).
+    std::optional<movement::Turn> leftTurn;
     // Called each time the main screen has drawn the chart and waits for a
     // command, so after every command, with the turn it shows; and each time
     // a turn ends, with the turn at impulse 0 (a new turn's speed entry comes
@@ -40,28 +43,19 @@ struct Options {
     std::function<void(const movement::Turn&, bool colour)> turnShown;
 };
 
-// The start-up of every unit that keeps state, in order (the toolkit, the
-// page display). The console must already be in use.
-void InitUnits();
+// Runs the program on the console to its end, and gives the end: the
+// farewell, a signal, or a fatal stop. An internal error (any other
+// exception) passes through.
+screen::Ending Run(const Options& options, screen::Console& console);
+// The same on a program made on its console; the run's state is left in it
+// as the run left it, for a test to look at.
+screen::Ending Run(const Options& options, Program& program);
 
-// Runs the program to its end; never returns normally: the end is a
-// screen::ProgramEnd (the farewell, or a fatal stop). The run's state is
-// made in program (StartProgram) and left there as the run left it, for a
-// test to look at.
-[[noreturn]] void Run(const Options& options, Program& program);
-[[noreturn]] void Run(const Options& options);  // on a state of its own
-
-// What a front end runs: every unit started afresh on the console in use,
-// the program run to its end, then the exit handlers (one that fails
-// changes nothing, the end being decided). Gives the end; an internal
-// error (any other exception) passes through.
-screen::ProgramEnd RunToEnd(const Options& options);
-
-// The program of a run as start-up makes it from the options: the colour
-// scheme settled (the monitor question asked when the options leave it
-// open), the box colours that go with it, the help places, the hook, and
+// Start-up as a run makes it from the options: the colour scheme settled
+// (the monitor question asked when the options leave it open), the box
+// colours that go with it, the help places, the hook, the turn left, and
 // every die seeded from the options' seed, or from the clock without one.
-Program StartProgram(const Options& options);
+void StartProgram(Program& program, const Options& options);
 
 // The third step of each pass of the main loop: plays the warble on the
 // first showing of impulse 32 in a turn, then reads keys until one is a

@@ -25,22 +25,22 @@ constexpr int WarbleEndsMs = 15, WarbleStepMs = 3, WarbleTrills = 4;
 
 }  // namespace
 
-void ErrorChirp() { screen::PlaySound(Chirp); }
+void ErrorChirp(screen::Screen& screen) { screen.PlaySound(Chirp); }
 
-void MovementNoise(screen::RandomGenerator& noise, int impulse) {
+void MovementNoise(screen::Screen& screen, screen::RandomGenerator& noise, int impulse) {
     std::array<Note, NoiseTones> burst{};
     for (Note& note : burst) note = {NoiseBase + impulse + static_cast<int>(noise.Below(NoiseSpread)), NoiseToneMs};
-    screen::PlaySound(burst);
+    screen.PlaySound(burst);
 }
 
-void TurnEndWarble() {
+void TurnEndWarble(screen::Screen& screen) {
     std::vector<Note> warble = {{WarbleLow, WarbleEndsMs}};
     for (int i = 0; i < WarbleTrills; ++i) {
         warble.push_back({WarbleLow, WarbleStepMs});
         warble.push_back({WarbleHigh, WarbleStepMs});
     }
     warble.push_back({WarbleLow, WarbleEndsMs});
-    screen::PlaySound(warble);
+    screen.PlaySound(warble);
 }
 
 }  // namespace kemi::shell

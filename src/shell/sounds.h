@@ -3,12 +3,15 @@
 #pragma once
 
 #include "screen/random.h"
+#include "screen/screen.h"
 
 namespace kemi::shell {
 
-void ErrorChirp();  // a key without a command, previous impulse at impulse 1
+// A key without a command, previous impulse at impulse 1.
+void ErrorChirp(screen::Screen& screen);
 // A burst of tones from noise whose band rises with the impulse.
-void MovementNoise(screen::RandomGenerator& noise, int impulse);
-void TurnEndWarble();  // the first time impulse 32 is shown in a turn
+void MovementNoise(screen::Screen& screen, screen::RandomGenerator& noise, int impulse);
+// The first time impulse 32 is shown in a turn.
+void TurnEndWarble(screen::Screen& screen);
 
 }  // namespace kemi::shell

@@ -49,33 +49,36 @@ constexpr std::array<Note, 13> Fanfare = {{
 constexpr char FarewellText[] = "Live long and prosper.";
 
 // Plays the fanfare and gives its length: the banner is held while it plays.
-int PlayFanfare(screen::RandomGenerator& sounds) {
+int PlayFanfare(screen::Screen& screen, screen::RandomGenerator& sounds) {
     std::array<Note, 13> fanfare = Fanfare;
     fanfare.back().hertz += static_cast<int>(sounds.Below(LastNoteSpread));
-    screen::PlaySound(fanfare);
+    screen.PlaySound(fanfare);
     return screen::SoundLength(fanfare);
 }
 
 }  // namespace
 
-void ShowTitle(PageDisplay& pages, int holdMs, screen::RandomGenerator& sounds) {
+void ShowTitle(screen::Screen& screen, PageDisplay& pages, int holdMs, screen::RandomGenerator& sounds) {
     const ColourScheme& s = pages.scheme;
+    screen.view.showing = screen::Showing::Title;
     StartPage(pages, screen::Cp437(Banner[0]), s.SchemeLightCyan, s.SchemeBrown);
     for (int i = 1; i < BannerLines; ++i) AddLine(pages, screen::Cp437(Banner[i]));
     // No frame: the banner's own border is one.
     SetPageBackground(pages, s.SchemeRed);
-    ShowPage(pages);
-    const int fanfareMs = PlayFanfare(sounds);
-    screen::Delay(fanfareMs + holdMs);
-    screen::DiscardInput();
+    ShowPage(screen, pages);
+    const int fanfareMs = PlayFanfare(screen, sounds);
+    screen.Delay(fanfareMs + holdMs);
+    screen.DiscardInput();
 }
 
-void Farewell(const ColourScheme& s) {
-    screen::RestoreTextMode();
-    screen::WriteAt(1, 1, s.SchemeWhite, s.SchemeBlue, FarewellText);
+screen::Ending Farewell(screen::Screen& screen, const ColourScheme& s) {
+    screen.view.showing = screen::Showing::Farewell;
+    screen.RestoreTextMode();
+    screen.WriteAt(1, 1, s.SchemeWhite, s.SchemeBlue, FarewellText);
     // The terminal is restored before the line is written again on the
     // person's own screen, with the two line ends after it.
-    screen::EndProgram(screen::ProgramEnd{0, {}, FarewellText, s.SchemeWhite, s.SchemeBlue});
+    return screen::Ending{screen::EndKind::Farewell, screen::StatusFarewell, {}, FarewellText, s.SchemeWhite,
+                          s.SchemeBlue};
 }
 
 }  // namespace kemi::shell

@@ -5,7 +5,9 @@
 #include <string_view>
 
 #include "pagedisp/pagedisp.h"
+#include "screen/ending.h"
 #include "screen/random.h"
+#include "screen/screen.h"
 
 namespace kemi::shell {
 
@@ -17,10 +19,10 @@ extern const std::array<std::string_view, BannerLines> Banner;
 // Shows the banner, plays the fanfare (its last note drawn from sounds),
 // holds it for holdMs and throws away the keys typed meanwhile. Leaves the
 // banner on the screen.
-void ShowTitle(pagedisp::PageDisplay& pages, int holdMs, screen::RandomGenerator& sounds);
+void ShowTitle(screen::Screen& screen, pagedisp::PageDisplay& pages, int holdMs, screen::RandomGenerator& sounds);
 
-// Clears the screen, writes the farewell line and ends the program with
+// Clears the screen and writes the farewell line; the program's end, with
 // status 0.
-[[noreturn]] void Farewell(const pagedisp::ColourScheme& scheme);
+screen::Ending Farewell(screen::Screen& screen, const pagedisp::ColourScheme& scheme);
 
 }  // namespace kemi::shell

@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 #include "screen/cp437.h"
-#include "screen/program_end.h"
+#include "screen/ending.h"
 #include "terminal/cells.h"
 #include "terminal/signals.h"
 
@@ -109,9 +109,9 @@ std::int64_t TerminalConsole::NowMs() {
 // A frame goes out at once, unless keys are already waiting: then the
 // program takes them without waiting, and the frame goes out before its next
 // wait (so that a burst of keys is answered by the screen after the last).
-void TerminalConsole::Show(const screen::VideoBuffer& screen, const screen::CursorState& cursor) {
+void TerminalConsole::Show(const screen::Frame& frame) {
     if (!active_) return;
-    display_->Keep(screen, cursor);
+    display_->Keep(frame.cells, frame.cursor);
     if (pending_.empty()) display_->Draw();
 }
 
@@ -157,22 +157,22 @@ std::optional<InputEvent> TerminalConsole::WaitFor(std::int64_t deadline, bool w
         if (ownSignals_) signals::SetWaiting(true);
         const int ready = poll(fds, 2, static_cast<int>(std::min<std::int64_t>(wait, INT_MAX)));
         if (ownSignals_) signals::SetWaiting(false);
-        if (ready < 0 && errno != EINTR) End(128 + SIGHUP);
+        if (ready < 0 && errno != EINTR) End(screen::StatusForSignal(SIGHUP));
         if ((fds[1].revents & POLLIN) != 0) signals::DrainWakeFd();
         if ((fds[0].revents & POLLIN) != 0) {
             bool open = true;
             TakeInput([&](std::vector<Decoded>& out) { open = input_->Read(NowMs(), out); });
-            if (!open) End(128 + SIGHUP);
+            if (!open) End(screen::StatusForSignal(SIGHUP));
         } else if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
             // The terminal has gone (its window was closed): nothing more can come.
-            End(128 + SIGHUP);
+            End(screen::StatusForSignal(SIGHUP));
         }
     }
 }
 
 void TerminalConsole::HandleSignals() {
     if (!ownSignals_) return;
-    if (const int sig = signals::EndSignal(); sig != 0) End(128 + sig);
+    if (const int sig = signals::EndSignal(); sig != 0) End(screen::StatusForSignal(sig));
     if (signals::TakeSuspend()) Suspend();
     if (signals::TakeContinue()) {
         // Stopped and continued from outside: the modes may have been changed.
@@ -191,7 +191,7 @@ void TerminalConsole::TakeInput(Decode decode) {
         switch (event.kind) {
             case Decoded::Kind::Key: pending_.push_back(InputEvent{false, event.code}); break;
             case Decoded::Kind::Mouse: pending_.push_back(InputEvent{true, event.code}); break;
-            case Decoded::Kind::Interrupt: End(130);
+            case Decoded::Kind::Interrupt: End(screen::StatusInterrupted);
             case Decoded::Kind::Suspend: Suspend(); break;
         }
     }
@@ -222,7 +222,9 @@ void TerminalConsole::Resized() {
     if (display_->UpdateSize(outFd_)) display_->Redraw();
 }
 
-void TerminalConsole::End(int status) { throw screen::ProgramEnd{status, {}, {}, 7, 0}; }
+void TerminalConsole::End(int status) {
+    throw screen::Stopped{screen::Ending{screen::EndKind::Signal, status, {}, {}, 7, 0}};
+}
 
 // ---- The process's own terminal -------------------------------------------
 

@@ -52,9 +52,9 @@ public:
     TerminalConsole(const TerminalConsole&) = delete;
     TerminalConsole& operator=(const TerminalConsole&) = delete;
 
-    void Show(const screen::VideoBuffer& screen, const screen::CursorState& cursor) override;
+    void Show(const screen::Frame& frame) override;
     // Keys and mouse events after the key table; Ctrl-C throws
-    // screen::ProgramEnd (130), and so does every signal that ends a process
+    // screen::Stopped (130), and so does every signal that ends a process
     // (128 + its number; outside a wait it ends the program at once); Ctrl-Z
     // and SIGTSTP suspend; resizes and resumes redraw. The timeout holds
     // whatever comes in between. While the terminal is too small for the

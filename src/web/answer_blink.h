@@ -18,12 +18,11 @@ struct CellPlace {
     friend bool operator==(const CellPlace&, const CellPlace&) = default;
 };
 
-// The cell where `after` differs from `before` by the editor's cursor turning
-// from one of its glyphs to the other, in the same colours, when that is the
-// only difference between the two screens; nothing otherwise.
-std::optional<CellPlace> AnswerCursorBlink(const screen::VideoBuffer& before, const screen::VideoBuffer& after);
-// The same, given what changed between them (screen::ChangedRuns).
+// The answer cursor's cell, when the only change from `before` to `after` is
+// that cell turning from one of the cursor's glyphs to the other in the same
+// colours while the view asks a question whose answer cursor stands there;
+// nothing otherwise.
 std::optional<CellPlace> AnswerCursorBlink(std::span<const screen::CellRun> changed, const screen::VideoBuffer& before,
-                                           const screen::VideoBuffer& after);
+                                           const screen::VideoBuffer& after, const screen::View& view);
 
 }  // namespace kemi::web

@@ -30,14 +30,6 @@ constexpr auto NamedKeys = std::to_array<NamedKey>({
     {"F6", k::F6}, {"F7", k::F7}, {"F8", k::F8}, {"F9", k::F9}, {"F10", k::F10},
 });
 
-bool ShowsText(const screen::VideoBuffer& shown, int col, int row, std::string_view utf8) {
-    const std::string bytes = screen::Cp437(utf8);
-    if (col < 1 || col + static_cast<int>(bytes.size()) - 1 > screen::ScreenCols) return false;
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        if (shown.At(col + static_cast<int>(i), row).ch != static_cast<unsigned char>(bytes[i])) return false;
-    return true;
-}
-
 }  // namespace
 
 std::optional<screen::KeyCode> KeyForBrowserKey(std::string_view key, KeyModifiers modifiers) {
@@ -54,20 +46,9 @@ std::optional<screen::KeyCode> KeyForBrowserKey(std::string_view key, KeyModifie
     return found->code;
 }
 
-namespace {
-
-// The legend is on the screen when every one of its commands stands there.
-bool LegendShown(const screen::VideoBuffer& shown) {
-    const auto zones = movement::CommandLegendZones();
-    return std::all_of(zones.begin(), zones.end(), [&](const movement::LegendZone& z) {
-        return ShowsText(shown, z.labelCol, z.row, z.label);
-    });
-}
-
-}  // namespace
-
-std::optional<screen::KeyCode> LegendKey(const screen::VideoBuffer& shown, int col, int row) {
-    if (!LegendShown(shown) || row < 1 || row > 4) return std::nullopt;
+std::optional<screen::KeyCode> LegendKey(const screen::View& view, int col, int row) {
+    constexpr int LegendRows = 4;
+    if (view.showing != screen::Showing::MainChart || row < 1 || row > LegendRows) return std::nullopt;
     const auto zones = movement::CommandLegendZones();
     const int line = row <= 2 ? 2 : 3;
     const auto command = std::find_if(zones.begin(), zones.end(), [&](const movement::LegendZone& z) {
@@ -77,9 +58,9 @@ std::optional<screen::KeyCode> LegendKey(const screen::VideoBuffer& shown, int c
     return command->key;
 }
 
-std::optional<screen::KeyCode> TapKey(const screen::VideoBuffer& shown, int col, int row) {
-    if (!LegendShown(shown)) return k::Space;
-    return LegendKey(shown, col, row);
+std::optional<screen::KeyCode> TapKey(const screen::View& view, int col, int row) {
+    if (view.showing != screen::Showing::MainChart) return k::Space;
+    return LegendKey(view, col, row);
 }
 
 }  // namespace kemi::web

@@ -24,16 +24,15 @@ struct KeyModifiers {
 // which stay the browser's own.
 std::optional<screen::KeyCode> KeyForBrowserKey(std::string_view key, KeyModifiers modifiers);
 
-// The key a tap on (col, row) of the screen shown gives. On the main screen
-// (its legend box shown) the command the legend names there: rows 1 and 2
-// hold the upper line's commands, rows 3 and 4 the lower line's; nothing
-// off the legend. On any other screen the Space bar, which goes on from a
-// page that waits.
-// The key of the legend entry at (col, row) while the main screen shows its
-// legend; nothing elsewhere and on every other screen. A mouse click there
-// runs that entry's command, as a tap does.
-std::optional<screen::KeyCode> LegendKey(const screen::VideoBuffer& shown, int col, int row);
+// The key of the legend entry at (col, row) while the view shows the main
+// chart: rows 1 and 2 hold the upper line's commands, rows 3 and 4 the lower
+// line's; nothing off the legend and on every other screen. A mouse click
+// there runs that entry's command, as a tap does.
+std::optional<screen::KeyCode> LegendKey(const screen::View& view, int col, int row);
 
-std::optional<screen::KeyCode> TapKey(const screen::VideoBuffer& shown, int col, int row);
+// The key a tap on (col, row) gives: on the main chart the legend's command
+// there (nothing off the legend); on any other screen the Space bar, which
+// goes on from a page that waits.
+std::optional<screen::KeyCode> TapKey(const screen::View& view, int col, int row);
 
 }  // namespace kemi::web

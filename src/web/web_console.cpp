@@ -60,11 +60,21 @@ int ShapeNumber(screen::CursorShape shape) { return shape == screen::CursorShape
 
 void WebConsole::Open() { kemi_use_glyphs(screen::Cp437Glyphs.data()); }
 
-void WebConsole::Show(const screen::VideoBuffer& screen, const screen::CursorState& cursor) {
-    const auto blink =
-        cursor == cursor_ ? AnswerCursorBlink(screen::ChangedRuns(shown_, screen), shown_, screen) : std::nullopt;
+void WebConsole::Show(const screen::Frame& frame) {
+    const screen::VideoBuffer& screen = frame.cells;
+    const screen::CursorState& cursor = frame.cursor;
+    // The page raises a keyboard while an answer is asked.
+    const bool wanted = frame.view.question.has_value();
+    if (wanted != answerWanted_) {
+        answerWanted_ = wanted;
+        kemi_answer_wanted(wanted ? 1 : 0);
+    }
+    const auto blink = cursor == cursor_ && frame.view == view_
+                           ? AnswerCursorBlink(screen::ChangedRuns(shown_, screen), shown_, screen, frame.view)
+                           : std::nullopt;
     shown_ = screen;
     cursor_ = cursor;
+    view_ = frame.view;
     showing_ = true;
     if (blink) {
         const screen::Cell& cell = shown_.At(blink->col, blink->row);
@@ -103,8 +113,6 @@ void WebConsole::Play(std::span<const screen::Note> notes) {
 }
 
 std::int64_t WebConsole::NowMs() { return static_cast<std::int64_t>(emscripten_get_now()); }
-
-void WebConsole::AnswerWanted(bool wanted) { kemi_answer_wanted(wanted ? 1 : 0); }
 
 void WebConsole::WaitAfterEnd(int status, std::string_view message) {
     const std::string text(message);

@@ -21,15 +21,14 @@ public:
     // each code page 437 byte.
     void Open();
 
-    void Show(const screen::VideoBuffer& screen, const screen::CursorState& cursor) override;
+    void Show(const screen::Frame& frame) override;
     std::optional<screen::InputEvent> Poll(int timeoutMs) override;
     void Sleep(int ms) override;
     void Play(std::span<const screen::Note> notes) override;
     std::int64_t NowMs() override;
-    void AnswerWanted(bool wanted) override;
 
-    // The screen last shown (a tap is read against it).
-    const screen::VideoBuffer& Shown() const { return shown_; }
+    // The view of the frame last shown (a tap is read against it).
+    const screen::View& ShownView() const { return view_; }
 
     // Shows every cell in the high-contrast colour map (screen/contrast.h)
     // from now on, or in its own colours; the screen shown is drawn again.
@@ -48,6 +47,8 @@ private:
     bool highContrast_ = false;
     bool showing_ = false;  // a screen has been shown
     screen::CursorState cursor_;
+    screen::View view_;
+    bool answerWanted_ = false;
 };
 
 }  // namespace kemi::web

@@ -12,9 +12,9 @@
 #include <string_view>
 
 #include "movement/kept_turn.h"
-#include "movement/schedule.h"
+#include "rules/schedule.h"
 #include "screen/cp437.h"
-#include "screen/program_end.h"
+#include "screen/ending.h"
 #include "screen/screen.h"
 #include "shell/shell.h"
 #include "web/page_input.h"
@@ -26,7 +26,6 @@ using namespace kemi;
 
 // Where the build packs the help file into the page's file system.
 constexpr char HelpDirectory[] = "/kemi";
-constexpr int InternalErrorStatus = 70;
 
 web::WebConsole console;
 
@@ -115,19 +114,20 @@ struct Ending {
 };
 
 Ending RunOnce() {
-    screen::UseConsole(console);
     try {
-        const screen::ProgramEnd end = shell::RunToEnd(PageOptions());
+        shell::Program program(console);
+        const screen::Ending end = shell::Run(PageOptions(), program);
         // The screen as the program left it (the farewell line), without
         // a cursor: the page says what comes next.
-        console.Show(screen::Video(), screen::CursorState{1, 1, screen::CursorShape::Hidden});
+        console.Show(screen::Frame{program.screen.cells, screen::CursorState{1, 1, screen::CursorShape::Hidden},
+                                   program.screen.view});
         // After the farewell the page opens afresh; after a fatal stop it
         // goes on with the turn kept.
-        if (!end.farewell.empty()) kemi_page_forget_turn();
+        if (end.kind == screen::EndKind::Farewell) kemi_page_forget_turn();
         const std::string& text = end.errorMessage.empty() ? end.farewell : end.errorMessage;
         return {end.status, screen::Cp437ToUtf8(text)};
     } catch (const std::exception& error) {
-        return {InternalErrorStatus, std::string("internal error: ") + error.what()};
+        return {screen::StatusInternalError, std::string("internal error: ") + error.what()};
     }
 }
 
@@ -147,7 +147,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int kemi_key(int modifiers) {
 
 // A tap on the cell (col, row): the key it gives, or -1.
 extern "C" EMSCRIPTEN_KEEPALIVE int kemi_tap(int col, int row) {
-    const auto code = web::TapKey(console.Shown(), col, row);
+    const auto code = web::TapKey(console.ShownView(), col, row);
     return code ? *code : -1;
 }
 
@@ -158,7 +158,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kemi_contrast(int on) { console.SetHighCont
 // legend entry there when the main screen shows its legend, or -1 (the
 // button keeps its own meaning).
 extern "C" EMSCRIPTEN_KEEPALIVE int kemi_legend_key(int col, int row) {
-    const auto code = web::LegendKey(console.Shown(), col, row);
+    const auto code = web::LegendKey(console.ShownView(), col, row);
     return code ? *code : -1;
 }
 

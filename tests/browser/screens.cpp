@@ -25,7 +25,7 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/program_end.h"
+#include "screen/ending.h"
 #include "shell/shell.h"
 #include "support/program.h"
 #include "support/scripted_console.h"
@@ -115,15 +115,12 @@ int main(int argc, char** argv) {
         if (!AddStep(console, line)) return 2;
     }
 
-    test::FreshProgram(console);
     try {
-        shell::Run(options);
+        const screen::Ending end = shell::Run(options, console);
+        console.Print();
+        return end.status;
     } catch (const test::ScriptExhausted&) {
         console.Print();
         return 0;
-    } catch (const screen::ProgramEnd& end) {
-        console.Print();
-        return end.status;
     }
-    return 0;
 }

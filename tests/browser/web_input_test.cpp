@@ -11,6 +11,7 @@
 
 #include "movement/chart.h"
 #include "pagedisp/pagedisp.h"
+#include "screen/frame_diff.h"
 #include "screen/screen.h"
 #include "shell/commands.h"
 #include "support/program.h"
@@ -58,23 +59,21 @@ TEST(BrowserKeyTest, WhatTheTerminalDropsAndTheBrowsersChordsGiveNothing) {
 
 class TapTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        FreshProgram(console);
-    }
     // The name of the command a tap there runs.
     std::optional<std::string> CommandOfTap(int col, int row) {
-        const auto key = web::TapKey(screen::Video(), col, row);
+        const auto key = web::TapKey(screen.view, col, row);
         const auto binding = key ? shell::CommandFor(*key) : std::nullopt;
         if (!binding) return std::nullopt;
         return std::string(binding->command);
     }
     ScriptedConsole console;
+    screen::Screen screen{console};
     pagedisp::PageDisplay pages{pagedisp::ColourScheme::Colour()};
 };
 
 TEST_F(TapTest, ATapOnTheLegendRunsTheCommandItNames) {
-    movement::DrawMainScreen(pages.scheme);
-    movement::DrawChart(pages.scheme, movement::TurnAt({}, 1));
+    movement::DrawMainScreen(screen, pages.scheme);
+    movement::DrawChart(screen, pages.scheme, movement::TurnAt({}, 1));
     struct Case {
         int col, row;
         const char* command;
@@ -95,72 +94,82 @@ TEST_F(TapTest, ATapOnTheLegendRunsTheCommandItNames) {
     // Off the legend a tap on the main screen does nothing.
     for (const auto& [col, row] : std::vector<std::pair<int, int>>{{1, 5}, {40, 9}, {20, 19}, {80, 25}}) {
         SCOPED_TRACE(::testing::Message() << "column " << col << ", row " << row);
-        EXPECT_EQ(web::TapKey(screen::Video(), col, row), std::nullopt);
+        EXPECT_EQ(web::TapKey(screen.view, col, row), std::nullopt);
     }
 }
 
 TEST_F(TapTest, OnAnyOtherScreenATapIsTheSpaceBar) {
     pagedisp::StartPage(pages, "One die", pages.scheme.SchemeYellow, pages.scheme.SchemeRed);
-    pagedisp::ShowPage(pages);
-    EXPECT_EQ(web::TapKey(screen::Video(), 5, 2), std::optional<screen::KeyCode>(' '));
-    EXPECT_EQ(web::TapKey(screen::Video(), 40, 12), std::optional<screen::KeyCode>(' '));
-    // The legend covered in part (here its help command) is not the main screen.
-    movement::DrawMainScreen(pages.scheme);
-    screen::WriteAt(66, 3, 7, 0, "         ");
-    EXPECT_EQ(web::TapKey(screen::Video(), 5, 2), std::optional<screen::KeyCode>(' '));
+    screen.view.showing = screen::Showing::Dice;
+    pagedisp::ShowPage(screen, pages);
+    EXPECT_EQ(web::TapKey(screen.view, 5, 2), std::optional<screen::KeyCode>(' '));
+    EXPECT_EQ(web::TapKey(screen.view, 40, 12), std::optional<screen::KeyCode>(' '));
+    // A box over the main screen is not the main screen, whatever of the
+    // legend it leaves in sight.
+    movement::DrawMainScreen(screen, pages.scheme);
+    screen.OpenWindow(20, 9, 60, 17, 10, 5);
+    screen.view.showing = screen::Showing::MessageBox;
+    EXPECT_EQ(web::TapKey(screen.view, 5, 2), std::optional<screen::KeyCode>(' '));
 }
 
 TEST_F(TapTest, AClickOnTheLegendIsItsEntryAndNothingElsewhereOrOnOtherScreens) {
-    movement::DrawMainScreen(pages.scheme);
-    movement::DrawChart(pages.scheme, movement::TurnAt({}, 1));
+    movement::DrawMainScreen(screen, pages.scheme);
+    movement::DrawChart(screen, pages.scheme, movement::TurnAt({}, 1));
     // A click gives what a tap gives on the legend...
     for (int row = 1; row <= 4; ++row) {
         for (int col = 1; col <= screen::ScreenCols; ++col) {
             SCOPED_TRACE(::testing::Message() << "column " << col << ", row " << row);
-            EXPECT_EQ(web::LegendKey(screen::Video(), col, row), web::TapKey(screen::Video(), col, row));
+            EXPECT_EQ(web::LegendKey(screen.view, col, row), web::TapKey(screen.view, col, row));
         }
     }
     // ... and nothing off it, where the button keeps its own meaning.
-    EXPECT_EQ(web::LegendKey(screen::Video(), 40, 12), std::nullopt);
-    EXPECT_EQ(web::LegendKey(screen::Video(), 40, 5), std::nullopt);
+    EXPECT_EQ(web::LegendKey(screen.view, 40, 12), std::nullopt);
+    EXPECT_EQ(web::LegendKey(screen.view, 40, 5), std::nullopt);
     // Nor on a page, where a tap is the Space bar.
     pagedisp::StartPage(pages, "One die", pages.scheme.SchemeYellow, pages.scheme.SchemeRed);
-    pagedisp::ShowPage(pages);
-    EXPECT_EQ(web::LegendKey(screen::Video(), 50, 2), std::nullopt);
+    screen.view.showing = screen::Showing::Dice;
+    pagedisp::ShowPage(screen, pages);
+    EXPECT_EQ(web::LegendKey(screen.view, 50, 2), std::nullopt);
 }
 
-// A console that notes, at every wait for input, whether an answer is wanted.
+// A console that notes, at every wait for input, whether the view asks a
+// question and where its answer cursor is.
 class AnswerConsole : public ScriptedConsole {
 public:
-    void AnswerWanted(bool on) override {
-        wanted = on;
-        calls.push_back(on);
-    }
     std::optional<screen::InputEvent> Poll(int timeoutMs) override {
-        if (timeoutMs != 0) wantedAtWaits.push_back(wanted);
+        if (timeoutMs != 0) askedAtWaits.push_back(ShownView().question);
         return ScriptedConsole::Poll(timeoutMs);
     }
-    bool wanted = false;
-    std::vector<bool> calls;
-    std::vector<bool> wantedAtWaits;
+    std::vector<std::optional<screen::AskedQuestion>> askedAtWaits;
 };
 
-TEST(AnswerWantedTest, TheConsoleKnowsWhileAnAnswerIsTyped) {
+TEST(AnswerWantedTest, TheViewCarriesTheQuestionWhileAnAnswerIsTyped) {
     for (const bool oneKey : {false, true}) {
         SCOPED_TRACE(oneKey ? "a one-key question" : "a line");
         AnswerConsole console;
-        FreshProgram(console);
+        screen::Screen screen(console);
         console.Keys("12").Key(screen::keys::Enter).Key('y');
         pagedisp::PageDisplay pages;
         if (oneKey) {
-            EXPECT_EQ(pagedisp::AskKey(pages.scheme, "YN"), 'Y');
+            screen.GotoXY(30, 12);
+            EXPECT_EQ(pagedisp::AskKey(screen, pages, "YN"), 'Y');
         } else {
             pagedisp::StartPage(pages, "Speeds?", 7, 0);
-            EXPECT_EQ(pagedisp::AskLine(pages, pagedisp::Question{}).text, "12");
+            EXPECT_EQ(pagedisp::AskLine(screen, pages, pagedisp::Question{10, "0123456789"}).text, "12");
         }
-        EXPECT_EQ(console.calls, (std::vector<bool>{true, false}));
-        ASSERT_FALSE(console.wantedAtWaits.empty());
-        EXPECT_EQ(console.wantedAtWaits, std::vector<bool>(console.wantedAtWaits.size(), true));
+        ASSERT_FALSE(console.askedAtWaits.empty());
+        for (const auto& asked : console.askedAtWaits) {
+            ASSERT_TRUE(asked);
+            EXPECT_EQ(asked->allowed, oneKey ? "YN" : "0123456789");
+            EXPECT_EQ(asked->width, oneKey ? 1 : 10);
+        }
+        // The answer cursor follows the typing: after the question's first
+        // column it stands one further for each character taken.
+        const auto& first = *console.askedAtWaits.front();
+        EXPECT_EQ(first.col, oneKey ? 30 : 36);
+        EXPECT_EQ(first.row, oneKey ? 12 : 14);
+        if (!oneKey) EXPECT_EQ(console.askedAtWaits.back()->col, 38);
+        EXPECT_EQ(screen.view.question, std::nullopt);
     }
 }
 
@@ -168,7 +177,7 @@ TEST(AnswerWantedTest, TheConsoleKnowsWhileAnAnswerIsTyped) {
 
 TEST(AnswerBlinkTest, EveryBlinkOfTheEditorAndNoOtherScreen) {
     ScriptedConsole console;
-    FreshProgram(console);
+    screen::Screen screen(console);
     console.RecordFrames(true);
     // Keys typed and rubbed out with pauses, so that the cursor blinks
     // after each of them.
@@ -177,7 +186,7 @@ TEST(AnswerBlinkTest, EveryBlinkOfTheEditorAndNoOtherScreen) {
         .KeyAt(keysAt[3], screen::keys::Enter);
     pagedisp::PageDisplay pages;
     pagedisp::StartPage(pages, "Speeds?", 7, 0);
-    ASSERT_EQ(pagedisp::AskLine(pages, pagedisp::Question{}).text, "1");
+    ASSERT_EQ(pagedisp::AskLine(screen, pages, pagedisp::Question{}).text, "1");
     // After a key the editor shows its screen with the cursor's first glyph
     // at once, then turns it every 125 ms: each screen after the one of a
     // key (or of the start) is a blink, and no other.
@@ -188,7 +197,9 @@ TEST(AnswerBlinkTest, EveryBlinkOfTheEditorAndNoOtherScreen) {
     int blinks = 0;
     for (std::size_t i = 1; i < frames.size(); ++i) {
         SCOPED_TRACE("the screen at " + std::to_string(frames[i].atMs) + " ms");
-        const auto blink = web::AnswerCursorBlink(frames[i - 1].screen, frames[i].screen);
+        const auto& before = frames[i - 1].screen;
+        const auto& after = frames[i].screen;
+        const auto blink = web::AnswerCursorBlink(screen::ChangedRuns(before, after), before, after, frames[i].view);
         const bool expected = !keyIn(frames[i - 1].atMs, frames[i].atMs);
         EXPECT_EQ(blink.has_value(), expected);
         if (blink) {
@@ -202,18 +213,25 @@ TEST(AnswerBlinkTest, EveryBlinkOfTheEditorAndNoOtherScreen) {
 TEST(AnswerBlinkTest, AnyOtherChangeIsNoBlink) {
     screen::VideoBuffer before;
     before.At(10, 14) = {static_cast<std::uint8_t>(pagedisp::AnswerCursorGlyphOn), 0x07};
-    const auto changed = [&](auto change) {
+    screen::View asking;
+    asking.question = screen::AskedQuestion{5, "", false, 10, 14};
+    const auto changed = [&](auto change, const screen::View& view) {
         screen::VideoBuffer after = before;
         after.At(10, 14).ch = static_cast<std::uint8_t>(pagedisp::AnswerCursorGlyphOff);
         change(after);
-        return web::AnswerCursorBlink(before, after);
+        return web::AnswerCursorBlink(screen::ChangedRuns(before, after), before, after, view);
     };
-    EXPECT_EQ(changed([](screen::VideoBuffer&) {}), (web::CellPlace{10, 14}));
-    EXPECT_EQ(changed([](screen::VideoBuffer& s) { s.At(10, 14).attr = 0x70; }), std::nullopt);
-    EXPECT_EQ(changed([](screen::VideoBuffer& s) { s.At(10, 14).ch = 'x'; }), std::nullopt);
-    EXPECT_EQ(changed([](screen::VideoBuffer& s) { s.At(80, 25).ch = 'x'; }), std::nullopt);
-    EXPECT_EQ(changed([](screen::VideoBuffer& s) { s.At(1, 1).attr = 0x17; }), std::nullopt);
-    EXPECT_EQ(web::AnswerCursorBlink(before, before), std::nullopt);
+    const auto same = [](screen::VideoBuffer&) {};
+    EXPECT_EQ(changed(same, asking), (web::CellPlace{10, 14}));
+    EXPECT_EQ(changed([](screen::VideoBuffer& s) { s.At(10, 14).attr = 0x70; }, asking), std::nullopt);
+    EXPECT_EQ(changed([](screen::VideoBuffer& s) { s.At(10, 14).ch = 'x'; }, asking), std::nullopt);
+    EXPECT_EQ(changed([](screen::VideoBuffer& s) { s.At(80, 25).ch = 'x'; }, asking), std::nullopt);
+    EXPECT_EQ(changed([](screen::VideoBuffer& s) { s.At(1, 1).attr = 0x17; }, asking), std::nullopt);
+    // The glyphs alone are no blink: the view must ask, with its cursor there.
+    EXPECT_EQ(changed(same, screen::View{}), std::nullopt);
+    screen::View elsewhere = asking;
+    elsewhere.question->col = 11;
+    EXPECT_EQ(changed(same, elsewhere), std::nullopt);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "combat/die.h"
-#include "movement/schedule.h"
+#include "rules/schedule.h"
 #include "pagedisp/pagedisp.h"
 #include "screen/screen.h"
 #include "shell/commands.h"
@@ -32,9 +32,8 @@ using Lines = std::vector<Line>;
 class RollerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        FreshProgram(console);
         AtImpulse(5);
-        screen::WriteAt(1, 1, 14, 1, "the chart");
+        program.screen.WriteAt(1, 1, 14, 1, "the chart");
         Cycle({1, 2, 3, 4, 5, 6});
     }
 
@@ -69,13 +68,13 @@ protected:
     // Whatever happened, the command ends on the chart as it was, on its impulse.
     void ExpectChartRestored() {
         EXPECT_EQ(console.Remaining(), 0u) << "keys left over";
-        EXPECT_EQ(TextAt(screen::Video(), 1, 1, 9), "the chart");
-        EXPECT_EQ(screen::SavedScreenCount(), 0);
+        EXPECT_EQ(TextAt(program.screen.cells, 1, 1, 9), "the chart");
+        EXPECT_FALSE(program.screen.slots[1]);
         EXPECT_EQ(program.turn, movement::TurnAt({}, 5));
     }
 
     ScriptedConsole console;
-    shell::Program program = ColourProgram();
+    shell::Program program = ColourProgram(console);
     ScriptedDie die = ScriptedDie::Cycling({1});
     std::vector<int> cycle;
 };

@@ -24,14 +24,11 @@ using Lines = std::vector<std::string>;
 
 class FireTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        FreshProgram(console);
-        console.RecordFrames(true);
-    }
+    void SetUp() override { console.RecordFrames(true); }
 
     void ResolveFireOrder() {
         combat::DieSource rolls = die.Source();
-        combat::ResolveFireOrder(program.pages, program.boxColours, rolls);
+        combat::ResolveFireOrder(program.screen, program.pages, program.boxColours, rolls);
     }
 
     // Types the order and Enter, then a key for each box or page that waits.
@@ -69,7 +66,7 @@ protected:
     }
 
     ScriptedConsole console;
-    shell::Program program = ColourProgram();  // the colours and boxes of a colour start-up
+    shell::Program program = ColourProgram(console);  // the colours and boxes of a colour start-up
     ScriptedDie die = ScriptedDie::Given({});
 };
 
@@ -295,7 +292,7 @@ TEST_F(FireTest, ALongOrderStopsAtTheFieldsEndWhereThePersonSeesIt) {
 }
 
 TEST_F(FireTest, MonochromeLeavesOutTheFramesAndTheirBlankLines) {
-    program = MonoProgram();
+    program = MonoProgram(console);
     Fire("10 2P1 P2 4 DI", {1, 4, 6, 2, 2, 5, 1});
     EXPECT_EQ(ReportRows(9, 17), (Lines{
                                      "WEAPONRY  HITS    DAMAGE",

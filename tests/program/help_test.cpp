@@ -58,26 +58,25 @@ int RowsInUse(const VideoBuffer& screen) {
 
 class HelpViewerTest : public ::testing::Test {
 protected:
-    void SetUp() override { FreshProgram(console); }
-
     // Loads the file and pages through it as ShowPageFile does, keeping
     // what was read, where the viewer ended and whether Esc left it.
     void View(const std::string& bytes, bool askBeforeQuit) {
         dir.WriteFile("HELP.PDC", bytes);
-        file = LoadPageFile(pages, {}, "HELP.PDC");
+        file = LoadPageFile(screen, pages, {}, "HELP.PDC");
         at = ViewerPosition{};
-        escaped = !file.PageText.empty() && ShowPages(pages, file, at, askBeforeQuit);
+        escaped = !file.PageText.empty() && ShowPages(screen, pages, file, at, askBeforeQuit);
     }
 
     // Expects the text on the screen in these colours.
-    void ExpectLine(const VideoBuffer& screen, const std::string& text, int fore, int back) {
-        const Found at = Find(screen, text);
-        ASSERT_NE(at.row, 0) << "missing: " << text << "\n" << ScreenDump(screen);
-        EXPECT_EQ(ForeAt(screen, at.col, at.row), fore) << text;
-        EXPECT_EQ(BackAt(screen, at.col, at.row), back) << text;
+    void ExpectLine(const VideoBuffer& shown, const std::string& text, int fore, int back) {
+        const Found at = Find(shown, text);
+        ASSERT_NE(at.row, 0) << "missing: " << text << "\n" << ScreenDump(shown);
+        EXPECT_EQ(ForeAt(shown, at.col, at.row), fore) << text;
+        EXPECT_EQ(BackAt(shown, at.col, at.row), back) << text;
     }
 
     PagingConsole console;
+    screen::Screen screen{console};
     ScratchDirectory dir;
     PageDisplay pages{ColourScheme::Colour()};
     PageFile file;
@@ -135,7 +134,7 @@ TEST_F(HelpViewerTest, TheSampleFileMakesThreePages) {
     EXPECT_FALSE(Shows(second, "End of help"));
 
     // The last page stays on the screen without a pause.
-    const VideoBuffer& last = screen::Video();
+    const VideoBuffer& last = screen.cells;
     ExpectLine(last, "End of help", SchemeLightGreen, SchemeBlack);
     EXPECT_EQ(RowsInUse(last), 1);
     EXPECT_FALSE(Shows(last, "return-address"));
@@ -144,7 +143,7 @@ TEST_F(HelpViewerTest, TheSampleFileMakesThreePages) {
 }
 
 TEST_F(HelpViewerTest, ColoursCarryFromLineToLineAndPagesAfterTheFirstBeginInLightGrey) {
-    SetTextColours(pages, SchemeYellow, SchemeBlue);
+    SetTextColours(screen, pages, SchemeYellow, SchemeBlue);
     console.Keys("  ");
     View(FileLines({"plain before any colour", "/T green", "plain after green", "/E", "plain after /E",
                 "/P", "second page plain", "/Q"}),
@@ -156,14 +155,14 @@ TEST_F(HelpViewerTest, ColoursCarryFromLineToLineAndPagesAfterTheFirstBeginInLig
     ExpectLine(first, "plain after green", SchemeLightGreen, SchemeBlack);
     ExpectLine(first, "plain after /E", SchemeLightCyan, SchemeBlack);
     EXPECT_EQ(RowsInUse(first), 5) << "/E alone adds no line";
-    ExpectLine(screen::Video(), "second page plain", SchemeLightGray, SchemeBlack);
+    ExpectLine(screen.cells, "second page plain", SchemeLightGray, SchemeBlack);
 }
 
 TEST_F(HelpViewerTest, LineKindsOnThePage) {
     const std::string longLine = std::string(40, 'a') + std::string(50, 'b');  // 90 characters
     console.Keys(" ");
     View(FileLines({"/t lower case title", "/X hidden command", "/ slash text", longLine, "/Q"}), false);
-    const VideoBuffer& page = screen::Video();
+    const VideoBuffer& page = screen.cells;
     ExpectLine(page, "lower case title", SchemeLightGreen, SchemeBlack);
     EXPECT_FALSE(Shows(page, "hidden"));
     EXPECT_EQ(file.PageText[1], "/X hidden command") << "stored, though not shown";
@@ -180,11 +179,11 @@ TEST_F(HelpViewerTest, APageWithoutTextIsShownEmptyWithItsPause) {
     ASSERT_EQ(console.screens.size(), 4u);
     const std::vector<std::string> pages = {"", "one", "", "two"};
     for (std::size_t i = 0; i < pages.size(); ++i) {
-        const VideoBuffer& screen = console.screens[i];
-        EXPECT_TRUE(Shows(screen, Pause)) << i;
-        EXPECT_EQ(RowsInUse(screen), pages[i].empty() ? 1 : 2) << i << "\n" << ScreenDump(screen);
+        const VideoBuffer& shown = console.screens[i];
+        EXPECT_TRUE(Shows(shown, Pause)) << i;
+        EXPECT_EQ(RowsInUse(shown), pages[i].empty() ? 1 : 2) << i << "\n" << ScreenDump(shown);
         if (!pages[i].empty()) {
-            EXPECT_TRUE(Shows(screen, pages[i])) << i;
+            EXPECT_TRUE(Shows(shown, pages[i])) << i;
         }
     }
     EXPECT_TRUE(at.ViewerDone);
@@ -193,16 +192,16 @@ TEST_F(HelpViewerTest, APageWithoutTextIsShownEmptyWithItsPause) {
 TEST_F(HelpViewerTest, LinesAfterTheLastPageAreNeverShown) {
     View(FileLines({"one", "/Q", "two", "/P", "three"}), false);
     EXPECT_TRUE(console.screens.empty()) << "no pause";
-    EXPECT_TRUE(Shows(screen::Video(), "one"));
+    EXPECT_TRUE(Shows(screen.cells, "one"));
     EXPECT_TRUE(at.ViewerDone);
 }
 
 TEST_F(HelpViewerTest, AFileThatDoesNotExistShowsNothing) {
-    screen::WriteAt(1, 1, 7, 0, "the chart");
-    const VideoBuffer before = screen::Video();
+    screen.WriteAt(1, 1, 7, 0, "the chart");
+    const VideoBuffer before = screen.cells;
     for (const bool ask : {false, true}) {
-        EXPECT_FALSE(ShowPageFile(pages, {}, "MISSING.PDC", ask));
-        EXPECT_EQ(screen::Video(), before);
+        EXPECT_FALSE(ShowPageFile(screen, pages, {}, "MISSING.PDC", ask));
+        EXPECT_EQ(screen.cells, before);
     }
 }
 
@@ -219,7 +218,8 @@ TEST_F(HelpViewerTest, ABadParameterStopsTheProgramBeforeAnyPage) {
     try {
         View(FileLines({"one", "/P", "two", "/A 26"}), false);
         FAIL() << "the viewer returned";
-    } catch (const screen::ProgramEnd& end) {
+    } catch (const screen::Stopped& stopped) {
+            const screen::Ending& end = stopped.ending;
         EXPECT_EQ(end.status, 255);
     }
     ASSERT_EQ(console.screens.size(), 1u);
@@ -252,7 +252,7 @@ TEST_F(HelpViewerTest, EscapeAtAPause) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FreshProgram(console);
+        screen = screen::Screen(console);
         pages = PageDisplay{ColourScheme::Colour()};
         console.screens.clear();
         console.Keys(c.keys);
@@ -300,10 +300,11 @@ TEST_F(HelpViewerTest, TheShippedHelpFilePagesThroughWithEveryPageInFull) {
     dir.WriteFile("KEMIHELP.PDC", ShippedHelp());
     console.Keys(std::string(200, ' '));
     try {
-        file = LoadPageFile(pages, {}, "KEMIHELP.PDC");
-        ShowPages(pages, file, at, false);
-    } catch (const screen::ProgramEnd& end) {
-        FAIL() << "fatal stop " << end.status << "\n" << ScreenDump(screen::Video());
+        file = LoadPageFile(screen, pages, {}, "KEMIHELP.PDC");
+        ShowPages(screen, pages, file, at, false);
+    } catch (const screen::Stopped& stopped) {
+            const screen::Ending& end = stopped.ending;
+        FAIL() << "fatal stop " << end.status << "\n" << ScreenDump(screen.cells);
     }
     EXPECT_TRUE(at.ViewerDone);
     EXPECT_GT(console.screens.size(), 5u);
@@ -315,7 +316,7 @@ TEST_F(HelpViewerTest, TheShippedHelpFilePagesThroughWithEveryPageInFull) {
         EXPECT_GT(RowsInUse(page), 1) << "page " << i + 1;
     }
     // The last page stays up for the key that takes the help away.
-    EXPECT_GT(RowsInUse(screen::Video()), 1);
+    EXPECT_GT(RowsInUse(screen.cells), 1);
 }
 
 }  // namespace

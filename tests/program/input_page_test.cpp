@@ -17,7 +17,6 @@ namespace k = screen::keys;
 
 class InputPage : public ::testing::Test {
 protected:
-    void SetUp() override { FreshProgram(console); }
     // A speed-list style question: a prompt, two blank lines, a field 64
     // wide that takes digits and blanks, on a framed blue page.
     Answer Ask() {
@@ -25,9 +24,10 @@ protected:
         AddTwoBlankLines(pages);
         SetPageFrame(pages, SchemeLightCyan, SchemeBlue);
         SetPageBackground(pages, SchemeBlue);
-        return AskLine(pages, Question{64, "1234567890 "});
+        return AskLine(screen, pages, Question{64, "1234567890 "});
     }
     ScriptedConsole console;
+    screen::Screen screen{console};
     PageDisplay pages{ColourScheme::Colour()};
 };
 
@@ -48,7 +48,7 @@ TEST_F(InputPage, TheTypedAnswerComesBack) {
     EXPECT_EQ(BackAt(shown, 73, 15), SchemeBlue);
     EXPECT_EQ(TextAt(shown, 2, 1, 1), "┌");
     // After the page the text colours are light grey on the page's blue.
-    EXPECT_EQ(screen::TextAttr(), SchemeBlue * 16 + SchemeLightGray);
+    EXPECT_EQ(screen.textAttr, SchemeBlue * 16 + SchemeLightGray);
 }
 
 TEST_F(InputPage, EscLeavesTheQuestionAndTheQuitQuestionCanTakeItBack) {
@@ -56,9 +56,9 @@ TEST_F(InputPage, EscLeavesTheQuestionAndTheQuitQuestionCanTakeItBack) {
     const Answer answer = Ask();
     EXPECT_TRUE(answer.escaped);
     EXPECT_EQ(answer.text, "5");
-    const screen::VideoBuffer page = screen::Video();
-    EXPECT_FALSE(ConfirmQuit(pages));
-    EXPECT_TRUE(screen::Video() == page);
+    const screen::VideoBuffer page = screen.cells;
+    EXPECT_FALSE(ConfirmQuit(screen, pages));
+    EXPECT_TRUE(screen.cells == page);
     EXPECT_EQ(console.Remaining(), 0u);
 }
 

@@ -21,7 +21,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "movement/schedule.h"
+#include "rules/schedule.h"
 #include "pagedisp/colour_scheme.h"
 #include "screen/cp437.h"
 #include "screen/screen.h"
@@ -98,8 +98,9 @@ public:
 private:
     void RunOneProgram() {
         ScriptedConsole console;
-        FreshProgram(console);
+        shell::Program program(console);
         console_ = &console;
+        program_ = &program;
         pushed_ = 0;
         quitEvents_ = 0;
         console.OnPoll([this] { AtPoll(); });
@@ -120,13 +121,10 @@ private:
             commandDue_ = turn.impulse >= 1;
             mono_ = !colour;
         };
-        try {
-            shell::Run(options);
-        } catch (const screen::ProgramEnd& end) {
-            delivered_ += pushed_ - static_cast<long>(console.Remaining());
-            if (end.status != 0 || end.farewell.empty())
-                Fail("the program stopped with status " + std::to_string(end.status) + ": " + end.errorMessage);
-        }
+        const screen::Ending end = shell::Run(options, program);
+        delivered_ += pushed_ - static_cast<long>(console.Remaining());
+        if (end.kind != screen::EndKind::Farewell || end.status != 0 || end.farewell.empty())
+            Fail("the program stopped with status " + std::to_string(end.status) + ": " + end.errorMessage);
     }
 
     // At every Poll: the turn's state holds, and one more event is typed.
@@ -167,13 +165,16 @@ private:
     // shows the chart of this impulse.
     void AtCommandWait() {
         ++commandWaits_;
-        if (screen::OpenWindowCount() != 0)
-            Fail(std::to_string(screen::OpenWindowCount()) + " windows open at the main screen");
-        if (screen::SavedScreenCount() != 0)
-            Fail(std::to_string(screen::SavedScreenCount()) + " screen slots saved at the main screen");
+        const screen::Screen& screen = program_->screen;
+        if (!screen.windows.empty())
+            Fail(std::to_string(screen.windows.size()) + " windows open at the main screen");
+        for (const auto& slot : screen.slots)
+            if (slot) Fail("a screen slot is still saved at the main screen");
         if (shown_.impulse < 1) Fail("the main screen waits at impulse 0");
         if (movement::TurnOver(shown_)) Fail("the main screen waits on a turn that has ended");
-        if (screen::Video() != ExpectedMainScreen(shown_, mono_)) Fail("the main screen is not the chart of this impulse");
+        if (screen.cells != ExpectedMainScreen(shown_, mono_)) Fail("the main screen is not the chart of this impulse");
+        if (screen.view.showing != screen::Showing::MainChart || screen.view.turn != shown_ || screen.view.question)
+            Fail("the view does not say the main chart of this turn");
     }
 
     screen::InputEvent RandomEvent() {
@@ -198,7 +199,7 @@ private:
         out << what << "\nseed " << seed_ << " (KEMI_MONKEY_SEED=" << seed_ << " repeats it), program " << programs_ << ", event " << delivered_ + pushed_ << " of " << events_
             << "; the last events (m = mouse):";
         for (const screen::InputEvent& e : recent_) out << ' ' << (e.mouse ? "m" : "") << int{e.code};
-        out << "\nthe screen drawn:\n" << ScreenDump(screen::Video());
+        out << "\nthe screen drawn:\n" << (program_ != nullptr ? ScreenDump(program_->screen.cells) : std::string());
         throw Broken(out.str());
     }
 
@@ -206,6 +207,7 @@ private:
     std::uint64_t seed_;
     std::mt19937_64 random_;
     ScriptedConsole* console_ = nullptr;
+    shell::Program* program_ = nullptr;
     long programs_ = 0;
     long delivered_ = 0;  // by the programs that have ended
     long pushed_ = 0;     // typed into the running program's script

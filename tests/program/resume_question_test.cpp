@@ -29,23 +29,23 @@ const std::string Question = "Go on with the turn left on impulse 7 (speeds 5 10
 TEST(ResumeQuestion, NoticesFirstThenTheQuestionWhichOnlyYOrNAnswers) {
     for (const char answer : {'y', 'N'}) {
         ScriptedConsole console;
-        FreshProgram(console);
         std::vector<std::string> seen;
         console.Key(' ');  // the notice's key
         console.Key(k::Esc).Key('x').Key(k::Enter).Mouse(k::LeftButton).Key(static_cast<std::uint8_t>(answer));
         console.OnPoll([&] { seen.push_back(RowText(console.Shown(), 11) + "|" + RowText(console.Shown(), 13)); });
-        const shell::StartAnswer result =
-            shell::AskBeforeStart({"Another kemi is running: this one does not keep its turn."}, KeptOn7(true), "");
+        const shell::StartAnswer result = shell::AskBeforeStart(
+            console, {"Another kemi is running: this one does not keep its turn."}, KeptOn7(true), "");
         EXPECT_FALSE(result.end);
         EXPECT_EQ(result.goOn, answer == 'y');
         EXPECT_EQ(console.Remaining(), 0u) << "every key up to the answer was read";
         ASSERT_FALSE(seen.empty());
         EXPECT_NE(seen.front().find("Another kemi is running"), std::string::npos) << seen.front();
         EXPECT_NE(seen.back().find(Question), std::string::npos) << seen.back();
-        // The answer echoed in its field (drawn, if not yet shown).
-        EXPECT_NE(RowText(screen::Video(), 13).find(Question + "  " + static_cast<char>(answer & ~0x20)),
-                  std::string::npos)
-            << RowText(screen::Video(), 13);
+        // The question asked a key of the two at its answer field.
+        EXPECT_EQ(console.ShownView().showing, screen::Showing::ResumeQuestion);
+        ASSERT_TRUE(console.ShownView().question);
+        EXPECT_EQ(console.ShownView().question->allowed, "YN");
+        EXPECT_EQ(console.ShownView().question->row, 13);
     }
 }
 
@@ -57,9 +57,8 @@ TEST(ResumeQuestion, AskedInTheKeptColoursOrAsTheColourArgumentSays) {
     } cases[] = {{true, "", true}, {false, "C", false}, {std::nullopt, "c", true}, {std::nullopt, "", false}};
     for (const auto& c : cases) {
         ScriptedConsole console;
-        FreshProgram(console);
         console.Key('n');
-        shell::AskBeforeStart({}, KeptOn7(c.kept), c.argument);
+        shell::AskBeforeStart(console, {}, KeptOn7(c.kept), c.argument);
         const int back = console.Shown().At(40, 5).attr >> 4;
         EXPECT_EQ(back, c.colour ? 1 : 0) << "kept " << (c.kept ? *c.kept : -1) << ", argument " << c.argument;
     }

@@ -166,7 +166,6 @@ TEST(SameSeed, EachPageRollsTheSameWhateverCameBeforeAndAsTheCommandLine) {
             for (const Before& before : Befores) {
                 SCOPED_TRACE(std::string(page.name) + " after " + before.what + ", seed " + std::to_string(seed));
                 ScriptedConsole console;
-                FreshProgram(console);
                 console.RecordFrames(true);
                 console.Keys("3 16\r")
                     .Keys(before.keys(page))
@@ -177,7 +176,7 @@ TEST(SameSeed, EachPageRollsTheSameWhateverCameBeforeAndAsTheCommandLine) {
                 options.colourArgument = "C";
                 options.seed = seed;
                 try {
-                    shell::Run(options);
+                    shell::Run(options, console);
                 } catch (const ScriptExhausted&) {
                 }
                 EXPECT_EQ(console.Remaining(), 0u);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "movement/schedule.h"
+#include "rules/schedule.h"
 #include "msgbox/msgbox.h"
 #include "pagedisp/pagedisp.h"
 #include "screen/cp437.h"
@@ -124,7 +124,7 @@ int Occurrences(const std::vector<ToneEntry>& tones, const std::vector<ToneShape
 class TurnTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        FreshProgram(console);
+        program = shell::Program(console);
         console.RecordFrames(true);
     }
 
@@ -138,10 +138,8 @@ protected:
     }
     std::optional<int> Run(const shell::Options& options) {
         try {
-            shell::Run(options, program);
-        } catch (const screen::ProgramEnd& e) {
-            end = e;
-            return e.status;
+            end = shell::Run(options, program);
+            return end.status;
         } catch (const ScriptExhausted&) {
         }
         return std::nullopt;
@@ -187,8 +185,8 @@ protected:
     }
 
     ScriptedConsole console;
-    shell::Program program;  // as the last run left it
-    screen::ProgramEnd end;
+    shell::Program program{console};  // as the last run left it
+    screen::Ending end;
 };
 
 // ---- Whole turns -----------------------------------------------------------------
@@ -450,7 +448,7 @@ TEST_F(TurnTest, QuittingAtTheStartOfATurnWithTheQuestion) {
         EXPECT_EQ(end.farewellBack, InMono(Blue, mono));
         EXPECT_EQ(end.errorMessage, "");
         // The screen: cleared, the farewell at the top left.
-        const screen::VideoBuffer& shown = screen::Video();
+        const screen::VideoBuffer& shown = program.screen.cells;
         EXPECT_EQ(RowText(shown, 1), "Live long and prosper." + std::string(58, ' '));
         EXPECT_EQ(ForeAt(shown, 1, 1), InMono(White, mono));
         EXPECT_EQ(BackAt(shown, 1, 1), InMono(Blue, mono));
@@ -627,7 +625,8 @@ TEST_F(TurnTest, ColourArgumentOrTheMonitorQuestion) {
         // light cyan, yellow, light green on magenta; black on light grey on
         // a monochrome screen.
         console.Keys(c.answer);
-        const shell::Program program = shell::StartProgram(options);
+        shell::Program program(console);
+        shell::StartProgram(program, options);
         EXPECT_EQ(program.scheme(), pagedisp::ColourScheme::For(c.colour)) << c.argument;
         EXPECT_EQ(program.boxColours, c.colour ? (msgbox::BoxColours{LightCyan, 14, LightGreen, 5})
                                                : (msgbox::BoxColours{Black, Black, Black, LightGray}));

@@ -1,25 +1,23 @@
 #include "support/program.h"
 
-#include "screen/screen.h"
 #include "shell/shell.h"
 
 namespace kemi::test {
 
-void FreshProgram(ScriptedConsole& console) {
-    screen::UseConsole(console);
-    shell::InitUnits();
-}
-
-shell::Program ColourProgram() {
+shell::Program ColourProgram(ScriptedConsole& console) {
     shell::Options options;
     options.colourArgument = "C";
-    return shell::StartProgram(options);
+    shell::Program program(console);
+    shell::StartProgram(program, options);
+    return program;
 }
 
-shell::Program MonoProgram() {
+shell::Program MonoProgram(ScriptedConsole& console) {
     shell::Options options;
     options.colour = false;
-    return shell::StartProgram(options);
+    shell::Program program(console);
+    shell::StartProgram(program, options);
+    return program;
 }
 
 }  // namespace kemi::test

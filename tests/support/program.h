@@ -1,5 +1,5 @@
-// Starting the program's units afresh on a scripted console, as the program's
-// start-up does, so that every test begins from a new program.
+// The program's state as start-up makes it, on a scripted console, so that
+// every test begins from a new program.
 #pragma once
 
 #include "pagedisp/colour_scheme.h"
@@ -8,14 +8,11 @@
 
 namespace kemi::test {
 
-// Uses the console and runs every unit's initialisation in start-up order.
-void FreshProgram(ScriptedConsole& console);
-
 // The program as start-up makes it in colour (the colour argument "C") or in
 // monochrome (the monitor question answered N): the colour scheme and the
-// boxes' colours that go with it.
-shell::Program ColourProgram();
-shell::Program MonoProgram();
+// boxes' colours that go with it, on the console.
+shell::Program ColourProgram(ScriptedConsole& console);
+shell::Program MonoProgram(ScriptedConsole& console);
 
 // The entries of the colour scheme, as the screens in colour show them.
 inline constexpr pagedisp::ColourScheme InColour = pagedisp::ColourScheme::Colour();

@@ -43,11 +43,12 @@ ScriptedConsole& ScriptedConsole::OnPoll(std::function<void()> observer) {
     return *this;
 }
 
-void ScriptedConsole::Show(const screen::VideoBuffer& screen, const screen::CursorState& cursor) {
-    shown_ = screen;
-    shownCursor_ = cursor;
+void ScriptedConsole::Show(const screen::Frame& frame) {
+    shown_ = frame.cells;
+    shownCursor_ = frame.cursor;
+    shownView_ = frame.view;
     ++shows_;
-    if (recordFrames_) frames_.push_back({now_, screen, cursor});
+    if (recordFrames_) frames_.push_back({now_, frame.cells, frame.cursor, frame.view});
 }
 
 void ScriptedConsole::Advance(std::int64_t ms) {

@@ -62,7 +62,7 @@ public:
     ScriptedConsole& OnPoll(std::function<void()> observer);
 
     // ---- Console ----
-    void Show(const screen::VideoBuffer& screen, const screen::CursorState& cursor) override;
+    void Show(const screen::Frame& frame) override;
     std::optional<screen::InputEvent> Poll(int timeoutMs) override;
     void Sleep(int ms) override;
     void Play(std::span<const screen::Note> notes) override;
@@ -71,6 +71,7 @@ public:
     // ---- What the program did ----
     const screen::VideoBuffer& Shown() const { return shown_; }
     const screen::CursorState& ShownCursor() const { return shownCursor_; }
+    const screen::View& ShownView() const { return shownView_; }
     int ShowCount() const { return shows_; }
     // Every sound handed over, whole.
     const std::vector<PlayedSound>& Sounds() const { return sounds_; }
@@ -82,6 +83,7 @@ public:
         std::int64_t atMs;
         screen::VideoBuffer screen;
         screen::CursorState cursor;
+        screen::View view;
     };
     void RecordFrames(bool on) { recordFrames_ = on; }
     const std::vector<Frame>& Frames() const { return frames_; }
@@ -106,6 +108,7 @@ private:
     std::int64_t idleLimit_ = 60'000;
     screen::VideoBuffer shown_;
     screen::CursorState shownCursor_;
+    screen::View shownView_;
     int shows_ = 0;
     std::vector<PlayedSound> sounds_;
     bool recordFrames_ = false;

@@ -24,7 +24,7 @@
 #include "combat/fire_order.h"
 #include "combat/odds.h"
 #include "movement/chart.h"
-#include "movement/schedule.h"
+#include "rules/schedule.h"
 #include "pagedisp/colour_scheme.h"
 #include "screen/screen.h"
 #include "support/scripted_die.h"
@@ -269,17 +269,17 @@ TEST(ScheduleAnswer, OneImpulseReadsAsTheMainScreenShowsIt) {
         const Written w = Schedule(line, c.impulse);
 
         ScriptedConsole console;
-        FreshProgram(console);
+        screen::Screen screen(console);
         constexpr pagedisp::ColourScheme colour = pagedisp::ColourScheme::Colour();
         movement::Turn turn;
         for (int s : c.speeds) movement::ListSpeed(turn, s, true);
-        movement::DrawMainScreen(colour);
+        movement::DrawMainScreen(screen, colour);
         while (turn.impulse < c.impulse) {
             movement::StepForward(turn);
-            movement::DrawChart(colour, turn);
+            movement::DrawChart(screen, colour, turn);
         }
-        const auto row = [](int r) {
-            std::string text = TextAt(screen::Video(), 2, r, 79);
+        const auto row = [&screen](int r) {
+            std::string text = TextAt(screen.cells, 2, r, 79);
             return text.erase(text.find_last_not_of(' ') + 1);
         };
         ASSERT_FALSE(w.out.empty());

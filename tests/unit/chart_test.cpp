@@ -5,7 +5,7 @@
 
 #include "movement/chart.h"
 #include "movement/command_legend.h"
-#include "movement/schedule.h"
+#include "rules/schedule.h"
 #include "pagedisp/colour_scheme.h"
 #include "screen/screen.h"
 #include "support/main_screen.h"
@@ -25,7 +25,7 @@ std::string Lines(const std::vector<std::string>& lines) {
 class ChartTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        FreshProgram(console);
+        screen = screen::Screen(console);
         scheme = pagedisp::ColourScheme::Colour();
         turn = Turn{};
     }
@@ -34,19 +34,20 @@ protected:
     }
     // Each impulse on the way drawn over the one before.
     void ShowImpulse(int i) {
-        DrawMainScreen(scheme);
+        DrawMainScreen(screen, scheme);
         while (turn.impulse < i) {
             StepForward(turn);
-            DrawChart(scheme, turn);
+            DrawChart(screen, scheme, turn);
         }
     }
     void ExpectScreen(const ChartState& chart, bool mono = false) {
-        const auto differences = ScreenDifferences(screen::Video(), MainScreen(chart, mono));
-        EXPECT_TRUE(differences.empty()) << Lines(differences) << ScreenDump(screen::Video());
+        const auto differences = ScreenDifferences(screen.cells, MainScreen(chart, mono));
+        EXPECT_TRUE(differences.empty()) << Lines(differences) << ScreenDump(screen.cells);
     }
 
     Turn turn;
     ScriptedConsole console;
+    screen::Screen screen{console};
     pagedisp::ColourScheme scheme;
 };
 
@@ -84,7 +85,7 @@ TEST_F(ChartTest, AllSpeedsAtImpulse32FillThreeRowsAndStepBackClearsTheThird) {
     ExpectScreen({32, all, movers});
 
     ASSERT_TRUE(ToPreviousImpulse(turn));
-    DrawChart(scheme, turn);
+    DrawChart(screen, scheme, turn);
     ASSERT_EQ(turn.impulse, 31);
     // By impulse i speed s has made floor(i s / 32) moves.
     movers.clear();
@@ -92,16 +93,16 @@ TEST_F(ChartTest, AllSpeedsAtImpulse32FillThreeRowsAndStepBackClearsTheThird) {
         if (31 * s / 32 > 30 * s / 32) movers.push_back({s, 31 * s / 32});
     ASSERT_EQ(movers.size(), 16u);  // speeds 17 to 32
     ExpectScreen({31, all, movers});
-    EXPECT_EQ(RowText(screen::Video(), 21).substr(14), std::string(66, ' '));
-    EXPECT_EQ(RowText(screen::Video(), 24).substr(14), std::string(66, ' '));
+    EXPECT_EQ(RowText(screen.cells, 21).substr(14), std::string(66, ' '));
+    EXPECT_EQ(RowText(screen.cells, 24).substr(14), std::string(66, ' '));
 }
 
 TEST_F(ChartTest, MainScreenClearsEverythingBelowTheLegend) {
-    screen::ClearArea(1, 1, 80, 25, 7, 4);
-    screen::WriteAt(3, 20, 14, 4, "left over from a page");
-    DrawMainScreen(scheme);
+    screen.ClearArea(1, 1, 80, 25, 7, 4);
+    screen.WriteAt(3, 20, 14, 4, "left over from a page");
+    DrawMainScreen(screen, scheme);
     ToFirstImpulse(turn);
-    DrawChart(scheme, turn);
+    DrawChart(screen, scheme, turn);
     ExpectScreen({1, {}, {}});
 }
 

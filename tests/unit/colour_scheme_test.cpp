@@ -35,28 +35,28 @@ TEST(ColourScheme, ColourKeepsEveryColourMonoCollapsesToBlackAndLightGrey) {
 
 TEST(ColourScheme, StartUpIsMonochromeLightGreyOnBlack) {
     ScriptedConsole console;
-    FreshProgram(console);
+    const screen::Screen screen(console);
     EXPECT_EQ(PageDisplay{}.scheme, ColourScheme::Mono());
-    EXPECT_EQ(screen::TextAttr(), 0x07);
+    EXPECT_EQ(screen.textAttr, 0x07);
 }
 
 class MonitorQuestion : public ::testing::Test {
 protected:
-    void SetUp() override { FreshProgram(console); }
     // The block's colour (foreground) at column 60, row 12, as last shown.
     int BlockColour() const { return ForeAt(console.Shown(), 60, 12); }
     ScriptedConsole console;
+    screen::Screen screen{console};
 };
 
 TEST_F(MonitorQuestion, DrawsTheQuestionInAFrameInMonochrome) {
     console.Key('y');
-    AskMonitorType();
+    AskMonitorType(screen);
     const auto& shown = console.Shown();
     EXPECT_EQ(TextAt(shown, 1, 1, 3), "┌──");
     EXPECT_EQ(TextAt(shown, 78, 25, 3), "──┘");
     EXPECT_EQ(TextAt(shown, 20, 12, 40), "Can your monitor display color?  (Y/N)  ");
     EXPECT_EQ(ForeAt(shown, 20, 12), 7);  // light green in the monochrome scheme
-    EXPECT_EQ(screen::Cursor().shape, screen::CursorShape::Hidden);
+    EXPECT_EQ(screen.cursor.shape, screen::CursorShape::Hidden);
 }
 
 TEST_F(MonitorQuestion, EachAnswerKeyChoosesItsScheme) {
@@ -68,9 +68,9 @@ TEST_F(MonitorQuestion, EachAnswerKeyChoosesItsScheme) {
                                      {'n', true},  {'N', true},  {'m', true},  {'M', true},
                                      {27, true}};
     for (const Case& c : cases) {
-        FreshProgram(console);
+        screen = screen::Screen(console);
         console.Key(c.key);
-        EXPECT_EQ(AskMonitorType().SchemeMono, c.mono) << "key " << int(c.key);
+        EXPECT_EQ(AskMonitorType(screen).SchemeMono, c.mono) << "key " << int(c.key);
         EXPECT_EQ(console.Remaining(), 0u);
     }
 }
@@ -78,7 +78,7 @@ TEST_F(MonitorQuestion, EachAnswerKeyChoosesItsScheme) {
 TEST_F(MonitorQuestion, TheBlockCyclesFiveColoursEvery200Ms) {
     console.RecordFrames(true);
     console.KeyAt(1100, 'y');
-    const ColourScheme chosen = AskMonitorType();
+    const ColourScheme chosen = AskMonitorType(screen);
     std::vector<std::pair<std::int64_t, int>> steps;  // (time, block colour) as shown
     for (const auto& frame : console.Frames()) {
         const int colour = ForeAt(frame.screen, 60, 12);
@@ -94,7 +94,7 @@ TEST_F(MonitorQuestion, TheBlockCyclesFiveColoursEvery200Ms) {
 TEST_F(MonitorQuestion, AnotherKeyShowsItsCharacterUntilTheNextStep) {
     console.RecordFrames(true);
     console.KeyAt(250, 'q').KeyAt(1000, 'n');
-    const ColourScheme chosen = AskMonitorType();
+    const ColourScheme chosen = AskMonitorType(screen);
     std::vector<std::pair<std::int64_t, std::string>> shown;
     for (const auto& frame : console.Frames()) shown.emplace_back(frame.atMs, TextAt(frame.screen, 60, 12, 1));
     // The q replaces the block at once and stands until the next step paints
@@ -104,7 +104,7 @@ TEST_F(MonitorQuestion, AnotherKeyShowsItsCharacterUntilTheNextStep) {
     ASSERT_NE(q + 1, shown.end());
     EXPECT_EQ(*(q + 1), (std::pair<std::int64_t, std::string>{450, "█"}));
     EXPECT_TRUE(chosen.SchemeMono);
-    EXPECT_EQ(TextAt(screen::Video(), 60, 12, 1), "N");  // drawn; the next screen shows it
+    EXPECT_EQ(TextAt(screen.cells, 60, 12, 1), "N");  // drawn; the next screen shows it
 }
 
 }  // namespace

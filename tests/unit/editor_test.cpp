@@ -27,7 +27,7 @@ protected:
     // column.
     int Input(const Question& question) {
         StartPage(pages, "P", SchemeWhite, SchemeBlack);
-        answer = AskLine(pages, question);
+        answer = AskLine(screen, pages, question);
         return pages.PageBuffer.LeftColumn;
     }
     int Input(int width) { return Input(Question{width}); }
@@ -136,8 +136,8 @@ TEST_F(EditorTest, TheRubbedOutCellShowsTheCursorGlyphUntilTheNextKey) {
     EXPECT_EQ(ForeAt(shown, left + 1, AnswerRowOnScreen), SchemeLightGray);
     EXPECT_EQ(BackAt(shown, left + 1, AnswerRowOnScreen), SchemeBlack);
     // The key that came blanked it again.
-    EXPECT_EQ(BytesAt(screen::Video(), left, AnswerRowOnScreen, 2), "a ");
-    EXPECT_EQ(BackAt(screen::Video(), left + 1, AnswerRowOnScreen), SchemeLightGray);
+    EXPECT_EQ(BytesAt(screen.cells, left, AnswerRowOnScreen, 2), "a ");
+    EXPECT_EQ(BackAt(screen.cells, left + 1, AnswerRowOnScreen), SchemeLightGray);
 }
 
 TEST_F(EditorTest, ACharacterSetDropsOtherKeysSilentlyButKeepsTheEditKeys) {

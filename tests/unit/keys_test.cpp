@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "movement/schedule.h"
+#include "rules/schedule.h"
 #include "shell/commands.h"
 #include "shell/program.h"
 #include "support/program.h"
@@ -101,8 +101,7 @@ TEST(KeysTest, TheTurnsCommandsMoveTheTurnAndSoundOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ScriptedConsole console;
-        FreshProgram(console);
-        shell::Program program = ColourProgram();
+        shell::Program program = ColourProgram(console);
         shell::SeedDice(program, 1);
         program.turn = movement::TurnAt(speeds, c.from);
         CommandFor(c.key)->run(program);

@@ -27,14 +27,14 @@ protected:
 };
 
 TEST_F(MsgBoxTest, TheUnrecognisedWeaponBoxStandsInTheCentre) {
-    for (int row = 1; row <= 25; ++row) screen::WriteAt(1, row, 7, 0, std::string(80, '.'));
-    const screen::VideoBuffer before = screen::Video();
+    for (int row = 1; row <= 25; ++row) screen.WriteAt(1, row, 7, 0, std::string(80, '.'));
+    const screen::VideoBuffer before = screen.cells;
     console.Key('x').Key('z');
 
-    MessageBox box = OpenMessageBox(colours, "Unrecognized weapon in firing list:", 0, 5);
-    AddMessageLineInLastColours(box, "");
-    AddMessageLine(box, "\"XX\"", colours.HighlightColour, colours.BackgroundColour);
-    FinishMessageBox(box);
+    MessageBox box = OpenMessageBox(screen, colours, "Unrecognized weapon in firing list:", 0, 5);
+    AddMessageLineInLastColours(screen, box, "");
+    AddMessageLine(screen, box, "\"XX\"", colours.HighlightColour, colours.BackgroundColour);
+    FinishMessageBox(screen, box);
 
     const auto& shown = console.Shown();
     EXPECT_EQ(TextAt(shown, 19, 9, 3), ".┌─");
@@ -56,8 +56,8 @@ TEST_F(MsgBoxTest, TheUnrecognisedWeaponBoxStandsInTheCentre) {
     EXPECT_EQ(BackAt(shown, 23, 15), 5);
     EXPECT_EQ(console.Remaining(), 1u);  // one key ended the wait
 
-    screen::CloseWindow();
-    EXPECT_TRUE(screen::Video() == before);
+    screen.CloseWindow();
+    EXPECT_TRUE(screen.cells == before);
 }
 
 TEST_F(MsgBoxTest, GeometryFollowsTheMessageTheLineCountAndTheOffset) {
@@ -74,9 +74,9 @@ TEST_F(MsgBoxTest, GeometryFollowsTheMessageTheLineCountAndTheOffset) {
     for (const Case& c : cases) {
         Restart();
         const MessageBox box =
-            OpenMessageBox(colours, std::string(static_cast<std::size_t>(c.length), 'm'), c.offset, c.lines);
+            OpenMessageBox(screen, colours, std::string(static_cast<std::size_t>(c.length), 'm'), c.offset, c.lines);
         SCOPED_TRACE(testing::Message() << c.length << " " << c.offset << " " << c.lines);
-        const auto& drawn = screen::Video();
+        const auto& drawn = screen.cells;
         EXPECT_EQ(TextAt(drawn, c.left, c.top, 1), "┌");
         EXPECT_EQ(TextAt(drawn, c.right, c.top, 1), "┐");
         EXPECT_EQ(TextAt(drawn, c.left, c.bottom, 1), "└");
@@ -88,13 +88,13 @@ TEST_F(MsgBoxTest, GeometryFollowsTheMessageTheLineCountAndTheOffset) {
 }
 
 TEST_F(MsgBoxTest, AnEmptyLineStillMovesDown) {
-    MessageBox box = OpenMessageBox(colours, "A message", 0, 4);
+    MessageBox box = OpenMessageBox(screen, colours, "A message", 0, 4);
     const int row = box.LineRow;
-    AddMessageLine(box, "", 14, 5);
-    AddMessageLineInLastColours(box, "next");
+    AddMessageLine(screen, box, "", 14, 5);
+    AddMessageLineInLastColours(screen, box, "next");
     EXPECT_EQ(box.LineRow, row + 2);
-    EXPECT_EQ(TextAt(screen::Video(), box.BoxColumn + 3, row + 4, 4), "next");
-    EXPECT_EQ(ForeAt(screen::Video(), box.BoxColumn + 3, row + 4), 14);
+    EXPECT_EQ(TextAt(screen.cells, box.BoxColumn + 3, row + 4, 4), "next");
+    EXPECT_EQ(ForeAt(screen.cells, box.BoxColumn + 3, row + 4), 14);
 }
 
 TEST_F(MsgBoxTest, ColoursAreTakenOrSetPlain) {
@@ -122,7 +122,7 @@ TEST_F(MsgBoxTest, WaitForKeyTakesOneKeyOrMouseEvent) {
         Restart();
         Press(c.mouse, c.code);
         console.Key('z');
-        WaitForKey();
+        WaitForKey(screen);
         EXPECT_EQ(console.Remaining(), 1u) << int(c.code);
     }
 }
@@ -130,7 +130,7 @@ TEST_F(MsgBoxTest, WaitForKeyTakesOneKeyOrMouseEvent) {
 TEST_F(MsgBoxTest, TheNoticeIsAFramedRedPageThatWaitsForAKey) {
     using namespace pagedisp;
     console.Mouse(k::LeftButton).Key('z');
-    ShowNotice(pages, "Speed 0 need not be entered into the list of speeds");
+    ShowNotice(screen, pages, "Speed 0 need not be entered into the list of speeds");
     EXPECT_EQ(console.Remaining(), 1u);
     const auto& shown = console.Shown();
     // Five lines from row 11: the message, two blank lines, a blank line,

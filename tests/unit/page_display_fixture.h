@@ -9,6 +9,7 @@
 
 #include "pagedisp/colour_scheme.h"
 #include "pagedisp/pagedisp.h"
+#include "screen/screen.h"
 #include "support/program.h"
 #include "support/scripted_console.h"
 
@@ -19,7 +20,7 @@ protected:
     void SetUp() override { Restart(); }
     virtual void Restart() {
         console = ScriptedConsole{};
-        FreshProgram(console);
+        screen = screen::Screen(console);
         pages = pagedisp::PageDisplay{pagedisp::ColourScheme::Colour()};
     }
     // Scripts one key or mouse event.
@@ -31,6 +32,7 @@ protected:
         }
     }
     ScriptedConsole console;
+    screen::Screen screen{console};
     pagedisp::PageDisplay pages;
 };
 

@@ -22,7 +22,7 @@ protected:
         StartPage(pages, "line 1", SchemeWhite, SchemeBlack);
         for (int i = 2; i <= n; ++i) AddLine(pages, "line " + std::to_string(i));
     }
-    static const screen::VideoBuffer& Drawn() { return screen::Video(); }
+    const screen::VideoBuffer& Drawn() const { return screen.cells; }
 };
 
 TEST_F(PageTest, TheWidestLineSetsTheLeftColumnAndTheCursorFollowsTheText) {
@@ -34,11 +34,11 @@ TEST_F(PageTest, TheWidestLineSetsTheLeftColumnAndTheCursorFollowsTheText) {
     for (const Case& c : std::vector<Case>{{80, 1, 1}, {79, 1, 80}, {40, 21, 61}, {0, 41, 41}}) {
         Restart();
         StartPage(pages, std::string(static_cast<std::size_t>(c.width), 'w'), SchemeYellow, SchemeBlue);
-        ShowPage(pages);
+        ShowPage(screen, pages);
         SCOPED_TRACE(c.width);
         EXPECT_EQ(pages.PageBuffer.LeftColumn, c.leftColumn);
-        EXPECT_EQ(screen::WhereX(), c.cursorCol);
-        EXPECT_EQ(screen::WhereY(), 13);  // one line alone stands on row 13
+        EXPECT_EQ(screen.cursor.col, c.cursorCol);
+        EXPECT_EQ(screen.cursor.row, 13);  // one line alone stands on row 13
         if (c.width > 0) {
             EXPECT_EQ(TextAt(Drawn(), c.leftColumn, 13, c.width), std::string(c.width, 'w'));
             EXPECT_EQ(ForeAt(Drawn(), c.leftColumn, 13), SchemeYellow);
@@ -55,7 +55,7 @@ TEST_F(PageTest, TheBodyIsCentredBelowTheHeadings) {
         Restart();
         SetHeadingLines(pages, c.headings);
         BuildPage(c.lines);
-        ShowPage(pages);
+        ShowPage(screen, pages);
         SCOPED_TRACE(testing::Message() << c.lines << " lines, " << c.headings << " headings");
         for (int i = 1; i <= c.lines; ++i) {
             const int row = i <= c.headings ? i : c.firstBodyRow + i - c.headings - 1;
@@ -69,24 +69,24 @@ TEST_F(PageTest, HeadingsAreCentredByTheirOwnWidthAndHoldForOnePage) {
     SetHeadingLines(pages, 1);
     StartPage(pages, "Heading", SchemeWhite, SchemeBlack);
     AddLine(pages, std::string(60, 'b'));
-    ShowPage(pages);
+    ShowPage(screen, pages);
     EXPECT_EQ(TextAt(Drawn(), 37, 1, 7), "Heading");  // (82 - 7) div 2
     EXPECT_EQ(TextAt(Drawn(), 11, 13, 60), std::string(60, 'b'));
 
     StartPage(pages, "Heading", SchemeWhite, SchemeBlack);  // no heading lines any more
-    ShowPage(pages);
+    ShowPage(screen, pages);
     EXPECT_EQ(TextAt(Drawn(), 37, 13, 7), "Heading");
 }
 
 TEST_F(PageTest, ShowingClearsTheScreenToThePageBackgroundAndHidesTheCursor) {
-    screen::WriteAt(1, 25, 15, 1, "left over");
+    screen.WriteAt(1, 25, 15, 1, "left over");
     BuildPage(1);
     SetPageBackground(pages, SchemeCyan);
-    ShowPage(pages);
+    ShowPage(screen, pages);
     EXPECT_EQ(RowText(Drawn(), 25), std::string(80, ' '));
     EXPECT_EQ(BackAt(Drawn(), 80, 25), SchemeCyan);
-    EXPECT_EQ(screen::Cursor().shape, screen::CursorShape::Hidden);
-    EXPECT_EQ(screen::TextAttr(), SchemeCyan * 16 + SchemeLightGray);
+    EXPECT_EQ(screen.cursor.shape, screen::CursorShape::Hidden);
+    EXPECT_EQ(screen.textAttr, SchemeCyan * 16 + SchemeLightGray);
     EXPECT_EQ(pages.PageBuffer.LineFore, SchemeLightGray);
     EXPECT_EQ(pages.PageBuffer.LineBack, SchemeCyan);
     EXPECT_TRUE(pages.PendingNewPage);
@@ -101,7 +101,7 @@ TEST_F(PageTest, TheFrameRunsAlongTheEdgeOnBlackAndOneColumnInOtherwise) {
         BuildPage(3);
         SetPageBackground(pages, c.back);
         SetPageFrame(pages, SchemeLightGreen, c.back);
-        ShowPage(pages);
+        ShowPage(screen, pages);
         SCOPED_TRACE(c.back);
         EXPECT_EQ(TextAt(Drawn(), c.left, 1, 2), "┌─");
         EXPECT_EQ(TextAt(Drawn(), c.right - 1, 1, 2), "─┐");
@@ -117,9 +117,9 @@ TEST_F(PageTest, TheFrameRunsAlongTheEdgeOnBlackAndOneColumnInOtherwise) {
 }
 
 TEST_F(PageTest, AnEmptyPageClearsTheScreenDrawsTheFrameAndReturns) {
-    screen::WriteAt(30, 12, 7, 0, "left over");
+    screen.WriteAt(30, 12, 7, 0, "left over");
     SetPageFrame(pages, SchemeWhite, SchemeBlack);
-    ShowPage(pages);  // no StartPage since start-up
+    ShowPage(screen, pages);  // no StartPage since start-up
     EXPECT_EQ(TextAt(Drawn(), 1, 1, 1), "┌");
     EXPECT_EQ(RowText(Drawn(), 12), "│" + std::string(78, ' ') + "│");
     EXPECT_EQ(pages.PageBuffer.LineCount, 0);
@@ -137,9 +137,9 @@ TEST_F(PageTest, LinesAreCutTo80AndTakeTheCurrentColours) {
     EXPECT_EQ(pages.PageBuffer.line[2].back, SchemeRed);
     EXPECT_EQ(pages.PageBuffer.line[4].fore, SchemeGreen);
     // Adding a line does not change the colours of text at the cursor.
-    EXPECT_EQ(screen::TextAttr(), 0x07);
-    SetTextColours(pages, SchemeWhite, SchemeBlue);
-    EXPECT_EQ(screen::TextAttr(), SchemeBlue * 16 + SchemeWhite);
+    EXPECT_EQ(screen.textAttr, 0x07);
+    SetTextColours(screen, pages, SchemeWhite, SchemeBlue);
+    EXPECT_EQ(screen.textAttr, SchemeBlue * 16 + SchemeWhite);
 }
 
 TEST_F(PageTest, ThePauseTakesSpaceEnterOrEscAndNothingElse) {
@@ -153,12 +153,12 @@ TEST_F(PageTest, ThePauseTakesSpaceEnterOrEscAndNothingElse) {
         // the answer stays unread.
         console.Mouse(k::LeftButton).Key('x').Key(k::F1).Mouse(k::RightButton).Key(c.key).Key('z');
         BuildPage(3);
-        const bool escaped = ShowPageAndWait(pages);
+        const bool escaped = ShowPageAndWait(screen, pages);
         SCOPED_TRACE(int(c.key));
         EXPECT_EQ(escaped, c.escape);
         EXPECT_EQ(console.Remaining(), 1u);
-        EXPECT_EQ(screen::WhereX(), 80);
-        EXPECT_EQ(screen::WhereY(), 25);
+        EXPECT_EQ(screen.cursor.col, 80);
+        EXPECT_EQ(screen.cursor.row, 25);
     }
 }
 
@@ -166,7 +166,7 @@ TEST_F(PageTest, ThePausePromptStandsBelowThePauseLine) {
     console.Key(' ');
     BuildPage(3);
     SetPageBackground(pages, SchemeBlue);
-    ShowPageAndWait(pages);
+    ShowPageAndWait(screen, pages);
     // Five lines from row 11: the text on rows 11..13, the pause line on 15.
     const auto& shown = console.Shown();
     EXPECT_EQ(TextAt(shown, 38, 13, 6), "line 3");
@@ -181,7 +181,7 @@ TEST_F(PageTest, OnAFullPageThePausePromptTakesTheLastRow) {
     console.Key(' ');
     BuildPage(23);
     SetPageFrame(pages, SchemeWhite, SchemeBlack);
-    ShowPageAndWait(pages);
+    ShowPageAndWait(screen, pages);
     const auto& shown = console.Shown();
     EXPECT_EQ(TextAt(shown, 37, 23, 7), "line 23");
     EXPECT_EQ(TextAt(shown, 37, 25, 33), "Press the spacebar to continue...");
@@ -193,7 +193,7 @@ TEST_F(PageTest, TheAnswerRowShowsOnlyTheField) {
     for (int i = 1; i <= 25; ++i) pages.PageBuffer.line[i].text = std::string(80, 'X');
     StartPage(pages, "Prompt", SchemeWhite, SchemeBlack);
     console.Key(k::Enter);
-    AskLine(pages, Question{10});
+    AskLine(screen, pages, Question{10});
     // Three lines from row 12: the prompt, a blank line, the answer row.
     const auto& shown = console.Shown();
     // The field, its cursor in its first cell.
@@ -208,9 +208,9 @@ TEST_F(PageTest, TheAnswerRowShowsOnlyTheField) {
 TEST_F(PageTest, AskLineStartsFromAnEmptyAnswerEveryTime) {
     console.Keys("old").Key(k::Enter).Keys("new").Key(k::Enter);
     StartPage(pages, "Prompt", SchemeWhite, SchemeBlack);
-    EXPECT_EQ(AskLine(pages, Question{}).text, "old");
+    EXPECT_EQ(AskLine(screen, pages, Question{}).text, "old");
     StartPage(pages, "Prompt", SchemeWhite, SchemeBlack);
-    const Answer answer = AskLine(pages, Question{});
+    const Answer answer = AskLine(screen, pages, Question{});
     EXPECT_EQ(answer.text, "new");
     EXPECT_FALSE(answer.escaped);
 }
@@ -225,7 +225,6 @@ TEST_F(PageTest, PageFileLinesStartAPageOrSetColoursOrAddALine) {
     EXPECT_EQ(pages.PageBuffer.LineCount, 1);
     EXPECT_EQ(pages.PageBuffer.LineFore, SchemeYellow);
     EXPECT_EQ(pages.PageBuffer.LineBack, SchemeBlue);
-    EXPECT_EQ(screen::TextAttr(), SchemeBlue * 16 + SchemeYellow);
 
     AddPageFileLine(pages, "", SchemeCyan, SchemeBlack, false);  // an empty line of text
     AddPageFileLine(pages, "text", SchemeWhite, SchemeRed, true);
@@ -233,7 +232,7 @@ TEST_F(PageTest, PageFileLinesStartAPageOrSetColoursOrAddALine) {
     EXPECT_EQ(pages.PageBuffer.line[3].text, "text");
     EXPECT_EQ(pages.PageBuffer.line[3].back, SchemeRed);
 
-    ShowPage(pages);
+    ShowPage(screen, pages);
     AddPageFileLine(pages, "next page", SchemeWhite, SchemeBlack, false);
     EXPECT_EQ(pages.PageBuffer.LineCount, 1);
     EXPECT_EQ(pages.PageBuffer.line[1].text, "next page");
@@ -243,12 +242,16 @@ TEST_F(PageTest, A26thLineIsAProgramError) {
     struct Case {
         const char* what;
         int lines;
-        void (*add)(PageDisplay&);
+        void (*add)(screen::Screen&, PageDisplay&);
     };
+    // The line is not taken; the page's showing stops the program.
     const std::vector<Case> cases = {
-        {"AddLine", 25, [](PageDisplay& p) { AddLine(p, "one too many"); }},
-        {"the answer row", 24, [](PageDisplay& p) { AskLine(p, Question{}); }},
-        {"the pause line", 24, [](PageDisplay& p) { ShowPageAndWait(p); }},
+        {"AddLine", 25, [](screen::Screen& s, PageDisplay& p) {
+             AddLine(p, "one too many");
+             ShowPage(s, p);
+         }},
+        {"the answer row", 24, [](screen::Screen& s, PageDisplay& p) { AskLine(s, p, Question{}); }},
+        {"the pause line", 24, [](screen::Screen& s, PageDisplay& p) { ShowPageAndWait(s, p); }},
     };
     for (const Case& c : cases) {
         Restart();
@@ -256,9 +259,10 @@ TEST_F(PageTest, A26thLineIsAProgramError) {
         BuildPage(c.lines);
         SCOPED_TRACE(c.what);
         try {
-            c.add(pages);
+            c.add(screen, pages);
             ADD_FAILURE() << "the program went on";
-        } catch (const screen::ProgramEnd& end) {
+        } catch (const screen::Stopped& stopped) {
+            const screen::Ending& end = stopped.ending;
             EXPECT_EQ(end.status, 255);
             EXPECT_EQ(end.errorMessage, "Page Display routines can not handle more than 25 lines");
         }

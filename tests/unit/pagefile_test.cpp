@@ -17,7 +17,7 @@ namespace kemi::test {
 namespace {
 
 using namespace pagedisp;
-using screen::ProgramEnd;
+using screen::Ending;
 
 constexpr const char* FileName = "TEST.PDC";
 
@@ -25,21 +25,19 @@ std::vector<std::string> Repeated(std::size_t n, const std::string& line) { retu
 
 class PageFileTest : public ::testing::Test {
 protected:
-    void SetUp() override { FreshProgram(console); }
-
     void Load(const std::string& bytes) {
         dir.WriteFile(FileName, bytes);
-        file = LoadPageFile(pages, places, FileName);
+        file = LoadPageFile(screen, pages, places, FileName);
     }
 
     // Loads a file that must stop the program; the spacebar answers the
     // fatal pause. Gives the stop; the screen it showed is console.Shown().
-    ProgramEnd LoadExpectingStop(const std::string& bytes) {
+    Ending LoadExpectingStop(const std::string& bytes) {
         console.Key(' ');
         try {
             Load(bytes);
-        } catch (const ProgramEnd& end) {
-            return end;
+        } catch (const screen::Stopped& stopped) {
+            return stopped.ending;
         }
         ADD_FAILURE() << "the file loaded without a fatal stop";
         return {};
@@ -50,6 +48,7 @@ protected:
     static std::string Row(std::string_view text) { return screen::LeftJustify(text, 80, ' '); }
 
     ScriptedConsole console;
+    screen::Screen screen{console};
     ScratchDirectory dir;
     PageDisplay pages{ColourScheme::Colour()};
     PageFilePlaces places;
@@ -150,7 +149,7 @@ TEST_F(PageFileTest, AnswerBlocksReserveTheirEmptyLines) {
         expected.insert(expected.end(), static_cast<std::size_t>(c.lines), "");
         expected.push_back("after");
         EXPECT_EQ(file.PageText, expected) << c.command;
-        EXPECT_EQ(NumericParameter(pages, c.command, 1, 25), c.lines) << c.command;
+        EXPECT_EQ(NumericParameter(screen, pages, c.command, 1, 25), c.lines) << c.command;
     }
 }
 
@@ -164,7 +163,7 @@ class BadParameterTest : public PageFileTest, public ::testing::WithParamInterfa
 
 TEST_P(BadParameterTest, EndsTheProgramWithTheCommandLine) {
     const std::string command = GetParam();
-    const ProgramEnd end = LoadExpectingStop(FileLines({"text", command, "more"}));
+    const Ending end = LoadExpectingStop(FileLines({"text", command, "more"}));
     EXPECT_EQ(end.status, 255);
     // After the cleared screen: a line end, the message, then the command
     // line as read and the pause of the fatal stop.
@@ -205,7 +204,7 @@ TEST_F(PageFileTest, TheFiveHundredAndThirteenthLineEndsTheProgram) {
     std::vector<std::vector<std::string>> files = {Repeated(513, "line"), Repeated(507, "line")};
     files[1].push_back("/A 5");  // its answer lines pass 512
     for (const auto& file : files) {
-        const ProgramEnd end = LoadExpectingStop(FileLines(file));
+        const Ending end = LoadExpectingStop(FileLines(file));
         EXPECT_EQ(end.status, 255);
         EXPECT_EQ(ShownRow(1), Row("Maximum of 512 questionnaire lines exceeded."));
         EXPECT_EQ(ShownRow(3), Row("Press the spacebar to continue... "));
@@ -221,7 +220,7 @@ TEST_F(PageFileTest, TenReturnAddressLinesLoadAndTheEleventhEndsTheProgram) {
     EXPECT_EQ(file.ReturnAddressLines, 10);
 
     lines.push_back("");  // an empty line is an address line too
-    const ProgramEnd end = LoadExpectingStop(FileLines(lines));
+    const Ending end = LoadExpectingStop(FileLines(lines));
     EXPECT_EQ(end.status, 255);
     EXPECT_EQ(ShownRow(1), Row("Error in TEST.PDC"));
     EXPECT_EQ(ShownRow(2), Row(""));
@@ -286,12 +285,12 @@ TEST_F(PageFileTest, ThePlacesAreLookedInInTheirOrder) {
     places = {std::filesystem::path(), other};
     std::ofstream(other / FileName) << "in the data directory\r\n";
     EXPECT_EQ(LocatePageFile(places, FileName), other / FileName);
-    file = LoadPageFile(pages, places, FileName);
+    file = LoadPageFile(screen, pages, places, FileName);
     EXPECT_EQ(file.PageText, (std::vector<std::string>{"in the data directory"}));
 
     dir.WriteFile(FileName, "here\r\n");
     EXPECT_EQ(LocatePageFile(places, FileName), std::filesystem::path(FileName));
-    file = LoadPageFile(pages, places, FileName);
+    file = LoadPageFile(screen, pages, places, FileName);
     EXPECT_EQ(file.PageText, (std::vector<std::string>{"here"}));
 
     places = {};  // the current directory alone

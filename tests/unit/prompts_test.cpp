@@ -30,7 +30,7 @@ std::vector<Tone> Played(const ScriptedConsole& console) {
 }
 
 TEST_F(PromptTest, BeepIs1500HzFor3MsThenSilence) {
-    Beep();
+    Beep(screen);
     EXPECT_EQ(Played(console), (std::vector<Tone>{{1500, 3}, {0, 0}}));
 }
 
@@ -41,13 +41,13 @@ TEST_F(PromptTest, AskKeyUpperCasesAndWaitsForAnAllowedKey) {
     };
     for (const Case& c : std::vector<Case>{{'y', 'Y'}, {'Y', 'Y'}, {'n', 'N'}, {'N', 'N'}}) {
         Restart();
-        SetTextColours(pages, SchemeWhite, SchemeBlue);
-        screen::GotoXY(10, 5);
+        SetTextColours(screen, pages, SchemeWhite, SchemeBlue);
+        screen.GotoXY(10, 5);
         // Esc, another letter, a function key and a click are passed over
         // without a sound.
         console.Key(k::Esc).Key('q').Key(k::F1).Mouse(k::LeftButton).Key(c.key).Key('z');
         SCOPED_TRACE(int(c.key));
-        EXPECT_EQ(AskKey(pages.scheme, "YN"), c.answer);
+        EXPECT_EQ(AskKey(screen, pages, "YN"), c.answer);
         EXPECT_EQ(console.Remaining(), 1u);
         EXPECT_TRUE(console.Tones().empty());
         // While waiting: the cursor on a green-on-black field.
@@ -55,12 +55,12 @@ TEST_F(PromptTest, AskKeyUpperCasesAndWaitsForAnAllowedKey) {
         EXPECT_EQ(BackAt(console.Shown(), 10, 5), SchemeBlack);
         // The answer echoed in the field, the cursor on the next row, hidden,
         // and the page display's colours back at the cursor.
-        EXPECT_EQ(TextAt(screen::Video(), 10, 5, 1), std::string(1, c.answer));
-        EXPECT_EQ(ForeAt(screen::Video(), 10, 5), SchemeGreen);
-        EXPECT_EQ(screen::WhereX(), 1);
-        EXPECT_EQ(screen::WhereY(), 6);
-        EXPECT_EQ(screen::Cursor().shape, screen::CursorShape::Hidden);
-        EXPECT_EQ(screen::TextAttr(), SchemeBlue * 16 + SchemeWhite);
+        EXPECT_EQ(TextAt(screen.cells, 10, 5, 1), std::string(1, c.answer));
+        EXPECT_EQ(ForeAt(screen.cells, 10, 5), SchemeGreen);
+        EXPECT_EQ(screen.cursor.col, 1);
+        EXPECT_EQ(screen.cursor.row, 6);
+        EXPECT_EQ(screen.cursor.shape, screen::CursorShape::Hidden);
+        EXPECT_EQ(screen.textAttr, SchemeBlue * 16 + SchemeWhite);
     }
 }
 
@@ -72,15 +72,15 @@ TEST_F(PromptTest, WriteCentredAtCursorCentresOnTheCursorsRow) {
     for (const Case& c : std::vector<Case>{{"Do you really want to quit?  (Y/N)  ", 23, 59},
                                            {"odd", 39, 42},
                                            {std::string(80, 'w'), 1, 80}}) {
-        SetTextColours(pages, SchemeYellow, SchemeRed);
-        screen::GotoXY(5, 7);
-        WriteCentredAtCursor(c.text);
+        SetTextColours(screen, pages, SchemeYellow, SchemeRed);
+        screen.GotoXY(5, 7);
+        WriteCentredAtCursor(screen, pages, c.text);
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(TextAt(screen::Video(), c.col, 7, static_cast<int>(c.text.size())), c.text);
-        EXPECT_EQ(ForeAt(screen::Video(), c.col, 7), SchemeYellow);
-        EXPECT_EQ(BackAt(screen::Video(), c.col, 7), SchemeRed);
-        EXPECT_EQ(screen::WhereX(), c.cursorCol);
-        EXPECT_EQ(screen::WhereY(), 7);
+        EXPECT_EQ(TextAt(screen.cells, c.col, 7, static_cast<int>(c.text.size())), c.text);
+        EXPECT_EQ(ForeAt(screen.cells, c.col, 7), SchemeYellow);
+        EXPECT_EQ(BackAt(screen.cells, c.col, 7), SchemeRed);
+        EXPECT_EQ(screen.cursor.col, c.cursorCol);
+        EXPECT_EQ(screen.cursor.row, 7);
     }
 }
 
@@ -91,12 +91,12 @@ TEST_F(PromptTest, ConfirmQuitAsksInAWindowAndLeavesTheScreenAsItWas) {
     };
     for (const Case& c : std::vector<Case>{{'n', false}, {'N', false}, {'y', true}, {'Y', true}}) {
         Restart();
-        for (int row = 1; row <= 25; ++row) screen::WriteAt(1, row, row % 16, 1, std::string(80, 'a' + row));
-        screen::GotoXY(33, 3);
-        const screen::VideoBuffer before = screen::Video();
-        const screen::CursorState cursorBefore = screen::Cursor();
+        for (int row = 1; row <= 25; ++row) screen.WriteAt(1, row, row % 16, 1, std::string(80, 'a' + row));
+        screen.GotoXY(33, 3);
+        const screen::VideoBuffer before = screen.cells;
+        const screen::CursorState cursorBefore = screen.cursor;
         console.Key(k::Esc).Key('x').Key(c.key);
-        const bool quit = ConfirmQuit(pages);
+        const bool quit = ConfirmQuit(screen, pages);
         SCOPED_TRACE(int(c.key));
         EXPECT_EQ(quit, c.quit);
         EXPECT_EQ(console.Remaining(), 0u);
@@ -108,20 +108,21 @@ TEST_F(PromptTest, ConfirmQuitAsksInAWindowAndLeavesTheScreenAsItWas) {
         EXPECT_EQ(BackAt(asked, 23, 12), SchemeRed);
         EXPECT_EQ(console.ShownCursor().col, 59);
         EXPECT_EQ(console.ShownCursor().row, 12);
-        EXPECT_TRUE(screen::Video() == before) << ScreenDump(screen::Video());
-        EXPECT_EQ(screen::Cursor(), cursorBefore);
-        EXPECT_EQ(screen::TextAttr(), SchemeRed * 16 + SchemeLightGray);
+        EXPECT_TRUE(screen.cells == before) << ScreenDump(screen.cells);
+        EXPECT_EQ(screen.cursor, cursorBefore);
+        EXPECT_EQ(screen.textAttr, SchemeRed * 16 + SchemeLightGray);
     }
 }
 
 TEST_F(PromptTest, FatalPauseWaitsForTheSpacebarThenEndsWith255) {
-    SetTextColours(pages, SchemeWhite, SchemeBlue);
-    screen::GotoXY(1, 4);
+    SetTextColours(screen, pages, SchemeWhite, SchemeBlue);
+    screen.GotoXY(1, 4);
     console.Key(k::Enter).Key(k::Esc).Key('x').Mouse(k::LeftButton).Key(' ').Key('z');
     try {
-        FatalPause(pages.scheme, "Something broke");
+        FatalPause(screen, pages, "Something broke");
         ADD_FAILURE() << "FatalPause returned";
-    } catch (const screen::ProgramEnd& end) {
+    } catch (const screen::Stopped& stopped) {
+            const screen::Ending& end = stopped.ending;
         EXPECT_EQ(end.status, 255);
         EXPECT_EQ(end.errorMessage, "Something broke");
         EXPECT_TRUE(end.farewell.empty());
@@ -134,8 +135,8 @@ TEST_F(PromptTest, FatalPauseWaitsForTheSpacebarThenEndsWith255) {
     EXPECT_EQ(TextAt(asked, 1, 6, 35), "Press the spacebar to continue...  ");
     EXPECT_EQ(console.ShownCursor(), (screen::CursorState{35, 6, screen::CursorShape::Normal}));
     // The start-up text mode is back: a cleared light grey on black screen.
-    for (int row = 1; row <= 25; ++row) EXPECT_EQ(RowText(screen::Video(), row), std::string(80, ' '));
-    EXPECT_EQ(screen::TextAttr(), 0x07);
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(RowText(screen.cells, row), std::string(80, ' '));
+    EXPECT_EQ(screen.textAttr, 0x07);
 }
 
 }  // namespace

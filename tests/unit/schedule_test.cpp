@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "movement/schedule.h"
+#include "rules/schedule.h"
 
 namespace kemi::test {
 namespace {

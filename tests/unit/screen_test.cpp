@@ -21,72 +21,72 @@ using namespace screen;
 
 class ScreenTest : public ::testing::Test {
 protected:
-    void SetUp() override { FreshProgram(console); }
     ScriptedConsole console;
+    Screen screen{console};
 };
 
-// Runs a toolkit call expected to stop the program; gives the ProgramEnd.
+// Runs a toolkit call expected to stop the program; gives its ending.
 template <typename F>
-ProgramEnd FatalOf(F&& call) {
+Ending FatalOf(F&& call) {
     try {
         call();
-    } catch (const ProgramEnd& end) {
-        return end;
+    } catch (const Stopped& stopped) {
+        return stopped.ending;
     }
     ADD_FAILURE() << "the call did not end the program";
     return {};
 }
 
 TEST_F(ScreenTest, WindowsRestoreTheirRectangleAndTheCursorInReverseOrder) {
-    WriteAt(1, 1, 7, 0, std::string(80, 'a'));
-    const VideoBuffer before = Video();
-    GotoXY(5, 6);
-    CursorOff();
+    screen.WriteAt(1, 1, 7, 0, std::string(80, 'a'));
+    const VideoBuffer before = screen.cells;
+    screen.GotoXY(5, 6);
+    screen.CursorOff();
 
-    OpenWindow(10, 5, 30, 9, 14, 4, 1);
-    EXPECT_EQ(TextAt(Video(), 10, 5, 3), "┌──");
-    EXPECT_EQ(TextAt(Video(), 28, 9, 3), "──┘");
-    EXPECT_EQ(BackAt(Video(), 20, 7), 4);  // the inside is blanked in the window's colours
-    GotoXY(12, 7);
-    CursorOn();
-    OpenWindow(1, 1, 40, 3, 7, 1, 1);
-    CloseWindow();
-    EXPECT_EQ(WhereX(), 12);
-    EXPECT_EQ(Cursor().shape, CursorShape::Normal);
-    CloseWindow();
+    screen.OpenWindow(10, 5, 30, 9, 14, 4);
+    EXPECT_EQ(TextAt(screen.cells, 10, 5, 3), "┌──");
+    EXPECT_EQ(TextAt(screen.cells, 28, 9, 3), "──┘");
+    EXPECT_EQ(BackAt(screen.cells, 20, 7), 4);  // the inside is blanked in the window's colours
+    screen.GotoXY(12, 7);
+    screen.CursorOn();
+    screen.OpenWindow(1, 1, 40, 3, 7, 1);
+    screen.CloseWindow();
+    EXPECT_EQ(screen.cursor.col, 12);
+    EXPECT_EQ(screen.cursor.shape, CursorShape::Normal);
+    screen.CloseWindow();
 
-    EXPECT_EQ(Video(), before);
-    EXPECT_EQ(WhereX(), 5);
-    EXPECT_EQ(WhereY(), 6);
-    EXPECT_EQ(Cursor().shape, CursorShape::Hidden);
-    CloseWindow();  // none open: nothing happens
-    EXPECT_EQ(OpenWindowCount(), 0);
+    EXPECT_EQ(screen.cells, before);
+    EXPECT_EQ(screen.cursor.col, 5);
+    EXPECT_EQ(screen.cursor.row, 6);
+    EXPECT_EQ(screen.cursor.shape, CursorShape::Hidden);
+    screen.CloseWindow();  // none open: nothing happens
+    EXPECT_TRUE(screen.windows.empty());
 }
 
 TEST_F(ScreenTest, AnEleventhWindowIsAFatalErrorWithStatusOne) {
-    for (int i = 0; i < MaxWindows; ++i) OpenWindow(1 + i, 1, 20 + i, 5, 7, 0, 1);
-    const ProgramEnd end = FatalOf([] { OpenWindow(1, 1, 5, 5, 7, 0, 1); });
+    for (int i = 0; i < MaxWindows; ++i) screen.OpenWindow(1 + i, 1, 20 + i, 5, 7, 0);
+    const Ending end = FatalOf([&] { screen.OpenWindow(1, 1, 5, 5, 7, 0); });
     EXPECT_EQ(end.status, 1);
     EXPECT_EQ(end.errorMessage, "Fatal Error (TextWin No. 4) -- Max_Windows exceeded.");
     // The message stands on the screen for 5000 ms before the end.
-    EXPECT_NE(RowText(console.Shown(), WhereY() - 1).find("Max_Windows exceeded."), std::string::npos);
+    EXPECT_NE(RowText(console.Shown(), screen.cursor.row - 1).find("Max_Windows exceeded."), std::string::npos);
     EXPECT_EQ(console.NowMs(), 5000);
 }
 
 TEST_F(ScreenTest, ScreenSlotsKeepTheWholeScreenAndTheCursor) {
-    WriteAt(3, 4, 14, 1, "saved");
-    GotoXY(7, 8);
-    SaveScreen(1);
-    SaveScreen(10);
-    ClrScr();
-    RestoreScreen(1);
-    EXPECT_EQ(TextAt(Video(), 3, 4, 5), "saved");
-    EXPECT_EQ(ForeAt(Video(), 3, 4), 14);
-    EXPECT_EQ(WhereX(), 7);
-    EXPECT_EQ(WhereY(), 8);
-    DisposeScreen(1);
-    EXPECT_FALSE(ScreenSaved(1));
-    EXPECT_EQ(SavedScreenCount(), 1);
+    screen.WriteAt(3, 4, 14, 1, "saved");
+    screen.GotoXY(7, 8);
+    screen.SaveScreen(1);
+    screen.SaveScreen(10);
+    screen.ClrScr();
+    screen.RestoreScreen(1);
+    EXPECT_EQ(TextAt(screen.cells, 3, 4, 5), "saved");
+    EXPECT_EQ(ForeAt(screen.cells, 3, 4), 14);
+    EXPECT_EQ(screen.cursor.col, 7);
+    EXPECT_EQ(screen.cursor.row, 8);
+    screen.DisposeScreen(1);
+    EXPECT_FALSE(screen.slots[1]);
+    EXPECT_TRUE(screen.slots[10]);
 }
 
 TEST_F(ScreenTest, SlotMisuseGivesItsOwnFatalMessage) {
@@ -96,127 +96,143 @@ TEST_F(ScreenTest, SlotMisuseGivesItsOwnFatalMessage) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"slot 11", [] { SaveScreen(11); }, "1) -- Max_Screens exceeded."},
-        {"restore unsaved", [] { RestoreScreen(2); }, "2) -- Screen not previously saved, cannot Restore."},
-        {"dispose unsaved", [] { DisposeScreen(2); }, "3) -- Screen not previously saved, cannot Dispose."},
-        {"restore after dispose",
-         [] {
-             SaveScreen(1);
-             DisposeScreen(1);
-             RestoreScreen(1);
+        {"slot 11", [&] { screen.SaveScreen(11); }, "1) -- Max_Screens exceeded."},
+        {"restore unsaved", [&] { screen.RestoreScreen(2); }, "2) -- Screen not previously saved, cannot Restore."},
+        {"dispose unsaved", [&] { screen.DisposeScreen(2); }, "3) -- Screen not previously saved, cannot Dispose."},
+        {"restore after dispose", [&] {
+             screen.SaveScreen(1);
+             screen.DisposeScreen(1);
+             screen.RestoreScreen(1);
          },
          "2) -- Screen not previously saved, cannot Restore."},
-        {"slot 0", [] { SaveScreen(0); }, "?) -- Utterly confused"},
+        {"slot 0", [&] { screen.SaveScreen(0); }, "?) -- Utterly confused"},
     };
     for (const Case& c : cases) {
-        FreshProgram(console);
-        const ProgramEnd end = FatalOf(c.call);
+        screen = Screen(console);
+        const Ending end = FatalOf(c.call);
         EXPECT_EQ(end.status, 1) << c.what;
         EXPECT_EQ(end.errorMessage, "Fatal Error (TextWin No. " + c.message) << c.what;
     }
-    EXPECT_EQ(ToolkitFatalMessage(5), "Fatal Error (TextWin No. 5) -- Insufficient memory to create window.");
+    EXPECT_EQ(ToolkitFaultMessage(ToolkitFault::NoMemory),
+              "Fatal Error (TextWin No. 5) -- Insufficient memory to create window.");
 }
 
 TEST_F(ScreenTest, TextAtTheCursorWrapsAndScrollsAtRow25) {
-    SetTextAttr(14, 1);
-    WriteAt(1, 2, 7, 0, "second row");
-    GotoXY(75, 25);
-    Write("abcdefgh");  // 6 fit on row 25, the rest wraps and scrolls
-    EXPECT_EQ(TextAt(Video(), 75, 24, 6), "abcdef");
-    EXPECT_EQ(TextAt(Video(), 1, 25, 3), "gh ");
-    EXPECT_EQ(TextAt(Video(), 1, 1, 10), "second row");  // everything moved up a row
-    EXPECT_EQ(BackAt(Video(), 40, 25), 1);              // the new row in the text colours
-    EXPECT_EQ(WhereX(), 3);
-    EXPECT_EQ(WhereY(), 25);
+    screen.SetTextAttr(14, 1);
+    screen.WriteAt(1, 2, 7, 0, "second row");
+    screen.GotoXY(75, 25);
+    screen.Write("abcdefgh");  // 6 fit on row 25, the rest wraps and scrolls
+    EXPECT_EQ(TextAt(screen.cells, 75, 24, 6), "abcdef");
+    EXPECT_EQ(TextAt(screen.cells, 1, 25, 3), "gh ");
+    EXPECT_EQ(TextAt(screen.cells, 1, 1, 10), "second row");  // everything moved up a row
+    EXPECT_EQ(BackAt(screen.cells, 40, 25), 1);              // the new row in the text colours
+    EXPECT_EQ(screen.cursor.col, 3);
+    EXPECT_EQ(screen.cursor.row, 25);
 
-    WriteLn("x");
-    EXPECT_EQ(WhereX(), 1);
-    EXPECT_EQ(WhereY(), 25);
-    EXPECT_EQ(TextAt(Video(), 1, 24, 3), "ghx");
+    screen.WriteLn("x");
+    EXPECT_EQ(screen.cursor.col, 1);
+    EXPECT_EQ(screen.cursor.row, 25);
+    EXPECT_EQ(TextAt(screen.cells, 1, 24, 3), "ghx");
 }
 
 TEST_F(ScreenTest, ControlBytesAreGlyphsNotCommands) {
-    GotoXY(1, 1);
-    Write(std::string("a\r\nb\x07", 5));
-    EXPECT_EQ(TextAt(Video(), 1, 1, 5), "a♪◙b•");
-    EXPECT_EQ(WhereY(), 1);
+    screen.GotoXY(1, 1);
+    screen.Write(std::string("a\r\nb\x07", 5));
+    EXPECT_EQ(TextAt(screen.cells, 1, 1, 5), "a♪◙b•");
+    EXPECT_EQ(screen.cursor.row, 1);
 }
 
 TEST_F(ScreenTest, ClearScreenUsesTheTextColours) {
-    WriteAt(1, 3, 7, 0, std::string(80, 'x'));
-    SetTextAttr(7, 4);
-    GotoXY(41, 3);
-    ClrScr();
-    EXPECT_EQ(TextAt(Video(), 39, 3, 4), "    ");
-    EXPECT_EQ(BackAt(Video(), 1, 1), 4);
-    EXPECT_EQ(WhereX(), 1);
-    EXPECT_EQ(WhereY(), 1);
+    screen.WriteAt(1, 3, 7, 0, std::string(80, 'x'));
+    screen.SetTextAttr(7, 4);
+    screen.GotoXY(41, 3);
+    screen.ClrScr();
+    EXPECT_EQ(TextAt(screen.cells, 39, 3, 4), "    ");
+    EXPECT_EQ(BackAt(screen.cells, 1, 1), 4);
+    EXPECT_EQ(screen.cursor.col, 1);
+    EXPECT_EQ(screen.cursor.row, 1);
 }
 
 TEST_F(ScreenTest, WritingOutsideTheScreenIsClipped) {
-    WriteAt(78, 1, 7, 0, "abcdef");
-    EXPECT_EQ(TextAt(Video(), 78, 1, 3), "abc");
-    EXPECT_EQ(TextAt(Video(), 1, 2, 3), "   ");
-    WriteAt(1, 26, 7, 0, "off");  // nothing, no crash
-    ClearArea(70, 1, 200, 1, 7, 2);
-    EXPECT_EQ(BackAt(Video(), 80, 1), 2);
+    screen.WriteAt(78, 1, 7, 0, "abcdef");
+    EXPECT_EQ(TextAt(screen.cells, 78, 1, 3), "abc");
+    EXPECT_EQ(TextAt(screen.cells, 1, 2, 3), "   ");
+    screen.WriteAt(1, 26, 7, 0, "off");  // nothing, no crash
+    screen.ClearArea(70, 1, 200, 1, 7, 2);
+    EXPECT_EQ(BackAt(screen.cells, 80, 1), 2);
 }
 
 TEST_F(ScreenTest, GetKeyTurnsKeysAndTheMouseIntoKeyCodes) {
     console.Key('a').Key(keys::F1).Mouse(keys::LeftButton).Mouse(keys::MouseDown).Key(keys::Enter);
-    EXPECT_EQ(GetKey(), 'a');
-    EXPECT_EQ(GetKey(), keys::F1);
+    EXPECT_EQ(screen.GetKey(), 'a');
+    EXPECT_EQ(screen.GetKey(), keys::F1);
     const auto before = console.NowMs();
-    EXPECT_EQ(GetKey(), keys::LeftButton);
+    EXPECT_EQ(screen.GetKey(), keys::LeftButton);
     EXPECT_EQ(console.NowMs() - before, 150);  // a button is followed by 150 ms
-    EXPECT_EQ(GetKey(), keys::MouseDown);
+    EXPECT_EQ(screen.GetKey(), keys::MouseDown);
     EXPECT_EQ(console.NowMs() - before, 150);  // a movement is not
-    EXPECT_EQ(GetKey(), keys::Enter);
+    EXPECT_EQ(screen.GetKey(), keys::Enter);
 }
 
-TEST_F(ScreenTest, PlainReadsGiveExtendedKeysAsZeroThenScanCodeAndDropTheMouse) {
+TEST_F(ScreenTest, KeyboardReadsDropTheMouseAndCharacterReadsPassOverExtendedKeys) {
     console.Mouse(keys::LeftButton).Key(keys::Home).Key('x');
-    EXPECT_EQ(ReadKey(), 0);
-    EXPECT_TRUE(KeyPressed());  // the scan code is still waiting
-    EXPECT_EQ(ReadKey(), keys::Home - 128);
-    EXPECT_EQ(ReadKey(), 'x');
-    EXPECT_THROW(ReadKey(), ScriptExhausted);
+    EXPECT_EQ(screen.ReadKeyboard(), keys::Home);  // the click is dropped
+    EXPECT_EQ(screen.ReadKeyboard(), 'x');
+    EXPECT_THROW(screen.ReadKeyboard(), ScriptExhausted);
+    console.Key(keys::F1).Mouse(keys::RightButton).Key(keys::Left).Key('y');
+    EXPECT_EQ(screen.ReadCharacter(), 'y');
+    EXPECT_EQ(console.Remaining(), 0u);
 }
 
 TEST_F(ScreenTest, WaitingForAKeyHonoursItsTimeout) {
     console.KeyAt(1000, 'k');
-    EXPECT_FALSE(WaitForKeyPress(300));
+    EXPECT_FALSE(screen.WaitForKeyPress(300));
     EXPECT_EQ(console.NowMs(), 300);
-    EXPECT_TRUE(WaitForKeyPress(5000));
+    EXPECT_TRUE(screen.WaitForKeyPress(5000));
     EXPECT_EQ(console.NowMs(), 1000);
-    EXPECT_EQ(ReadKey(), 'k');
+    EXPECT_EQ(screen.ReadKeyboard(), 'k');
 }
 
 TEST_F(ScreenTest, TheScreenIsShownBeforeWaitsOnly) {
-    WriteAt(1, 1, 7, 0, "first");
+    screen.WriteAt(1, 1, 7, 0, "first");
     EXPECT_EQ(console.ShowCount(), 0);
-    Delay(10);
+    screen.Delay(10);
     EXPECT_EQ(console.ShowCount(), 1);
     EXPECT_EQ(TextAt(console.Shown(), 1, 1, 5), "first");
-    Delay(10);  // nothing changed: nothing sent again
+    screen.Delay(10);  // nothing changed: nothing sent again
     EXPECT_EQ(console.ShowCount(), 1);
-    WriteAt(1, 1, 7, 0, "again");
+    screen.WriteAt(1, 1, 7, 0, "again");
     static constexpr Note tone[] = {{440, 10}};
-    PlaySound(tone);  // a sound is no wait: the change is not shown yet
+    screen.PlaySound(tone);  // a sound is no wait: the change is not shown yet
     EXPECT_EQ(console.ShowCount(), 1);
     ASSERT_EQ(console.Sounds().size(), 1u);
     EXPECT_EQ(console.Sounds()[0].notes, (std::vector<Note>{{440, 10}}));
 }
 
-TEST_F(ScreenTest, ExitHandlersRunLastAddedFirstAndOnce) {
-    std::string order;
-    AddExitHandler([&] { order += "a"; });
-    AddExitHandler([&] { order += "b"; });
-    RunExitHandlers();
-    RunExitHandlers();
-    // the page display's own handler (cursor on) was added at start-up
-    EXPECT_EQ(order, "ba");
-    EXPECT_EQ(Cursor().shape, CursorShape::Normal);
+TEST_F(ScreenTest, AFrameCarriesItsViewAndGoesOutAgainWhenOnlyTheViewChanged) {
+    screen.WriteAt(1, 1, 7, 0, "page");
+    screen.view.showing = Showing::Notice;
+    screen.Delay(10);
+    EXPECT_EQ(console.ShownView().showing, Showing::Notice);
+    screen.view.question = AskedQuestion{3, "12", false, 9, 14};
+    screen.Delay(10);
+    EXPECT_EQ(console.ShowCount(), 2);
+    EXPECT_EQ(console.ShownView().question, (AskedQuestion{3, "12", false, 9, 14}));
+}
+
+TEST_F(ScreenTest, WindowsAndSlotsPutBackWhatTheScreenShowed) {
+    screen.view.showing = Showing::Weapons;
+    screen.OpenWindow(20, 9, 60, 17, 10, 5);
+    screen.view.showing = Showing::MessageBox;
+    screen.CloseWindow();
+    EXPECT_EQ(screen.view.showing, Showing::Weapons);
+    screen.view.showing = Showing::MainChart;
+    screen.SaveScreen(1);
+    screen.view.showing = Showing::Dice;
+    screen.view.question = AskedQuestion{};
+    screen.RestoreScreen(1);
+    EXPECT_EQ(screen.view.showing, Showing::MainChart);
+    EXPECT_EQ(screen.view.question, std::nullopt);
 }
 
 TEST(StringHelpers, JustifyCutsOrPads) {
@@ -241,9 +257,10 @@ TEST(StringHelpers, JustifyCutsOrPads) {
 
 TEST(StringHelpers, CaseStripAndNumbers) {
     EXPECT_EQ(UpperCase("aZ09 ü{"), "AZ09 ü{");
-    EXPECT_EQ(StripChar("  a b  ", 'B', ' '), "a b");
-    EXPECT_EQ(StripChar("    ", 'B', ' '), "");
-    EXPECT_EQ(StripChar("  a  ", 'L', ' '), "a  ");
+    EXPECT_EQ(StripChar("  a b  ", Strip::Both, ' '), "a b");
+    EXPECT_EQ(StripChar("    ", Strip::Both, ' '), "");
+    EXPECT_EQ(StripChar("  a  ", Strip::Leading, ' '), "a  ");
+    EXPECT_EQ(StripChar("  a  ", Strip::Trailing, ' '), "  a");
     EXPECT_EQ(IntToStr(-2147483647 - 1), "-2147483648");
     EXPECT_EQ(IntToStr(0), "0");
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "movement/schedule.h"
+#include "rules/schedule.h"
 #include "movement/speeds.h"
 #include "pagedisp/colour_scheme.h"
 #include "pagedisp/pagedisp.h"
@@ -33,7 +33,7 @@ protected:
     void Fresh() {
         console = ScriptedConsole{};
         turn = Turn{};
-        FreshProgram(console);
+        screen = screen::Screen(console);
         pages = pagedisp::PageDisplay{pagedisp::ColourScheme::Colour()};
         console.RecordFrames(true);
     }
@@ -42,9 +42,10 @@ protected:
         console.Keys(keys);
         for (std::size_t i = 0; i < noticeKeys; ++i) console.Key(' ');
     }
-    bool MainScreenDrawn() { return TextAt(screen::Video(), 2, 11, 6) == "SPEEDS"; }
+    bool MainScreenDrawn() { return TextAt(screen.cells, 2, 11, 6) == "SPEEDS"; }
 
     ScriptedConsole console;
+    screen::Screen screen{console};
     pagedisp::PageDisplay pages;
     Turn turn;
 };
@@ -75,7 +76,7 @@ TEST_F(SpeedsTest, SpeedEntryTokensAndNotices) {
     for (const AddCase& c : cases) {
         Fresh();
         Type(c.typed + "\r", c.notices.size());
-        EXPECT_EQ(EnterSpeeds(pages, turn), SpeedEntry::Listed);
+        EXPECT_EQ(EnterSpeeds(screen, pages, turn), SpeedEntry::Listed);
         EXPECT_EQ(Listed(turn), c.listed) << "typed \"" << c.typed << "\"";
         EXPECT_EQ(NoticesShown(console), c.notices) << "typed \"" << c.typed << "\"";
         EXPECT_TRUE(MainScreenDrawn());
@@ -104,7 +105,7 @@ TEST_F(SpeedsTest, RemovingSpeedsAndItsNotices) {
         for (int s : {3, 5, 7}) ListSpeed(turn, s, true);
         for (int i = 0; i < 6; ++i) StepForward(turn);
         Type(c.typed + (c.typed.ends_with('\x1b') ? "" : "\r"), c.notices.size());
-        RemoveSpeeds(pages, turn);
+        RemoveSpeeds(screen, pages, turn);
         EXPECT_EQ(Listed(turn), c.listed) << "typed \"" << c.typed << "\"";
         EXPECT_EQ(NoticesShown(console), c.notices) << "typed \"" << c.typed << "\"";
         EXPECT_TRUE(MainScreenDrawn());
@@ -121,7 +122,7 @@ TEST_F(SpeedsTest, EscapeAtTheStartOfATurn) {
     for (const Case& c : std::vector<Case>{{"5\x1bY", true}, {"5\x1bN", false}}) {
         Fresh();
         Type(c.keys);
-        EXPECT_EQ(EnterSpeeds(pages, turn), c.quits ? SpeedEntry::Quit : SpeedEntry::Listed) << c.keys;
+        EXPECT_EQ(EnterSpeeds(screen, pages, turn), c.quits ? SpeedEntry::Quit : SpeedEntry::Listed) << c.keys;
         EXPECT_EQ(Listed(turn), std::set<int>{5}) << "what was typed still counts";
         EXPECT_EQ(MainScreenDrawn(), !c.quits);
         EXPECT_EQ(console.Remaining(), 0u);
@@ -130,7 +131,7 @@ TEST_F(SpeedsTest, EscapeAtTheStartOfATurn) {
 
 TEST_F(SpeedsTest, QuitQuestionAfterEscape) {
     Type("\x1bY");
-    EnterSpeeds(pages, turn);
+    EnterSpeeds(screen, pages, turn);
     bool asked = false;
     for (const auto& frame : console.Frames())
         asked = asked || TextAt(frame.screen, 23, 12, 36) == "Do you really want to quit?  (Y/N)  ";
@@ -147,7 +148,7 @@ TEST_F(SpeedsTest, EscapeDuringATurnAbandonsIt) {
         ListSpeed(turn, 4, true);
         for (int i = 0; i < 10; ++i) StepForward(turn);
         Type(c.keys);
-        EXPECT_EQ(EnterSpeeds(pages, turn), c.abandons ? SpeedEntry::TurnAbandoned : SpeedEntry::Listed) << c.keys;
+        EXPECT_EQ(EnterSpeeds(screen, pages, turn), c.abandons ? SpeedEntry::TurnAbandoned : SpeedEntry::Listed) << c.keys;
         if (c.abandons) {
             EXPECT_EQ(turn.end, TurnEnd::Abandoned) << c.keys;
             EXPECT_EQ(turn.impulse, 10) << "the turn stays as it was until the next begins";

@@ -23,7 +23,7 @@
 #include "screen/console.h"
 #include "screen/contrast.h"
 #include "screen/cp437.h"
-#include "screen/program_end.h"
+#include "screen/ending.h"
 #include "terminal/cells.h"
 #include "terminal/signals.h"
 #include "terminal/terminal_console.h"
@@ -35,8 +35,10 @@ using bench::PtyHarness;
 using screen::CursorShape;
 using screen::CursorState;
 using screen::InputEvent;
-using screen::ProgramEnd;
+using screen::Ending;
 using screen::VideoBuffer;
+
+const screen::View NoView{};
 using terminal::ColourMode;
 using terminal::TerminalConsole;
 
@@ -72,14 +74,15 @@ VideoBuffer Filled(std::uint8_t ch, std::uint8_t attr) {
     return screen;
 }
 
-ProgramEnd EndOf(const std::function<void()>& call) {
+Ending EndOf(const std::function<void()>& call) {
     try {
         call();
-    } catch (const ProgramEnd& end) {
+    } catch (const screen::Stopped& stopped) {
+        const Ending& end = stopped.ending;
         return end;
     }
     ADD_FAILURE() << "the program did not end";
-    return ProgramEnd{-1, {}, {}, 7, 0};
+    return Ending{screen::EndKind::FatalStop, -1, {}, {}, 7, 0};
 }
 
 struct KeyCase {
@@ -193,7 +196,7 @@ TEST(TerminalConsoleTest, EveryCp437ByteGoesOutAsItsGlyphNeverAsAControlCode) {
     VideoBuffer screen = Filled(' ', 0x07);
     for (int b = 0; b < 256; ++b) screen.At(1 + b % 64, 1 + b / 64).ch = static_cast<std::uint8_t>(b);
     t.Output();
-    t.console->Show(screen, Hidden);
+    t.console->Show(screen::Frame{screen, Hidden, NoView});
     const std::string out = t.Output();
 
     std::vector<char32_t> text;
@@ -228,7 +231,7 @@ TEST(TerminalConsoleTest, WithoutUtf8BoxesAreLineDrawingAndTheRestAsciiOnScreenA
         for (std::size_t i = 0; i < row.size(); ++i)
             screen.At(1 + static_cast<int>(i), 1).ch = static_cast<std::uint8_t>(row[i]);
         t.Output();
-        t.console->Show(screen, Hidden);
+        t.console->Show(screen::Frame{screen, Hidden, NoView});
         const std::string out = t.Output();
         // The line-drawing set switched in (G0 as DEC special graphics), the
         // box's shapes in it, then back for the look-alikes.
@@ -249,15 +252,15 @@ TEST(TerminalConsoleTest, WithoutUtf8BoxesAreLineDrawingAndTheRestAsciiOnScreenA
 TEST(TerminalConsoleTest, OnlyChangedCellsAreSent) {
     OnPty t;
     VideoBuffer screen = Filled('x', 0x1E);
-    t.console->Show(screen, Hidden);
+    t.console->Show(screen::Frame{screen, Hidden, NoView});
     const std::string full = t.Output();
     ASSERT_GT(full.size(), 2000u);
 
-    t.console->Show(screen, Hidden);
+    t.console->Show(screen::Frame{screen, Hidden, NoView});
     EXPECT_EQ(t.Output(), "") << "nothing changed, nothing sent";
 
     screen.At(40, 13).ch = 'Q';
-    t.console->Show(screen, Hidden);
+    t.console->Show(screen::Frame{screen, Hidden, NoView});
     const std::string one = t.Output();
     EXPECT_NE(one.find('Q'), std::string::npos);
     // One cell: its place, its colours (from the 256), the hidden cursor home.
@@ -267,11 +270,11 @@ TEST(TerminalConsoleTest, OnlyChangedCellsAreSent) {
 TEST(TerminalConsoleTest, CursorIsPlacedAndShaped) {
     OnPty t;
     VideoBuffer screen = Filled(' ', 0x07);
-    t.console->Show(screen, CursorState{10, 5, CursorShape::Normal});
+    t.console->Show(screen::Frame{screen, CursorState{10, 5, CursorShape::Normal}, NoView});
     const std::string normal = t.Output();
     EXPECT_NE(normal.find("\x1b[5;10H"), std::string::npos) << "cursor at column 10, row 5";
     EXPECT_NE(normal.find("\x1b[?25h"), std::string::npos) << "cursor shown";
-    t.console->Show(screen, CursorState{10, 5, CursorShape::Hidden});
+    t.console->Show(screen::Frame{screen, CursorState{10, 5, CursorShape::Hidden}, NoView});
     EXPECT_NE(t.Output().find("\x1b[?25l"), std::string::npos) << "cursor hidden";
 }
 
@@ -308,7 +311,7 @@ TEST(TerminalConsoleTest, PcColoursBecomeTheTerminalsColours) {
         OnPty t(c.term, 25, 80, false, true, c.colours);
         EXPECT_EQ(t.console->Colours(), c.mode) << c.term;
         t.Output();
-        t.console->Show(Filled('x', c.attr), Hidden);
+        t.console->Show(screen::Frame{Filled('x', c.attr), Hidden, NoView});
         const std::string out = t.Output();
         for (const std::string& sequence : c.sequences)
             EXPECT_NE(out.find(sequence), std::string::npos)
@@ -327,7 +330,7 @@ TEST(TerminalConsoleTest, The16PcColoursIn256AreTheFixedColoursNearestTheirVgaVa
 
 TEST(TerminalConsoleTest, ASmallTerminalAsksForALargerWindowUntilItIsLargeEnough) {
     OnPty t("xterm-256color", 20, 60, true);
-    t.console->Show(Filled('k', 0x07), Hidden);
+    t.console->Show(screen::Frame{Filled('k', 0x07), Hidden, NoView});
     const std::string small = t.Output();
     EXPECT_NE(small.find("kemi needs a window of at least 80 x 25 (now 60 x 20)"), std::string::npos);
     EXPECT_EQ(small.find("kkkk"), std::string::npos) << "the screen is not drawn into a small window";
@@ -373,7 +376,7 @@ TEST(TerminalConsoleTest, EveryEndingSignalEndsWaitsAndSleepsWith128AndItsNumber
 
 TEST(TerminalConsoleTest, RestoreGivesBackTheTerminalsModesAndScreen) {
     OnPty t;
-    t.console->Show(Filled(' ', 0x07), Hidden);
+    t.console->Show(screen::Frame{Filled(' ', 0x07), Hidden, NoView});
     t.Output();
     EXPECT_EQ(t.pty.Modes().c_lflag & (ECHO | ICANON), 0u) << "raw while running";
 

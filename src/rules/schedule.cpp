@@ -1,7 +1,7 @@
 // The turn of 32 impulses and the movement schedule. Speed s makes its n-th
 // move on impulse ceil(32 n / s); the test is done in whole numbers so that
 // no rounding can ever move or lose a move.
-#include "movement/schedule.h"
+#include "rules/schedule.h"
 
 #include <algorithm>
 
