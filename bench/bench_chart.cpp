@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "movement/chart.h"
+#include "pages/main_screen.h"
 #include "rules/schedule.h"
 #include "pagedisp/colour_scheme.h"
 #include "pty_harness.h"

@@ -13,9 +13,9 @@
 #include <string>
 
 #include "cli/answers.h"
-#include "combat/odds.h"
-#include "combat/odds_span.h"
-#include "combat/weapons.h"
+#include "rules/odds.h"
+#include "rules/odds_span.h"
+#include "rules/weapons.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "combat/combat.h"
+#include "pages/combat_pages.h"
 #include "msgbox/msgbox.h"
 #include "pagedisp/pagedisp.h"
 #include "screen/screen.h"

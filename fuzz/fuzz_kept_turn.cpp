@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "movement/kept_turn.h"
+#include "rules/kept_turn.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace kemi::movement;

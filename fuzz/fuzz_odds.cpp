@@ -18,9 +18,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "combat/odds.h"
-#include "combat/volley.h"
-#include "combat/weapons.h"
+#include "rules/odds.h"
+#include "rules/volley.h"
+#include "rules/weapons.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "cli/command_line.h"
-#include "screen/cp437.h"
-#include "screen/echo.h"
+#include "text/cp437.h"
+#include "text/echo.h"
 #include "screen/ending.h"
 #include "screen/screen.h"
 #include "shell/resume_question.h"
@@ -67,7 +67,7 @@ void PrintHelp() {
 
 void UsageError(const std::string& problem) {
     // An argument echoed in the problem is held to a bound.
-    std::cerr << "kemi: " << screen::Printable(screen::BoundedMessage(problem)) << "; " << cli::UsageLine() << "\n";
+    std::cerr << "kemi: " << text::Printable(text::BoundedMessage(problem)) << "; " << cli::UsageLine() << "\n";
 }
 
 using cli::CommandLine;
@@ -177,7 +177,7 @@ bool WritePlot(const std::string& path, const std::string& svg) {
     if (file) file.close();
     if (file) return true;
     const int error = errno;
-    std::cerr << "kemi: cannot write the chart to " << screen::Printable(path) << (error != 0 ? ": " : "")
+    std::cerr << "kemi: cannot write the chart to " << text::Printable(path) << (error != 0 ? ": " : "")
               << (error != 0 ? std::strerror(error) : "") << "\n";
     return false;
 }

@@ -3,6 +3,6 @@
 # program's units (the answers without a screen, src/cli, are a library of
 # their own in the native build).
 file(GLOB_RECURSE KEMI_CORE_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_CURRENT_LIST_DIR}/rules/*.cpp ${CMAKE_CURRENT_LIST_DIR}/screen/*.cpp ${CMAKE_CURRENT_LIST_DIR}/pagedisp/*.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/msgbox/*.cpp ${CMAKE_CURRENT_LIST_DIR}/movement/*.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/combat/*.cpp ${CMAKE_CURRENT_LIST_DIR}/shell/*.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/text/*.cpp ${CMAKE_CURRENT_LIST_DIR}/rules/*.cpp ${CMAKE_CURRENT_LIST_DIR}/screen/*.cpp ${CMAKE_CURRENT_LIST_DIR}/pagedisp/*.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/msgbox/*.cpp ${CMAKE_CURRENT_LIST_DIR}/pages/*.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/shell/*.cpp)

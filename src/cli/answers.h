@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "combat/die.h"
+#include "rules/die.h"
 
 namespace kemi::cli {
 

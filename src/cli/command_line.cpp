@@ -7,11 +7,11 @@
 #include <utility>
 
 #include "cli/answers.h"
-#include "combat/chart_card.h"
-#include "combat/die.h"
-#include "combat/odds_span.h"
-#include "combat/roller_lines.h"
-#include "combat/weapons.h"
+#include "rules/chart_card.h"
+#include "rules/die.h"
+#include "rules/odds_span.h"
+#include "rules/roller_lines.h"
+#include "rules/weapons.h"
 #include "rules/schedule.h"
 #include "screen/screen.h"
 
@@ -29,13 +29,13 @@ std::optional<std::string> SetColourArgument(CommandLine& line, const Option&, c
 
 std::optional<std::string> ReadSeed(CommandLine& line, const Option&, const std::vector<std::string>& words) {
     if (words.empty()) return "--seed needs a number";
-    line.seed = screen::DigitsValue(words[0]);
+    line.seed = text::DigitsValue(words[0]);
     if (!line.seed) return "--seed needs a whole number from 0 to 18446744073709551615";
     return std::nullopt;
 }
 
 std::optional<std::string> ReadImpulse(CommandLine& line, const Option&, const std::vector<std::string>& words) {
-    const std::optional<std::uint64_t> n = words.empty() ? std::nullopt : screen::DigitsValue(words[0]);
+    const std::optional<std::uint64_t> n = words.empty() ? std::nullopt : text::DigitsValue(words[0]);
     if (!n || *n < 1 || *n > static_cast<std::uint64_t>(movement::Impulses))
         return "--impulse needs an impulse from 1 to 32";
     if (line.request.impulse) return "--impulse is given twice";
@@ -312,7 +312,7 @@ std::optional<std::vector<int>> ReadAmounts(const std::string& text) {
     bool sawComma = false;
     // A comma between two amounts; blanks around them.
     auto take = [&]() -> bool {
-        const std::optional<std::uint64_t> value = screen::DigitsValue(piece);
+        const std::optional<std::uint64_t> value = text::DigitsValue(piece);
         piece.clear();
         if (!value || *value < 1 || *value > static_cast<std::uint64_t>(combat::MaxAmount)) return false;
         amounts.push_back(static_cast<int>(*value));

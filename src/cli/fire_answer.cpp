@@ -7,9 +7,9 @@
 #include "cli/answers.h"
 #include "cli/order.h"
 #include "cli/output.h"
-#include "combat/fire_report.h"
-#include "combat/volley.h"
-#include "combat/weapons.h"
+#include "rules/fire_report.h"
+#include "rules/volley.h"
+#include "rules/weapons.h"
 #include "screen/screen.h"
 
 namespace kemi::cli {
@@ -21,11 +21,11 @@ constexpr std::string_view DiceGap = "   ";  // between a report line and its di
 
 // A shot's dice: "3", or a hellbore's "3+4".
 std::string DiceOf(const combat::Shot& shot, bool twoDice) {
-    std::string text = screen::IntToStr(shot.dice[0]);
+    std::string text = text::IntToStr(shot.dice[0]);
     if (twoDice) {
         // Appended piece by piece: GCC 12 warns (-Wrestrict, wrongly) at "+" + string.
         text += '+';
-        text += screen::IntToStr(shot.dice[1]);
+        text += text::IntToStr(shot.dice[1]);
     }
     return text;
 }

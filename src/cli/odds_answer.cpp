@@ -12,19 +12,19 @@
 #include "cli/answers.h"
 #include "cli/order.h"
 #include "cli/output.h"
-#include "combat/odds.h"
-#include "combat/odds_plot.h"
-#include "combat/odds_span.h"
-#include "combat/weapons.h"
+#include "rules/odds.h"
+#include "rules/odds_plot.h"
+#include "rules/odds_span.h"
+#include "rules/weapons.h"
 #include "screen/screen.h"
 
 namespace kemi::cli {
 
 namespace {
 
-using screen::IntToStr;
-using screen::LeftJustify;
-using screen::RightJustify;
+using text::IntToStr;
+using text::LeftJustify;
+using text::RightJustify;
 
 constexpr int LineWidth = 80;
 constexpr int ColumnGap = 4;

@@ -1,7 +1,7 @@
 #include "cli/order.h"
 
-#include "combat/odds_span.h"
-#include "screen/cp437.h"
+#include "rules/odds_span.h"
+#include "text/cp437.h"
 
 namespace kemi::cli {
 
@@ -20,6 +20,6 @@ GivenOrder ReadGivenOrder(std::string_view typed) {
     return given;
 }
 
-std::string ReportText(std::string_view cp437Line) { return screen::Cp437ToUtf8(cp437Line); }
+std::string ReportText(std::string_view cp437Line) { return text::Cp437ToUtf8(cp437Line); }
 
 }  // namespace kemi::cli

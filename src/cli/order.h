@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cli/output.h"
-#include "combat/fire_order.h"
+#include "rules/fire_order.h"
 
 namespace kemi::cli {
 

@@ -4,17 +4,17 @@
 #include <cstdio>
 #include <ostream>
 
-#include "screen/cp437.h"
-#include "screen/echo.h"
+#include "text/cp437.h"
+#include "text/echo.h"
 
 namespace kemi::cli {
 
 void WriteProblems(std::ostream& err, const std::vector<Problem>& problems) {
     for (const Problem& problem : problems) {
-        err << "kemi: " << screen::Printable(screen::BoundedMessage(problem.message));
+        err << "kemi: " << text::Printable(text::BoundedMessage(problem.message));
         if (problem.quoted) {
-            const screen::Echo echo = screen::EchoOf(problem.text);
-            err << " \"" << screen::Printable(echo.shown) << '"';
+            const text::Echo echo = text::EchoOf(problem.text);
+            err << " \"" << text::Printable(echo.shown) << '"';
             if (echo.leftOut > 0) err << " and " << echo.leftOut << " more characters";
         }
         err << '\n';
@@ -24,8 +24,8 @@ void WriteProblems(std::ostream& err, const std::vector<Problem>& problems) {
 Json ProblemsJson(const std::vector<Problem>& problems) {
     Json list = Json::array();
     for (const Problem& problem : problems) {
-        const screen::Echo echo = screen::EchoOf(problem.text);
-        list.push_back({{"message", screen::BoundedMessage(problem.message)}, {"text", echo.shown}, {"left_out", echo.leftOut}});
+        const text::Echo echo = text::EchoOf(problem.text);
+        list.push_back({{"message", text::BoundedMessage(problem.message)}, {"text", echo.shown}, {"left_out", echo.leftOut}});
     }
     return list;
 }

@@ -6,8 +6,8 @@
 
 #include "cli/answers.h"
 #include "cli/output.h"
-#include "combat/roller_lines.h"
-#include "combat/tallies.h"
+#include "rules/roller_lines.h"
+#include "rules/tallies.h"
 #include "screen/screen.h"
 
 namespace kemi::cli {
@@ -17,10 +17,10 @@ namespace {
 // More asked for than a roller rolls: it rolls its most, and says so.
 std::vector<Problem> LimitProblems(int asked, int most, const std::string& what) {
     if (asked <= most) return {};
-    const std::string limit = screen::IntToStr(most);
+    const std::string limit = text::IntToStr(most);
     return {{"At most " + limit + " " + what + " are rolled at once: " + limit + " of the " +
-                 screen::IntToStr(asked) + " asked for.",
-             screen::IntToStr(asked), false}};
+                 text::IntToStr(asked) + " asked for.",
+             text::IntToStr(asked), false}};
 }
 
 }  // namespace
@@ -63,7 +63,7 @@ int AnswerInternals(int points, const combat::DieSource& die, Format format, std
             << combat::TotalsCountLine(tally) << "\n\nThe two dice of each point:\n";
         std::vector<std::string> pairs;
         for (const auto& [first, second] : tally.rolls)
-            pairs.push_back(screen::IntToStr(first) + "+" + screen::IntToStr(second));
+            pairs.push_back(text::IntToStr(first) + "+" + text::IntToStr(second));
         for (const std::string& line : combat::TenToALine(pairs)) out << line << '\n';
     }
     return StatusOf(problems);

@@ -7,9 +7,9 @@
 
 #include "cli/answers.h"
 #include "cli/output.h"
-#include "movement/movers_list.h"
+#include "rules/movers_list.h"
 #include "rules/schedule.h"
-#include "movement/speed_line.h"
+#include "rules/speed_line.h"
 #include "screen/screen.h"
 
 namespace kemi::cli {
@@ -19,9 +19,9 @@ namespace {
 using movement::ImpulseLabel;
 using movement::Impulses;
 using movement::Mover;
-using screen::IntToStr;
-using screen::LeftJustify;
-using screen::RightJustify;
+using text::IntToStr;
+using text::LeftJustify;
+using text::RightJustify;
 
 constexpr int LabelWidth = 8;  // "SPEED 10", "IMPULSE "
 constexpr int EntryWidth = 8;  // "31 (31) "

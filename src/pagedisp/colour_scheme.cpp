@@ -34,7 +34,7 @@ ColourScheme AskMonitorType(screen::Screen& screen) {
         // "M", F1's as ";".
         if (screen.KeyPressed()) {
             if (const screen::KeyCode key = screen.ReadKeyboard(); key < 128) {
-                char c = static_cast<char>(screen::UpperCaseKey(key));
+                char c = static_cast<char>(text::UpperCaseKey(key));
                 if (c == k::Enter || c == k::Space) c = 'Y';
                 if (c == k::Esc || c == 'M') c = 'N';
                 screen.WriteAt(BlockCol, Row, sample, mono.SchemeBlack, std::string(1, c));

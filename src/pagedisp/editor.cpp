@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "pagedisp/pagedisp.h"
-#include "screen/cp437.h"
+#include "text/cp437.h"
 #include "screen/screen.h"
 
 namespace kemi::pagedisp {
@@ -81,7 +81,7 @@ screen::KeyCode ReadAcceptedKey(Field& f) {
             DrawGlyph(f);
         }
         screen::KeyCode key = f.screen.GetKey();
-        if (f.question.upperCase) key = screen::UpperCaseKey(key);
+        if (f.question.upperCase) key = text::UpperCaseKey(key);
         const std::string& allowed = f.question.allowed;
         if (allowed.empty() || Contains(allowed, key) || Contains(EditKeys, key)) {
             f.screen.WriteAt(f.col, f.row, f.scheme.SchemeBlack, f.scheme.SchemeLightGray, " ");
@@ -122,7 +122,7 @@ Answer EditAnswer(Screen& screen, const PageDisplay& pages, const Question& ques
     Field f{screen, s, question, left, std::min(left + width - 1, screen::ScreenCols), row, left, {}};
 
     screen.SetTextAttr(s.SchemeBlack, s.SchemeLightGray);
-    screen.WriteAt(left, f.row, s.SchemeBlack, s.SchemeLightGray, screen::LeftJustify("", width, ' '));
+    screen.WriteAt(left, f.row, s.SchemeBlack, s.SchemeLightGray, text::LeftJustify("", width, ' '));
     screen.GotoXY(f.col, f.row);
 
     screen.view.question = screen::AskedQuestion{width, question.allowed, question.upperCase, f.col, f.row};
@@ -138,7 +138,7 @@ Answer EditAnswer(Screen& screen, const PageDisplay& pages, const Question& ques
                 case Action::Finish: finished = true; break;
                 case Action::Abandon: escaped = true; break;
             }
-        } else if (screen::IsPrintableAscii(key)) {
+        } else if (text::IsPrintableAscii(key)) {
             Type(f, static_cast<char>(key));
         }
     } while (!finished && !escaped);

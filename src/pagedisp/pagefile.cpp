@@ -112,7 +112,7 @@ std::optional<long> Magnitude(std::string_view text) {
         ++i;
     }
     // Too large for any count is enough to know; no overflow.
-    const auto value = screen::DigitsValueAtMost(text.substr(i), 0x10000, base);
+    const auto value = text::DigitsValueAtMost(text.substr(i), 0x10000, base);
     if (!value) return std::nullopt;
     return static_cast<long>(*value);
 }
@@ -132,7 +132,7 @@ void CountReturnAddressLine(Screen& screen, const PageDisplay& pages, PageFile& 
     screen.ClrScr();
     const std::string where = "Error in " + std::string(name);
     const std::string limit =
-        "Maximum of " + screen::IntToStr(MaxReturnAddressLines) + " return address lines exceeded.";
+        "Maximum of " + text::IntToStr(MaxReturnAddressLines) + " return address lines exceeded.";
     screen.WriteLn(where);
     screen.WriteLn();
     FatalPause(screen, pages, limit, where + ": " + limit);
@@ -165,7 +165,7 @@ void ReadPageFile(Screen& screen, const PageDisplay& pages, PageFile& file, std:
 
 char CommandLetter(std::string_view line) {
     if (line.size() < 2 || line[0] != '/') return ' ';
-    return static_cast<char>(screen::UpperCaseKey(static_cast<std::uint8_t>(line[1])));
+    return static_cast<char>(text::UpperCaseKey(static_cast<std::uint8_t>(line[1])));
 }
 
 void StripCommand(std::string& line) {
@@ -191,7 +191,7 @@ int NumericParameter(Screen& screen, const PageDisplay& pages, std::string_view 
 
 void StorePageLine(Screen& screen, const PageDisplay& pages, PageFile& file, std::string_view line) {
     if (file.PageText.size() >= MaxPageTextLines)
-        FatalPause(screen, pages, "Maximum of " + screen::IntToStr(static_cast<int>(MaxPageTextLines)) +
+        FatalPause(screen, pages, "Maximum of " + text::IntToStr(static_cast<int>(MaxPageTextLines)) +
                    " questionnaire lines exceeded.");
     file.PageText.emplace_back(line.substr(0, PageFileLineLength));
 }

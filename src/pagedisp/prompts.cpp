@@ -25,7 +25,7 @@ char AskKey(Screen& screen, const PageDisplay& pages, std::string_view allowed) 
     screen.view.question = screen::AskedQuestion{1, std::string(allowed), true, col, row};
     char answer = 0;
     do {
-        answer = static_cast<char>(screen::UpperCaseKey(screen.ReadCharacter()));
+        answer = static_cast<char>(text::UpperCaseKey(screen.ReadCharacter()));
     } while (allowed.find(answer) == std::string_view::npos);
     screen.view.question = asked;
     screen.WriteLn(std::string(1, answer));

@@ -17,8 +17,8 @@ constexpr int ScreenRows = 25;
 
 // One key press or mouse event as the program reads it: a printable ASCII
 // character or one of 8, 9, 13, 27 as itself, an extended key as 128 + its
-// scan code, a mouse event as one of 128..133. The one table of these codes,
-// for the toolkit above the seam and every console below it.
+// scan code, a mouse event as one of 128..133; the same codes above the seam
+// and below it.
 using KeyCode = std::uint8_t;
 
 namespace keys {

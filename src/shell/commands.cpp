@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <array>
 
-#include "combat/combat.h"
+#include "pages/combat_pages.h"
 #include "rules/schedule.h"
-#include "movement/speeds.h"
+#include "pages/speed_pages.h"
 #include "pagedisp/pagefile.h"
 #include "shell/sounds.h"
 
@@ -14,66 +14,36 @@ namespace kemi::shell {
 
 namespace {
 
-namespace k = screen::keys;
 using movement::Impulses;
 
 constexpr int ScreenSlot = 1;
 constexpr char HelpFile[] = "KEMIHELP.PDC";
 
-// Letters stand here in upper case; CommandFor upper-cases a..z first. The
-// digits and the point follow the numeric keypad with Num Lock on (8 up,
-// 2 down, 4 left, 6 right, 7 Home, 1 End, 0 Ins, . Del); 3, 5, 9 and F7 have
-// no command.
-constexpr auto Bindings = std::to_array<KeyBinding>({
-    {'H', "help", HelpCommand},
-    {k::F1, "help", HelpCommand},
-    {k::Space, "next movement", NextMovement},
-    {'N', "next movement", NextMovement},
-    {k::Enter, "next movement", NextMovement},
-    {k::Down, "next movement", NextMovement},
-    {'2', "next movement", NextMovement},
-    {k::F10, "next movement", NextMovement},
-    {k::PgDn, "next movement", NextMovement},
-    {'X', "next impulse", NextImpulse},
-    {k::MouseRight, "next impulse", NextImpulse},
-    {k::MouseDown, "next impulse", NextImpulse},
-    {k::Right, "next impulse", NextImpulse},
-    {'6', "next impulse", NextImpulse},
-    {k::F8, "next impulse", NextImpulse},
-    {'L', "previous impulse", PreviousImpulse},
-    {k::Backspace, "previous impulse", PreviousImpulse},
-    {k::Left, "previous impulse", PreviousImpulse},
-    {'4', "previous impulse", PreviousImpulse},
-    {k::F9, "previous impulse", PreviousImpulse},
-    {k::Up, "previous impulse", PreviousImpulse},
-    {'8', "previous impulse", PreviousImpulse},
-    {k::PgUp, "previous impulse", PreviousImpulse},
-    {k::MouseLeft, "previous impulse", PreviousImpulse},
-    {k::MouseUp, "previous impulse", PreviousImpulse},
-    {'A', "add speeds", AddSpeedsCommand},
-    {'+', "add speeds", AddSpeedsCommand},
-    {k::Ins, "add speeds", AddSpeedsCommand},
-    {'0', "add speeds", AddSpeedsCommand},
-    {k::F6, "add speeds", AddSpeedsCommand},
-    {'R', "remove speeds", RemoveSpeedsCommand},
-    {'-', "remove speeds", RemoveSpeedsCommand},
-    {k::Del, "remove speeds", RemoveSpeedsCommand},
-    {'.', "remove speeds", RemoveSpeedsCommand},
-    {k::F5, "remove speeds", RemoveSpeedsCommand},
-    {'I', "internal damage", InternalDamageCommand},
-    {k::F4, "internal damage", InternalDamageCommand},
-    {k::RightButton, "internal damage", InternalDamageCommand},
-    {'D', "dice", DiceCommand},
-    {k::F3, "dice", DiceCommand},
-    {k::LeftButton, "dice", DiceCommand},
-    {'W', "weapons", WeaponsCommand},
-    {k::F2, "weapons", WeaponsCommand},
-    {k::Home, "first impulse", FirstImpulse},
-    {'7', "first impulse", FirstImpulse},
-    {k::End, "last impulse", LastImpulse},
-    {'1', "last impulse", LastImpulse},
-    {k::Esc, "new turn", NewTurn},
-});
+// The function each command runs.
+constexpr void (*FunctionOf(Command command))(Program&) {
+    switch (command) {
+    case Command::Help: return HelpCommand;
+    case Command::NextMovement: return NextMovement;
+    case Command::NextImpulse: return NextImpulse;
+    case Command::PreviousImpulse: return PreviousImpulse;
+    case Command::AddSpeeds: return AddSpeedsCommand;
+    case Command::RemoveSpeeds: return RemoveSpeedsCommand;
+    case Command::InternalDamage: return InternalDamageCommand;
+    case Command::Dice: return DiceCommand;
+    case Command::Weapons: return WeaponsCommand;
+    case Command::FirstImpulse: return FirstImpulse;
+    case Command::LastImpulse: return LastImpulse;
+    case Command::NewTurn: return NewTurn;
+    }
+    return nullptr;
+}
+
+constexpr auto Bindings = [] {
+    std::array<KeyBinding, CommandKeys.size()> bindings{};
+    for (std::size_t i = 0; i < CommandKeys.size(); ++i)
+        bindings[i] = {CommandKeys[i].key, CommandName(CommandKeys[i].command), FunctionOf(CommandKeys[i].command)};
+    return bindings;
+}();
 
 // A page over the chart: the screen saved in slot 1, the page shown, the
 // screen put back. The chart stays on its impulse.
@@ -103,11 +73,9 @@ void ShowHelp(Program& program) {
 std::span<const KeyBinding> KeyTable() { return Bindings; }
 
 std::optional<KeyBinding> CommandFor(screen::KeyCode key) {
-    key = screen::UpperCaseKey(key);
-    const auto* found =
-        std::find_if(Bindings.begin(), Bindings.end(), [key](const KeyBinding& b) { return b.key == key; });
-    if (found == Bindings.end()) return std::nullopt;
-    return *found;
+    const std::optional<Command> command = CommandOf(key);
+    if (!command) return std::nullopt;
+    return KeyBinding{text::UpperCaseKey(key), CommandName(*command), FunctionOf(*command)};
 }
 
 void HelpCommand(Program& program) {

@@ -1,11 +1,12 @@
-// The command keys of the main screen: one table that binds each key to the
-// command it runs, and the commands themselves.
+// The commands of the main screen's keys, and the key table bound to them
+// (pages/command_keys.h holds which key gives which command).
 #pragma once
 
 #include <optional>
 #include <span>
 #include <string_view>
 
+#include "pages/command_keys.h"
 #include "screen/screen.h"
 #include "shell/program.h"
 

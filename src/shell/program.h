@@ -8,12 +8,12 @@
 #include <functional>
 #include <optional>
 
-#include "combat/die.h"
+#include "rules/die.h"
 #include "msgbox/msgbox.h"
 #include "pagedisp/pagedisp.h"
 #include "pagedisp/pagefile.h"
 #include "rules/schedule.h"
-#include "screen/random.h"
+#include "rules/random.h"
 #include "screen/screen.h"
 
 namespace kemi::shell {
@@ -34,7 +34,7 @@ struct Program {
     // A turn an Esc left before its end (see screen::View::leftTurn).
     std::optional<movement::Turn> leftTurn;
     combat::Dice dice;               // each page's die
-    screen::RandomGenerator sounds;  // the movement noise and the fanfare's last note
+    rules::RandomGenerator sounds;  // the movement noise and the fanfare's last note
     // Ends the main loop; set only by the speed entry's Quit.
     bool quitRequested = false;
     bool turnEndSounded = false;  // the end-of-turn warble has played in this turn
@@ -45,7 +45,7 @@ struct Program {
     const pagedisp::ColourScheme& scheme() const { return pages.scheme; }
 };
 
-// Every die of a program seeded from the one seed (screen::PurposeSeed):
+// Every die of a program seeded from the program's seed (rules::PurposeSeed):
 // each page's, and the sounds'. Nothing rolled yet.
 void SeedDice(Program& program, std::uint64_t seed);
 

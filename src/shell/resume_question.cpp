@@ -15,7 +15,7 @@ constexpr std::size_t QuestionWidth = 76;  // inside the frame, with a cell each
 
 pagedisp::ColourScheme SchemeFor(const std::optional<movement::KeptTurn>& offer, std::string_view colourArgument) {
     if (offer && offer->colour) return pagedisp::ColourScheme::For(*offer->colour);
-    return pagedisp::ColourScheme::For(screen::UpperCase(colourArgument).find('C') != std::string::npos);
+    return pagedisp::ColourScheme::For(text::UpperCase(colourArgument).find('C') != std::string::npos);
 }
 
 // A page as the prompts draw them: the question centred on a framed blue

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "movement/kept_turn.h"
+#include "rules/kept_turn.h"
 #include "screen/console.h"
 #include "screen/ending.h"
 

@@ -4,8 +4,8 @@
 
 #include <utility>
 
-#include "movement/chart.h"
-#include "movement/speeds.h"
+#include "pages/main_screen.h"
+#include "pages/speed_pages.h"
 #include "msgbox/msgbox.h"
 #include "pagedisp/pagedisp.h"
 #include "pagedisp/pagefile.h"
@@ -13,7 +13,7 @@
 #include "shell/commands.h"
 #include "shell/program.h"
 #include "shell/sounds.h"
-#include "shell/title.h"
+#include "pages/title.h"
 
 namespace kemi::shell {
 
@@ -27,7 +27,7 @@ constexpr int TurnTitleMs = 2000;
 pagedisp::ColourScheme SettleColours(screen::Screen& screen, const Options& options) {
     using pagedisp::ColourScheme;
     if (options.colour) return ColourScheme::For(*options.colour);
-    if (screen::UpperCase(options.colourArgument).find('C') != std::string::npos) return ColourScheme::Colour();
+    if (text::UpperCase(options.colourArgument).find('C') != std::string::npos) return ColourScheme::Colour();
     return pagedisp::AskMonitorType(screen);
 }
 
@@ -110,7 +110,7 @@ screen::Ending RunLoop(const Options& options, Program& program) {
 
 void SeedDice(Program& program, std::uint64_t seed) {
     program.dice = combat::DiceFor(seed);
-    program.sounds = screen::RandomGenerator(screen::PurposeSeed(seed, screen::RollPurpose::Sounds));
+    program.sounds = rules::RandomGenerator(rules::PurposeSeed(seed, rules::RollPurpose::Sounds));
 }
 
 void StartProgram(Program& program, const Options& options) {
@@ -121,7 +121,7 @@ void StartProgram(Program& program, const Options& options) {
                                                       s.SchemeMagenta, false, !s.SchemeMono);
     program.turnShown = options.turnShown;
     SetLeftTurn(program, options.leftTurn);
-    SeedDice(program, options.seed ? *options.seed : screen::ClockSeed());
+    SeedDice(program, options.seed ? *options.seed : rules::ClockSeed());
 }
 
 void DispatchKey(Program& program) {

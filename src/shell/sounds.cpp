@@ -27,7 +27,7 @@ constexpr int WarbleEndsMs = 15, WarbleStepMs = 3, WarbleTrills = 4;
 
 void ErrorChirp(screen::Screen& screen) { screen.PlaySound(Chirp); }
 
-void MovementNoise(screen::Screen& screen, screen::RandomGenerator& noise, int impulse) {
+void MovementNoise(screen::Screen& screen, rules::RandomGenerator& noise, int impulse) {
     std::array<Note, NoiseTones> burst{};
     for (Note& note : burst) note = {NoiseBase + impulse + static_cast<int>(noise.Below(NoiseSpread)), NoiseToneMs};
     screen.PlaySound(burst);

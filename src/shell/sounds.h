@@ -2,7 +2,7 @@
 // console whole: the program never waits for a sound to end.
 #pragma once
 
-#include "screen/random.h"
+#include "rules/random.h"
 #include "screen/screen.h"
 
 namespace kemi::shell {
@@ -10,7 +10,7 @@ namespace kemi::shell {
 // A key without a command, previous impulse at impulse 1.
 void ErrorChirp(screen::Screen& screen);
 // A burst of tones from noise whose band rises with the impulse.
-void MovementNoise(screen::Screen& screen, screen::RandomGenerator& noise, int impulse);
+void MovementNoise(screen::Screen& screen, rules::RandomGenerator& noise, int impulse);
 // The first time impulse 32 is shown in a turn.
 void TurnEndWarble(screen::Screen& screen);
 

@@ -17,7 +17,7 @@
 #include <term.h>
 
 #include "screen/contrast.h"
-#include "screen/cp437.h"
+#include "text/cp437.h"
 #include "screen/frame_diff.h"
 
 namespace kemi::terminal {
@@ -118,7 +118,7 @@ short TerminalDisplay::PairOf(std::uint8_t attr) {
 void TerminalDisplay::SetUpGlyphs() {
     for (int b = 0; b < 256; ++b) {
         const auto byte = static_cast<std::uint8_t>(b);
-        const auto glyph = static_cast<wchar_t>(screen::Cp437Glyphs[b]);
+        const auto glyph = static_cast<wchar_t>(text::Cp437Glyphs[b]);
         glyphAttrs_[b] = A_NORMAL;
         if (utf8_ && wcwidth(glyph) == 1) {
             glyphs_[b] = glyph;
@@ -326,7 +326,7 @@ std::string TerminalDisplay::ForTerminal(const std::string& cp437Text) const {
         if (c == '\n') {
             text += '\n';
         } else if (utf8_) {
-            text += screen::Utf8Of(screen::Cp437Glyphs[c]);
+            text += text::Utf8Of(text::Cp437Glyphs[c]);
         } else {
             text += AsciiLookAlikes[c];
         }

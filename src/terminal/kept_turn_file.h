@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "movement/kept_turn.h"
+#include "rules/kept_turn.h"
 
 namespace kemi::terminal {
 

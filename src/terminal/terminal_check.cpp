@@ -8,7 +8,7 @@
 #include <curses.h>
 #include <term.h>
 
-#include "screen/cp437.h"
+#include "text/cp437.h"
 #include "terminal/terminal_console.h"
 
 namespace kemi::terminal {
@@ -16,7 +16,7 @@ namespace kemi::terminal {
 namespace {
 
 // The terminal type as it may be shown in a message, at most 64 characters.
-std::string Printable(const char* text) { return screen::Printable(std::string_view(text).substr(0, 64)); }
+std::string Printable(const char* text) { return text::Printable(std::string_view(text).substr(0, 64)); }
 
 bool HasString(const char* capability) {
     const char* value = tigetstr(capability);

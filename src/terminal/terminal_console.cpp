@@ -14,7 +14,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "screen/cp437.h"
+#include "text/cp437.h"
 #include "screen/ending.h"
 #include "terminal/cells.h"
 #include "terminal/signals.h"
@@ -42,7 +42,7 @@ bool SetUpLocale(bool utf8) {
 }
 
 std::string AsciiLookAlikeText(std::string_view utf8) {
-    std::string text = screen::Cp437(utf8);
+    std::string text = text::Cp437(utf8);
     for (char& c : text)
         if (c != '\n' && c != '\t') c = AsciiLookAlikes[static_cast<unsigned char>(c)];
     return text;

@@ -2,13 +2,10 @@
 
 #include <vector>
 
-#include "combat/odds_plot.h"
-#include "combat/odds_span.h"
-#include "screen/echo.h"
+#include "rules/odds_plot.h"
+#include "rules/odds_span.h"
+#include "text/echo.h"
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
 
 namespace kemi::web {
 
@@ -59,10 +56,10 @@ void Problems(std::string& out, const combat::SpanOrder& read, const combat::Spa
         said.push_back({combat::TooManyShotsNotice(odds->shots), std::to_string(odds->shots)});
     out += '[';
     for (std::size_t i = 0; i < said.size(); ++i) {
-        const screen::Echo echo = screen::EchoOf(said[i].text);
+        const text::Echo echo = text::EchoOf(said[i].text);
         out += i > 0 ? ",{" : "{";
         Key(out, "message");
-        Quote(out, screen::BoundedMessage(said[i].message));
+        Quote(out, text::BoundedMessage(said[i].message));
         Key(out, "text");
         Quote(out, echo.shown);
         Key(out, "left_out");
@@ -160,22 +157,3 @@ OddsPanelAnswer OddsPanel(std::string_view weapons, int from, int to) {
 }
 
 }  // namespace kemi::web
-
-#ifdef __EMSCRIPTEN__
-namespace {
-kemi::web::OddsPanelAnswer lastOdds;
-}
-
-// The panel's odds: weapons is UTF-8 text the page put in memory. The
-// answer stays until the next call: its JSON text, kemi_odds_length() bytes
-// long, and its figures, kemi_odds_figure_count() doubles at
-// kemi_odds_figures().
-extern "C" EMSCRIPTEN_KEEPALIVE const char* kemi_odds(const char* weapons, int from, int to) {
-    lastOdds = kemi::web::OddsPanel(weapons ? weapons : "", from, to);
-    return lastOdds.json.c_str();
-}
-
-extern "C" EMSCRIPTEN_KEEPALIVE int kemi_odds_length() { return static_cast<int>(lastOdds.json.size()); }
-extern "C" EMSCRIPTEN_KEEPALIVE const double* kemi_odds_figures() { return lastOdds.figures.data(); }
-extern "C" EMSCRIPTEN_KEEPALIVE int kemi_odds_figure_count() { return static_cast<int>(lastOdds.figures.size()); }
-#endif

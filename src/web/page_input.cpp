@@ -4,8 +4,8 @@
 #include <array>
 #include <string>
 
-#include "movement/command_legend.h"
-#include "screen/cp437.h"
+#include "pages/command_keys.h"
+#include "text/cp437.h"
 
 namespace kemi::web {
 

@@ -5,9 +5,11 @@
 #include <string>
 
 #include "pagedisp/pagedisp.h"
+#include "rules/kept_turn.h"
 #include "screen/contrast.h"
-#include "screen/cp437.h"
+#include "text/cp437.h"
 #include "web/answer_blink.h"
+#include "web/page_view.h"
 
 namespace kemi::web {
 
@@ -20,6 +22,11 @@ static_assert(sizeof(screen::Note) == 8, "the page reads a note as two 32-bit nu
 
 EM_JS(void, kemi_use_glyphs, (const char32_t* glyphs), {
     Module.kemiPage.useGlyphs(HEAPU32.subarray(glyphs >> 2, (glyphs >> 2) + 256));
+});
+
+// The sixteen colours as 0xRRGGBB, in the order of their numbers.
+EM_JS(void, kemi_use_palette, (const std::uint32_t* rgb), {
+    if (Module.kemiPage.usePalette) Module.kemiPage.usePalette(HEAPU32.subarray(rgb >> 2, (rgb >> 2) + 16));
 });
 
 EM_JS(void, kemi_show, (const screen::Cell* cells, int col, int row, int shape), {
@@ -48,6 +55,17 @@ EM_JS(void, kemi_play, (const screen::Note* notes, int count), {
 
 EM_JS(void, kemi_answer_wanted, (int wanted), { Module.kemiPage.answerWanted(wanted !== 0); });
 
+// The view of the frames from now on (see web/page_view.h).
+EM_JS(void, kemi_view, (const char* json), {
+    if (Module.kemiPage.view) Module.kemiPage.view(JSON.parse(UTF8ToString(json)));
+});
+
+// The turn an Esc left, in the kept turn's text, for the page to keep; a
+// null pointer when there is none any more.
+EM_JS(void, kemi_keep_left, (const char* text), {
+    if (Module.kemiPage.keepLeft) Module.kemiPage.keepLeft(text ? UTF8ToString(text) : null);
+});
+
 EM_ASYNC_JS(void, kemi_wait_after_end, (int status, const char* message), {
     await Module.kemiPage.waitAfterEnd(status, UTF8ToString(message));
 });
@@ -58,7 +76,10 @@ int ShapeNumber(screen::CursorShape shape) { return shape == screen::CursorShape
 
 }  // namespace
 
-void WebConsole::Open() { kemi_use_glyphs(screen::Cp437Glyphs.data()); }
+void WebConsole::Open() {
+    kemi_use_glyphs(text::Cp437Glyphs.data());
+    kemi_use_palette(screen::PcColourRgb.data());
+}
 
 void WebConsole::Show(const screen::Frame& frame) {
     const screen::VideoBuffer& screen = frame.cells;
@@ -69,9 +90,18 @@ void WebConsole::Show(const screen::Frame& frame) {
         answerWanted_ = wanted;
         kemi_answer_wanted(wanted ? 1 : 0);
     }
-    const auto blink = cursor == cursor_ && frame.view == view_
+    const bool sameView = frame.view == view_;
+    const auto blink = cursor == cursor_ && sameView
                            ? AnswerCursorBlink(screen::ChangedRuns(shown_, screen), shown_, screen, frame.view)
                            : std::nullopt;
+    if (frame.view.leftTurn != view_.leftTurn) {
+        if (frame.view.leftTurn) {
+            kemi_keep_left(movement::WriteKeptTurn(*frame.view.leftTurn, colour_).c_str());
+        } else {
+            kemi_keep_left(nullptr);
+        }
+    }
+    if (!sameView || !showing_) kemi_view(PageView(frame.view).c_str());
     shown_ = screen;
     cursor_ = cursor;
     view_ = frame.view;

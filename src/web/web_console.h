@@ -29,6 +29,8 @@ public:
 
     // The view of the frame last shown (a tap is read against it).
     const screen::View& ShownView() const { return view_; }
+    // Whether the turns are shown in colour (a turn an Esc left is kept so).
+    void SetColour(bool colour) { colour_ = colour; }
 
     // Shows every cell in the high-contrast colour map (screen/contrast.h)
     // from now on, or in its own colours; the screen shown is drawn again.
@@ -49,6 +51,7 @@ private:
     screen::CursorState cursor_;
     screen::View view_;
     bool answerWanted_ = false;
+    bool colour_ = true;
 };
 
 }  // namespace kemi::web

@@ -11,13 +11,15 @@
 #include <string>
 #include <string_view>
 
-#include "movement/kept_turn.h"
+#include "rules/kept_turn.h"
 #include "rules/schedule.h"
-#include "screen/cp437.h"
+#include "text/cp437.h"
 #include "screen/ending.h"
 #include "screen/screen.h"
 #include "shell/shell.h"
+#include "web/odds_panel.h"
 #include "web/page_input.h"
+#include "web/page_view.h"
 #include "web/web_console.h"
 
 namespace {
@@ -27,13 +29,23 @@ using namespace kemi;
 // Where the build packs the help file into the page's file system.
 constexpr char HelpDirectory[] = "/kemi";
 
-web::WebConsole console;
+// Everything the page's front end keeps for the page's life, in one place.
+struct PageState {
+    web::WebConsole console;
+    // Where the page writes a key's value (UTF-8, ended by a zero) before it
+    // asks for its code: the page calls in while the program waits, when
+    // Emscripten's own way of handing over a string would take the waiting
+    // program for a call of its own.
+    char keyValue[64] = {};
+    // The kept turn's text as the page hands it over.
+    char keptText[movement::MaxKeptTurnBytes] = {};
+    // The Odds panel's last answer, which the page reads from memory after
+    // kemi_odds returns.
+    web::OddsPanelAnswer lastOdds;
+};
 
-// Where the page writes a key's value (UTF-8, ended by a zero) before it
-// asks for its code: the page calls in while the program waits, when
-// Emscripten's own way of handing over a string would take the waiting
-// program for a call of its own.
-char keyValue[64];
+PageState page;
+web::WebConsole& console = page.console;
 
 // The page's options (web/page.js reads them from its address).
 EM_JS(int, kemi_page_mono, (), { return Module.kemiPage.options.mono ? 1 : 0; });
@@ -47,11 +59,13 @@ EM_JS(int, kemi_page_seed, (std::uint32_t* halves), {
     return 1;
 });
 
-// The turn kept in the page's storage, as its text (ASCII; another
-// character cannot stand in a kept turn and is read as '?'): its length, or
-// -1 when none is kept, or more than size when it is longer than buffer.
-EM_JS(int, kemi_page_kept_turn, (char* buffer, int size), {
-    const text = Module.kemiPage.keptTurn();
+// A turn kept in the page's storage (the turn shown when which is 0, the
+// turn an Esc left when 1), as its text (ASCII; another character cannot
+// stand in a kept turn and is read as '?'): its length, or -1 when none is
+// kept, or more than size when it is longer than buffer.
+EM_JS(int, kemi_page_kept_turn, (int which, char* buffer, int size), {
+    const text = which === 0 ? Module.kemiPage.keptTurn()
+                             : (Module.kemiPage.leftTurn ? Module.kemiPage.leftTurn() : null);
     if (text === null) return -1;
     if (text.length > size) return size + 1;
     for (let i = 0; i < text.length; ++i) {
@@ -71,12 +85,24 @@ EM_JS(void, kemi_page_keep_turn, (const char* text), { Module.kemiPage.keepTurn(
 
 EM_JS(void, kemi_page_forget_turn, (), { Module.kemiPage.forgetTurn(); });
 
+// A turn an Esc left, as the page kept it; nothing when none is, or it does
+// not read.
+std::optional<movement::Turn> LeftTurn() {
+    std::string text(movement::MaxKeptTurnBytes, '\0');
+    const int length = kemi_page_kept_turn(1, text.data(), static_cast<int>(text.size()));
+    if (length < 0 || length > static_cast<int>(text.size())) return std::nullopt;
+    text.resize(static_cast<std::size_t>(length));
+    const std::optional<movement::KeptTurn> kept = movement::ReadKeptTurn(text);
+    if (!kept || kept->turn.impulse < 1) return std::nullopt;
+    return kept->turn;
+}
+
 std::optional<movement::KeptTurn> KeptTurn() {
-    static char text[movement::MaxKeptTurnBytes];
-    const int length = kemi_page_kept_turn(text, sizeof text);
+    char* text = page.keptText;
+    const int length = kemi_page_kept_turn(0, text, sizeof page.keptText);
     if (length < 0) return std::nullopt;
     std::optional<movement::KeptTurn> kept;
-    if (length <= static_cast<int>(sizeof text)) kept = movement::ReadKeptTurn(std::string_view(text, length));
+    if (length <= static_cast<int>(sizeof page.keptText)) kept = movement::ReadKeptTurn(std::string_view(text, length));
     if (!kept) {
         kemi_page_kept_turn_unreadable();
         return std::nullopt;
@@ -89,6 +115,7 @@ std::optional<movement::KeptTurn> KeptTurn() {
 }
 
 void KeepTurn(const movement::Turn& turn, bool colour) {
+    console.SetColour(colour);
     kemi_page_keep_turn(movement::WriteKeptTurn(turn, colour).c_str());
 }
 
@@ -103,7 +130,9 @@ shell::Options PageOptions() {
     if (const std::optional<movement::KeptTurn> kept = KeptTurn()) {
         options.resume = kept->turn;
         options.colour = kept->colour;
+        if (kept->colour) console.SetColour(*kept->colour);
     }
+    options.leftTurn = LeftTurn();
     options.turnShown = KeepTurn;
     return options;
 }
@@ -125,7 +154,7 @@ Ending RunOnce() {
         // goes on with the turn kept.
         if (end.kind == screen::EndKind::Farewell) kemi_page_forget_turn();
         const std::string& text = end.errorMessage.empty() ? end.farewell : end.errorMessage;
-        return {end.status, screen::Cp437ToUtf8(text)};
+        return {end.status, text::Cp437ToUtf8(text)};
     } catch (const std::exception& error) {
         return {screen::StatusInternalError, std::string("internal error: ") + error.what()};
     }
@@ -133,15 +162,15 @@ Ending RunOnce() {
 
 }  // namespace
 
-extern "C" EMSCRIPTEN_KEEPALIVE char* kemi_key_value() { return keyValue; }
+extern "C" EMSCRIPTEN_KEEPALIVE char* kemi_key_value() { return page.keyValue; }
 
 // The key whose value stands in kemi_key_value(), with its modifiers (1
 // Shift, 2 Ctrl, 4 Alt, 8 Meta): its KeyCode, or -1 for a key the program
 // does not take.
 extern "C" EMSCRIPTEN_KEEPALIVE int kemi_key(int modifiers) {
-    keyValue[sizeof keyValue - 1] = 0;
+    page.keyValue[sizeof page.keyValue - 1] = 0;
     const auto code = web::KeyForBrowserKey(
-        keyValue, {(modifiers & 1) != 0, (modifiers & 2) != 0, (modifiers & 4) != 0, (modifiers & 8) != 0});
+        page.keyValue, {(modifiers & 1) != 0, (modifiers & 2) != 0, (modifiers & 4) != 0, (modifiers & 8) != 0});
     return code ? *code : -1;
 }
 
@@ -149,6 +178,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE int kemi_key(int modifiers) {
 extern "C" EMSCRIPTEN_KEEPALIVE int kemi_tap(int col, int row) {
     const auto code = web::TapKey(console.ShownView(), col, row);
     return code ? *code : -1;
+}
+
+// Whether the key, given now, runs a command that asks a question at once.
+extern "C" EMSCRIPTEN_KEEPALIVE int kemi_asks(int code) {
+    return code >= 0 && code <= 255 && web::KeyAsks(console.ShownView(), static_cast<screen::KeyCode>(code)) ? 1 : 0;
 }
 
 // The page's high-contrast switch: 1 on, 0 off.
@@ -160,6 +194,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kemi_contrast(int on) { console.SetHighCont
 extern "C" EMSCRIPTEN_KEEPALIVE int kemi_legend_key(int col, int row) {
     const auto code = web::LegendKey(console.ShownView(), col, row);
     return code ? *code : -1;
+}
+
+// The panel's odds: weapons is UTF-8 text the page put in memory. The
+// answer stays until the next call: its JSON text, kemi_odds_length() bytes
+// long, and its figures, kemi_odds_figure_count() doubles at
+// kemi_odds_figures().
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kemi_odds(const char* weapons, int from, int to) {
+    page.lastOdds = web::OddsPanel(weapons ? weapons : "", from, to);
+    return page.lastOdds.json.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int kemi_odds_length() { return static_cast<int>(page.lastOdds.json.size()); }
+extern "C" EMSCRIPTEN_KEEPALIVE const double* kemi_odds_figures() { return page.lastOdds.figures.data(); }
+extern "C" EMSCRIPTEN_KEEPALIVE int kemi_odds_figure_count() {
+    return static_cast<int>(page.lastOdds.figures.size());
 }
 
 int main() {

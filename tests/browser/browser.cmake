@@ -4,6 +4,7 @@
 # The page's rules for keys, taps and the answer cursor's blink, and the Odds
 # panel's answer, which have no browser in them.
 add_library(kemi_web_rules STATIC ${CMAKE_SOURCE_DIR}/src/web/page_input.cpp ${CMAKE_SOURCE_DIR}/src/web/answer_blink.cpp
+  ${CMAKE_SOURCE_DIR}/src/web/page_view.cpp
   ${CMAKE_SOURCE_DIR}/src/web/odds_panel.cpp)
 target_link_libraries(kemi_web_rules PUBLIC kemi_core)
 target_sources(kemi_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/browser/web_input_test.cpp

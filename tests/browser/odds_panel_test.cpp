@@ -7,9 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "combat/fire_order.h"
-#include "combat/odds_plot.h"
-#include "combat/odds_span.h"
+#include "rules/fire_order.h"
+#include "rules/odds_plot.h"
+#include "rules/odds_span.h"
 #include "web/odds_panel.h"
 
 namespace kemi::test {

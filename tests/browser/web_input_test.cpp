@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "movement/chart.h"
+#include "pages/main_screen.h"
 #include "pagedisp/pagedisp.h"
 #include "screen/frame_diff.h"
 #include "screen/screen.h"
@@ -18,6 +18,7 @@
 #include "support/scripted_console.h"
 #include "web/answer_blink.h"
 #include "web/page_input.h"
+#include "web/page_view.h"
 
 namespace kemi::test {
 namespace {
@@ -171,6 +172,46 @@ TEST(AnswerWantedTest, TheViewCarriesTheQuestionWhileAnAnswerIsTyped) {
         if (!oneKey) EXPECT_EQ(console.askedAtWaits.back()->col, 38);
         EXPECT_EQ(screen.view.question, std::nullopt);
     }
+}
+
+// ---- The view the page is given ------------------------------------------------
+
+TEST(PageViewTest, TheViewAsThePageReadsIt) {
+    screen::View view;
+    view.showing = screen::Showing::SpeedEntry;
+    view.question = screen::AskedQuestion{64, "1234567890 ", false, 9, 14};
+    view.leftTurn = movement::TurnAt({}, 7);
+    view.leftTurn->speeds[5] = view.leftTurn->speeds[10] = true;
+    EXPECT_EQ(web::PageView(view),
+              "{\"showing\":\"speed entry\",\"question\":{\"width\":64,\"allowed\":\"1234567890 \","
+              "\"upperCase\":false,\"col\":9,\"row\":14},\"turn\":{\"impulse\":0,\"speeds\":[],\"ended\":false},"
+              "\"leftTurn\":{\"impulse\":7,\"speeds\":[5,10]}}");
+    view = screen::View{};
+    view.showing = screen::Showing::MainChart;
+    view.turn = movement::TurnAt({}, 32);
+    view.turn.speeds[32] = true;
+    view.turn.end = movement::TurnEnd::Finished;
+    EXPECT_EQ(web::PageView(view),
+              "{\"showing\":\"main chart\",\"question\":null,\"turn\":{\"impulse\":32,\"speeds\":[32],"
+              "\"ended\":true},\"leftTurn\":null}");
+    // Characters a JSON string must escape, and bytes beyond ASCII.
+    view.question = screen::AskedQuestion{2, std::string("\"\\\x01\xe9", 4), true, 1, 1};
+    EXPECT_NE(web::PageView(view).find("\"allowed\":\"\\\"\\\\\\u0001\\u00e9\""), std::string::npos)
+        << web::PageView(view);
+}
+
+TEST(PageViewTest, TheKeysThatAskAQuestionOnTheMainChart) {
+    screen::View chart;
+    chart.showing = screen::Showing::MainChart;
+    for (const screen::KeyCode key : std::initializer_list<screen::KeyCode>{'D', 'd', 'I', 'W', 'A', 'R', '+', '-', screen::keys::Ins, screen::keys::Del,
+                                      screen::keys::Esc, screen::keys::F2, screen::keys::LeftButton})
+        EXPECT_TRUE(web::KeyAsks(chart, key)) << int{key};
+    for (const screen::KeyCode key : std::initializer_list<screen::KeyCode>{' ', 'x', 'L', 'h', screen::keys::F1, screen::keys::Enter, screen::keys::Left, '5'})
+        EXPECT_FALSE(web::KeyAsks(chart, key)) << int{key};
+    // Elsewhere a key goes on from a page, or is typed: none asks.
+    screen::View page = chart;
+    page.showing = screen::Showing::Dice;
+    EXPECT_FALSE(web::KeyAsks(page, 'D'));
 }
 
 // ---- The answer cursor's blink -------------------------------------------------

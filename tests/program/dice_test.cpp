@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "combat/die.h"
+#include "rules/die.h"
 #include "rules/schedule.h"
 #include "pagedisp/pagedisp.h"
 #include "screen/screen.h"

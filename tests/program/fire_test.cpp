@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "combat/combat.h"
-#include "combat/die.h"
-#include "combat/fire_report.h"
+#include "pages/combat_pages.h"
+#include "rules/die.h"
+#include "rules/fire_report.h"
 #include "msgbox/msgbox.h"
 #include "pagedisp/pagedisp.h"
 #include "screen/screen.h"

@@ -23,7 +23,7 @@
 
 #include "rules/schedule.h"
 #include "pagedisp/colour_scheme.h"
-#include "screen/cp437.h"
+#include "text/cp437.h"
 #include "screen/screen.h"
 #include "shell/shell.h"
 #include "support/main_screen.h"
@@ -71,7 +71,7 @@ screen::VideoBuffer ExpectedMainScreen(const movement::Turn& turn, bool mono) {
     const ExpectedScreen expected = MainScreen(chart, mono);
     screen::VideoBuffer out;
     for (int row = 1; row <= screen::ScreenRows; ++row) {
-        const std::string bytes = screen::Cp437(expected.text[row]);
+        const std::string bytes = text::Cp437(expected.text[row]);
         for (int col = 1; col <= screen::ScreenCols; ++col) {
             out.At(col, row).ch = static_cast<std::uint8_t>(bytes[col - 1]);
             out.At(col, row).attr =

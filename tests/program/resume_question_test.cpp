@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "movement/kept_turn.h"
+#include "rules/kept_turn.h"
 #include "screen/screen.h"
 #include "shell/resume_question.h"
 #include "support/program.h"

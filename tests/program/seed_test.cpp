@@ -13,7 +13,7 @@
 
 #include "cli/answers.h"
 #include "cli/command_line.h"
-#include "combat/die.h"
+#include "rules/die.h"
 #include "screen/screen.h"
 #include "shell/shell.h"
 #include "support/program.h"

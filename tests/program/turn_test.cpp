@@ -12,10 +12,10 @@
 #include "rules/schedule.h"
 #include "msgbox/msgbox.h"
 #include "pagedisp/pagedisp.h"
-#include "screen/cp437.h"
+#include "text/cp437.h"
 #include "screen/screen.h"
 #include "shell/shell.h"
-#include "shell/title.h"
+#include "pages/title.h"
 #include "support/main_screen.h"
 #include "support/notice_frames.h"
 #include "support/program.h"
@@ -664,7 +664,7 @@ TEST(BannerTest, FrameAndBlockLettersWithBlankMargins) {
     const std::string shade(1, '\xB0');
     bool anyBlock = false;
     for (std::size_t i = 0; i < shell::Banner.size(); ++i) {
-        const std::string line = screen::Cp437(shell::Banner[i]);
+        const std::string line = text::Cp437(shell::Banner[i]);
         ASSERT_EQ(line.size(), 67u) << "line " << i + 1;
         if (i == 0 || i == 21) {
             EXPECT_EQ(line, std::string(67, '\xB0'));

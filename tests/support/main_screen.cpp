@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "screen/cp437.h"
+#include "text/cp437.h"
 #include "support/scripted_console.h"
 
 namespace kemi::test {
@@ -26,15 +26,15 @@ std::string Cells(const std::vector<int>& on) {
 }  // namespace
 
 void ExpectedScreen::Write(int col, int row, const std::string& utf8, int f, int b) {
-    const std::string bytes = screen::Cp437(utf8);
-    std::string cells = screen::Cp437(text[row]);
+    const std::string bytes = text::Cp437(utf8);
+    std::string cells = text::Cp437(text[row]);
     for (std::size_t i = 0; i < bytes.size() && col + static_cast<int>(i) <= 80; ++i) {
         const int c = col + static_cast<int>(i);
         cells[c - 1] = bytes[i];
         fore[row][c] = f;
         back[row][c] = b;
     }
-    text[row] = screen::Cp437ToUtf8(cells);
+    text[row] = text::Cp437ToUtf8(cells);
 }
 
 ExpectedScreen MainScreen(const ChartState& chart, bool mono) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "combat/weapons.h"
+#include "rules/weapons.h"
 
 namespace kemi::test {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "screen/cp437.h"
+#include "text/cp437.h"
 
 namespace kemi::test {
 
@@ -119,7 +119,7 @@ std::vector<ToneEntry> ScriptedConsole::Tones() const {
 std::string RowText(const screen::VideoBuffer& screen, int row) { return TextAt(screen, 1, row, 80); }
 
 std::string TextAt(const screen::VideoBuffer& screen, int col, int row, int len) {
-    return screen::Cp437ToUtf8(BytesAt(screen, col, row, len));
+    return text::Cp437ToUtf8(BytesAt(screen, col, row, len));
 }
 
 std::string BytesAt(const screen::VideoBuffer& screen, int col, int row, int len) {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "combat/die.h"
+#include "rules/die.h"
 
 namespace kemi::test {
 

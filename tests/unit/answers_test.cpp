@@ -21,9 +21,9 @@
 
 #include "cli/answers.h"
 #include "cli/output.h"
-#include "combat/fire_order.h"
-#include "combat/odds.h"
-#include "movement/chart.h"
+#include "rules/fire_order.h"
+#include "rules/odds.h"
+#include "pages/main_screen.h"
 #include "rules/schedule.h"
 #include "pagedisp/colour_scheme.h"
 #include "screen/screen.h"
@@ -227,7 +227,7 @@ TEST(ScheduleAnswer, TheTableShowsEachMoveOnItsImpulse) {
         const int s = speeds[row];
         std::string cells(32, '.');
         for (int n = 1; n <= s; ++n) cells[static_cast<std::size_t>(ImpulseOfMove(s, n) - 1)] = char('0' + n % 10);
-        std::string expected = (row == 0 ? "SPEED " : "      ") + screen::RightJustify(std::to_string(s), 2, ' ');
+        std::string expected = (row == 0 ? "SPEED " : "      ") + text::RightJustify(std::to_string(s), 2, ' ');
         for (char c : cells) expected += std::string(" ") + c;
         EXPECT_EQ(w.out[4 + row], expected);
     }

@@ -4,8 +4,8 @@
 #include <sstream>
 #include <string>
 
-#include "combat/chart_card.h"
-#include "combat/weapons.h"
+#include "rules/chart_card.h"
+#include "rules/weapons.h"
 
 namespace kemi::test {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "movement/chart.h"
-#include "movement/command_legend.h"
+#include "pages/main_screen.h"
+#include "pages/command_keys.h"
 #include "rules/schedule.h"
 #include "pagedisp/colour_scheme.h"
 #include "screen/screen.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "combat/fire_order.h"
-#include "combat/weapons.h"
+#include "rules/fire_order.h"
+#include "rules/weapons.h"
 
 namespace kemi::test {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "movement/kept_turn.h"
+#include "rules/kept_turn.h"
 #include "shell/resume_question.h"
 
 namespace kemi::test {

@@ -47,7 +47,7 @@ TEST_F(MsgBoxTest, TheUnrecognisedWeaponBoxStandsInTheCentre) {
     const std::vector<std::string> rows = {
         "Unrecognized weapon in firing list:", "", "\"XX\"", "", "Press a key to continue..."};
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(TextAt(shown, 21, 11 + i, 39), "  " + screen::LeftJustify(rows[i], 37, ' ')) << 11 + i;
+        EXPECT_EQ(TextAt(shown, 21, 11 + i, 39), "  " + text::LeftJustify(rows[i], 37, ' ')) << 11 + i;
     EXPECT_EQ(TextAt(shown, 21, 10, 39), std::string(39, ' '));
     EXPECT_EQ(TextAt(shown, 21, 16, 39), std::string(39, ' '));
     EXPECT_EQ(ForeAt(shown, 23, 11), 11);

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "combat/fire_order.h"
-#include "combat/odds.h"
-#include "combat/odds_plot.h"
-#include "combat/odds_span.h"
-#include "combat/volley.h"
-#include "combat/weapons.h"
-#include "screen/echo.h"
+#include "rules/fire_order.h"
+#include "rules/odds.h"
+#include "rules/odds_plot.h"
+#include "rules/odds_span.h"
+#include "rules/volley.h"
+#include "rules/weapons.h"
+#include "text/echo.h"
 #include "support/published_charts.h"
 
 namespace kemi::test {
@@ -258,17 +258,17 @@ TEST(OddsPlot, TheChartsLinesHoldTheSpansFigures) {
 }
 
 TEST(Echo, ALongTextIsNamedByItsFirstCharactersAndHowManyMore) {
-    EXPECT_EQ(screen::EchoOf("P1 P2").shown, "P1 P2");
-    EXPECT_EQ(screen::EchoOf("P1 P2").leftOut, 0u);
+    EXPECT_EQ(text::EchoOf("P1 P2").shown, "P1 P2");
+    EXPECT_EQ(text::EchoOf("P1 P2").leftOut, 0u);
     const std::string exactly(80, 'x');
-    EXPECT_EQ(screen::EchoOf(exactly).shown, exactly);
-    EXPECT_EQ(screen::EchoOf(exactly).leftOut, 0u);
-    const screen::Echo long_ = screen::EchoOf(std::string(130000, 'P'));
+    EXPECT_EQ(text::EchoOf(exactly).shown, exactly);
+    EXPECT_EQ(text::EchoOf(exactly).leftOut, 0u);
+    const text::Echo long_ = text::EchoOf(std::string(130000, 'P'));
     EXPECT_EQ(long_.shown, std::string(80, 'P'));
     EXPECT_EQ(long_.leftOut, 129920u);
-    EXPECT_EQ(screen::EchoText(long_), std::string(80, 'P') + " ... (and 129920 more characters)");
+    EXPECT_EQ(text::EchoText(long_), std::string(80, 'P') + " ... (and 129920 more characters)");
     // Whole UTF-8 characters: 79 blanks, then "é" (two bytes) is the 80th.
-    const screen::Echo accented = screen::EchoOf(std::string(79, ' ') + "\xC3\xA9\xC3\xA9");
+    const text::Echo accented = text::EchoOf(std::string(79, ' ') + "\xC3\xA9\xC3\xA9");
     EXPECT_EQ(accented.shown, std::string(79, ' ') + "\xC3\xA9");
     EXPECT_EQ(accented.leftOut, 1u);
 }

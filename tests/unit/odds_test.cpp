@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "combat/odds.h"
-#include "combat/weapons.h"
+#include "rules/odds.h"
+#include "rules/weapons.h"
 #include "support/published_charts.h"
 
 namespace kemi::test {

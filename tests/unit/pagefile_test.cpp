@@ -45,7 +45,7 @@ protected:
 
     std::string ShownRow(int row) const { return RowText(console.Shown(), row); }
     // A whole row holding this text from column 1.
-    static std::string Row(std::string_view text) { return screen::LeftJustify(text, 80, ' '); }
+    static std::string Row(std::string_view text) { return text::LeftJustify(text, 80, ' '); }
 
     ScriptedConsole console;
     screen::Screen screen{console};

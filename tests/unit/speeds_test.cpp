@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "rules/schedule.h"
-#include "movement/speeds.h"
+#include "pages/speed_pages.h"
 #include "pagedisp/colour_scheme.h"
 #include "pagedisp/pagedisp.h"
 #include "screen/screen.h"

@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "combat/die.h"
-#include "combat/tallies.h"
+#include "rules/die.h"
+#include "rules/tallies.h"
 #include "support/scripted_die.h"
 #include "screen/screen.h"
 
@@ -122,19 +122,19 @@ TEST(DieSources, EachPurposeRollsFromItsOwnSeedMadeAsWritten) {
     // A purpose's seed is the purpose's number-th value of a generator
     // seeded with the one seed.
     for (std::uint64_t seed : {0ULL, 1ULL, 42ULL, 18446744073709551615ULL}) {
-        screen::RandomGenerator generator(seed);
-        for (screen::RollPurpose purpose : {screen::RollPurpose::Weapons, screen::RollPurpose::Dice,
-                                            screen::RollPurpose::Internals, screen::RollPurpose::Sounds})
-            EXPECT_EQ(screen::PurposeSeed(seed, purpose), generator.Next()) << seed;
+        rules::RandomGenerator generator(seed);
+        for (rules::RollPurpose purpose : {rules::RollPurpose::Weapons, rules::RollPurpose::Dice,
+                                            rules::RollPurpose::Internals, rules::RollPurpose::Sounds})
+            EXPECT_EQ(rules::PurposeSeed(seed, purpose), generator.Next()) << seed;
     }
     const Dice dice = DiceFor(5);
-    EXPECT_EQ(Rolls(dice.weapons, 50), Rolls(SeededDie(screen::PurposeSeed(5, screen::RollPurpose::Weapons)), 50));
-    EXPECT_EQ(Rolls(dice.dice, 50), Rolls(DieFor(5, screen::RollPurpose::Dice), 50));
-    EXPECT_EQ(Rolls(dice.internals, 50), Rolls(DieFor(5, screen::RollPurpose::Internals), 50));
+    EXPECT_EQ(Rolls(dice.weapons, 50), Rolls(SeededDie(rules::PurposeSeed(5, rules::RollPurpose::Weapons)), 50));
+    EXPECT_EQ(Rolls(dice.dice, 50), Rolls(DieFor(5, rules::RollPurpose::Dice), 50));
+    EXPECT_EQ(Rolls(dice.internals, 50), Rolls(DieFor(5, rules::RollPurpose::Internals), 50));
     EXPECT_NE(Rolls(dice.weapons, 50), Rolls(dice.dice, 50));
     EXPECT_NE(Rolls(dice.dice, 50), Rolls(dice.internals, 50));
 
-    screen::RandomGenerator generator(42);
+    rules::RandomGenerator generator(42);
     std::set<std::uint32_t> below6;
     for (int i = 0; i < 200; ++i) below6.insert(generator.Below(6));
     EXPECT_EQ(below6, (std::set<std::uint32_t>{0, 1, 2, 3, 4, 5}));

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "combat/fire_order.h"
-#include "combat/volley.h"
+#include "rules/fire_order.h"
+#include "rules/volley.h"
 #include "support/published_charts.h"
 #include "support/scripted_die.h"
 

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "combat/weapons.h"
-#include "screen/cp437.h"
+#include "pages/weapon_legend.h"
+#include "rules/weapons.h"
+#include "text/cp437.h"
 #include "support/published_charts.h"
 
 namespace kemi::test {
@@ -86,13 +87,13 @@ TEST(WeaponLegend, ElevenLinesOf80CharactersNamingEveryChart) {
     for (const std::string& line : legend) {
         EXPECT_EQ(line.size(), 80u);
         EXPECT_EQ(line.find('?'), std::string::npos) << "a glyph that did not convert";
-        all += screen::Cp437ToUtf8(line) + "\n";
+        all += text::Cp437ToUtf8(line) + "\n";
     }
-    EXPECT_EQ(screen::Cp437ToUtf8(legend[0].substr(0, 9)), "┌────────");
+    EXPECT_EQ(text::Cp437ToUtf8(legend[0].substr(0, 9)), "┌────────");
     EXPECT_EQ(static_cast<unsigned char>(legend[0][0]), 0xDA);  // CP437 single-line corner
-    EXPECT_EQ(screen::Cp437ToUtf8(legend[9]),
+    EXPECT_EQ(text::Cp437ToUtf8(legend[9]),
               "│  Sample:  At range 10 firing 2 P1's, a P2 and 4 disruptors:  10 2P1 P2 4 DI  │");
-    EXPECT_EQ(screen::Cp437ToUtf8(legend[10].substr(0, 2)), "└┬");
+    EXPECT_EQ(text::Cp437ToUtf8(legend[10].substr(0, 2)), "└┬");
     // Every chart stands in the legend as its code, blanks, then its name.
     for (const WeaponChart& chart : WeaponTable) {
         const std::regex entry("│  " + std::string(chart.code) + " +" +
@@ -118,7 +119,7 @@ TEST(WeaponLegend, ReadsAsTheFireOrderPageHasAlwaysShownIt) {
         "└┬────────────────────────────────────────────────────────────────────────────┬┘",
     };
     for (std::size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(screen::Cp437ToUtf8(WeaponLegend()[i]), expected[i]) << "line " << i + 1;
+        EXPECT_EQ(text::Cp437ToUtf8(WeaponLegend()[i]), expected[i]) << "line " << i + 1;
 }
 
 // Each kind of rule, from the published charts of that kind: every used

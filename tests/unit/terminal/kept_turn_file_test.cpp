@@ -12,7 +12,7 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "movement/kept_turn.h"
+#include "rules/kept_turn.h"
 #include "terminal/kept_turn_file.h"
 
 namespace kemi::test {

@@ -22,7 +22,7 @@
 #include "pty_harness.h"
 #include "screen/console.h"
 #include "screen/contrast.h"
-#include "screen/cp437.h"
+#include "text/cp437.h"
 #include "screen/ending.h"
 #include "terminal/cells.h"
 #include "terminal/signals.h"
@@ -213,7 +213,7 @@ TEST(TerminalConsoleTest, EveryCp437ByteGoesOutAsItsGlyphNeverAsAControlCode) {
 TEST(TerminalConsoleTest, GlyphsAreOneCellWideAndLookAlikesPrintable) {
     OnPty t;  // sets a UTF-8 character type
     for (int b = 0; b < 256; ++b) {
-        EXPECT_EQ(wcwidth(static_cast<wchar_t>(screen::Cp437Glyphs[b])), 1) << "byte " << b;
+        EXPECT_EQ(wcwidth(static_cast<wchar_t>(text::Cp437Glyphs[b])), 1) << "byte " << b;
         const char alike = terminal::AsciiLookAlikes[b];
         EXPECT_TRUE(alike >= 32 && alike < 127) << "byte " << b;
     }

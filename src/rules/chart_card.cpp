@@ -1,0 +1,79 @@
+// The reference card: every weapon chart as a plain-text table, read from the
+// same WeaponTable that the fire resolution rolls against.
+#include "rules/chart_card.h"
+
+#include <ostream>
+#include <string>
+
+#include "rules/weapons.h"
+#include "text/cp437.h"
+#include "text/text.h"
+
+namespace kemi::combat {
+
+namespace {
+
+using text::IntToStr;
+using text::LeftJustify;
+using text::RightJustify;
+
+constexpr int SpanWidth = 10;
+
+// The ranges a used bracket covers: "9-15", "9" for a single range, and up
+// to the largest range for the last one ("76-100").
+std::string RangeSpan(int weapon, int bracket) {
+    const auto& brackets = Weapon(weapon).brackets;
+    const int from = brackets[static_cast<std::size_t>(bracket - 1)].minRange;
+    const int to = bracket < UsedBrackets(weapon) ? brackets[static_cast<std::size_t>(bracket)].minRange - 1
+                                                  : MaxRange;
+    return from == to ? IntToStr(from) : IntToStr(from) + "-" + IntToStr(to);
+}
+
+void PrintChart(std::ostream& out, int weapon) {
+    const WeaponChart& chart = Weapon(weapon);
+    const bool hellbore = chart.rule.dice == 2;  // a damage and the highest total that hits
+    out << LeftJustify(chart.code, 5, ' ') << chart.name << ": " << chart.rule.text << '\n';
+    if (hellbore) {
+        out << "     " << LeftJustify("range", SpanWidth, ' ') << "damage\n";
+    } else {
+        out << "     " << LeftJustify("range", SpanWidth, ' ');
+        for (int face = 1; face <= FaceCount; ++face) out << RightJustify(IntToStr(face), 4, ' ');
+        out << '\n';
+    }
+    for (int bracket = 1; bracket <= UsedBrackets(weapon); ++bracket) {
+        out << "     " << LeftJustify(RangeSpan(weapon, bracket), SpanWidth, ' ');
+        if (hellbore) {
+            const int hitsOn = Result(weapon, bracket, 2);
+            out << RightJustify(IntToStr(Result(weapon, bracket, 1)), 6, ' ') << "  "
+                << (hitsOn >= 2 ? "hits on " + IntToStr(hitsOn) + " or less" : std::string("never hits"));
+        } else {
+            for (int face = 1; face <= FaceCount; ++face)
+                out << RightJustify(IntToStr(Result(weapon, bracket, face)), 4, ' ');
+        }
+        out << '\n';
+    }
+}
+
+}  // namespace
+
+int PrintChartCard(std::ostream& out, std::ostream& err, const std::string* code) {
+    if (code) {
+        const auto weapon = FindWeapon(text::UpperCase(*code));
+        if (!weapon) {
+            err << "kemi: no weapon chart has the code \"" << text::Printable(*code) << "\"; the codes are";
+            for (const WeaponChart& chart : WeaponTable) err << ' ' << chart.code;
+            err << '\n';
+            return 2;
+        }
+        PrintChart(out, *weapon);
+        return 0;
+    }
+    out << "Weapon charts: the result of each shot by range (hexes) and die roll.\n";
+    for (int weapon = 1; weapon <= WeaponCount; ++weapon) {
+        out << '\n';
+        PrintChart(out, weapon);
+    }
+    return 0;
+}
+
+}  // namespace kemi::combat

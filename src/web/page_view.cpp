@@ -1,0 +1,64 @@
+#include "web/page_view.h"
+
+#include "pages/command_keys.h"
+
+namespace kemi::web {
+
+namespace {
+
+// A JSON string of ASCII text; any other byte as \u00XX.
+std::string Quoted(std::string_view text) {
+    static constexpr char Hex[] = "0123456789abcdef";
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (b >= 0x20 && b < 0x7f) {
+            out += c;
+        } else {
+            out += "\\u00";
+            out += Hex[b >> 4];
+            out += Hex[b & 15];
+        }
+    }
+    return out + "\"";
+}
+
+std::string TurnObject(const movement::Turn& turn) {
+    std::string out = "{\"impulse\":" + std::to_string(turn.impulse) + ",\"speeds\":[";
+    bool first = true;
+    for (int s = 1; s <= movement::MaxSpeed; ++s) {
+        if (!turn.speeds[s]) continue;
+        if (!first) out += ',';
+        first = false;
+        out += std::to_string(s);
+    }
+    return out + "]";
+}
+
+}  // namespace
+
+std::string PageView(const screen::View& view) {
+    std::string out = "{\"showing\":" + Quoted(screen::ShowingName(view.showing)) + ",\"question\":";
+    if (const auto& q = view.question) {
+        out += "{\"width\":" + std::to_string(q->width) + ",\"allowed\":" + Quoted(q->allowed) +
+               ",\"upperCase\":" + (q->upperCase ? "true" : "false") + ",\"col\":" + std::to_string(q->col) +
+               ",\"row\":" + std::to_string(q->row) + "}";
+    } else {
+        out += "null";
+    }
+    out += ",\"turn\":" + TurnObject(view.turn) + ",\"ended\":" + (movement::TurnOver(view.turn) ? "true" : "false") +
+           "}";
+    out += ",\"leftTurn\":" + (view.leftTurn ? TurnObject(*view.leftTurn) + "}" : std::string("null"));
+    return out + "}";
+}
+
+bool KeyAsks(const screen::View& view, screen::KeyCode key) {
+    if (view.showing != screen::Showing::MainChart) return false;
+    const auto command = shell::CommandOf(key);
+    return command && shell::CommandAsks(*command);
+}
+
+}  // namespace kemi::web
