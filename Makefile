@@ -36,9 +36,11 @@ deps-run deps-deb deps-web deps-test: deps-%:
 
 # make run configures the build without the tests, so that it needs none of
 # their packages; make test turns them on in the same build directory.
+configure_run = test -f $(BUILD)/CMakeCache.txt || \
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEMI_TESTS=OFF $(CMAKE_ARGS)
+
 configure-run: deps-run
-	@test -f $(BUILD)/CMakeCache.txt || \
-		cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEMI_TESTS=OFF $(CMAKE_ARGS)
+	@$(configure_run)
 
 configure-test: deps-test
 	@if [ ! -f $(BUILD)/CMakeCache.txt ]; then \
@@ -50,9 +52,22 @@ configure-test: deps-test
 build: configure-test
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: configure-run
-	cmake --build $(BUILD) --target kemi -j $(JOBS)
-	$(BUILD)/kemi $(ARGS)
+# make run says what it does in a line or two and keeps the output of apt,
+# CMake and the compiler in $(RUN_LOG), shown whole only when the build
+# fails; then kemi takes the terminal.
+RUN_LOG = $(BUILD)/make-run.log
+
+run:
+	@scripts/install-deps --brief run
+	@mkdir -p $(BUILD); \
+	printf 'make run: building %s ... ' '$(BUILD)/kemi'; \
+	if { $(configure_run) && cmake --build $(BUILD) --target kemi -j $(JOBS); } >'$(RUN_LOG)' 2>&1; then \
+		echo done; \
+	else \
+		echo failed:; cat '$(RUN_LOG)'; \
+		echo 'make run: the build failed: its output is above, and in $(RUN_LOG)' >&2; exit 1; \
+	fi
+	@$(BUILD)/kemi $(ARGS)
 
 # What make test runs its tests on (make test-build builds it alone).
 test-build: build web node_modules/.package-lock.json
