@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "combat/die.h"
+#include "combat/weapons.h"
 
 namespace kemi::cli {
 
@@ -21,10 +22,10 @@ enum class Format { Text, Json };
 // impulse, and every impulse's movers; or only those of impulse (1..32).
 int AnswerSchedule(std::string_view speeds, std::optional<int> impulse, Format format, std::ostream& out,
                    std::ostream& err);
-// The fire order fired: each entry's hits and damage, every shot's dice and
-// result, and the total.
+// The fire order fired against charts: each entry's hits and damage, every
+// shot's dice and result, and the total.
 int AnswerFire(std::string_view order, const combat::DieSource& die, Format format, std::ostream& out,
-               std::ostream& err);
+               std::ostream& err, const combat::ChartTable& charts = combat::BuiltInCharts());
 // That many dice (1 or more; more than 50 roll 50): the rolls and how often
 // each face came up.
 int AnswerDice(int dice, const combat::DieSource& die, Format format, std::ostream& out, std::ostream& err);
@@ -42,6 +43,6 @@ struct OddsOptions {
 // for each range (ranges with the same odds share a row when the rows would
 // not fit 30 lines), with the chance of at least each of a few amounts.
 int AnswerOdds(std::string_view order, Format format, std::ostream& out, std::ostream& err,
-               const OddsOptions& options = {});
+               const OddsOptions& options = {}, const combat::ChartTable& charts = combat::BuiltInCharts());
 
 }  // namespace kemi::cli

@@ -247,7 +247,7 @@ std::string BashCompletion() {
         if (option.offers == Offers::Nothing) AddWord(numbers, " | ", option.name);
         if (option.offers == Offers::WeaponCodes) AddWord(charts, " | ", option.name);
     }
-    for (const combat::WeaponChart& chart : combat::WeaponTable) AddWord(codes, " ", chart.code);
+    for (const combat::WeaponChart& chart : combat::BuiltInCharts().Charts()) AddWord(codes, " ", chart.code);
     std::string script =
         "# bash completion for kemi: its options, the colour argument " + std::string(ColourOption().name) +
         ", and the\n"
@@ -361,25 +361,27 @@ std::optional<std::string> RequestProblem(const Request& request) {
     }
 }
 
-int Answer(const Request& request, std::uint64_t seed, std::ostream& out, std::ostream& err, std::string* plot) {
+int Answer(const Request& request, std::uint64_t seed, std::ostream& out, std::ostream& err, std::string* plot,
+           const combat::ChartTable& charts) {
     const Format format = request.json ? Format::Json : Format::Text;
     const std::string line = request.Line();
     // The dice of the matching page of a run with this seed.
     const combat::Dice dice = combat::DiceFor(seed);
     switch (request.question.value()) {
         case Question::Charts:
-            return combat::PrintChartCard(out, err, request.words.empty() ? nullptr : &request.words[0]);
+            return combat::PrintChartCard(out, err, request.words.empty() ? nullptr : &request.words[0], charts);
         case Question::Schedule:
             return AnswerSchedule(line, request.impulse, format, out, err);
         case Question::Fire:
-            return AnswerFire(line, dice.weapons, format, out, err);
+            return AnswerFire(line, dice.weapons, format, out, err, charts);
         case Question::Dice:
             return AnswerDice(*combat::ReadHowMany(line), dice.dice, format, out, err);
         case Question::Internals:
             return AnswerInternals(*combat::ReadHowMany(line), dice.internals, format, out, err);
         case Question::Odds:
             return AnswerOdds(line, format, out, err,
-                              OddsOptions{request.atLeast.value_or(std::vector<int>()), request.plot ? plot : nullptr});
+                              OddsOptions{request.atLeast.value_or(std::vector<int>()), request.plot ? plot : nullptr},
+                              charts);
     }
     return 0;
 }

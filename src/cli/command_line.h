@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "combat/weapons.h"
+
 namespace kemi::cli {
 
 enum class Question { Charts, Schedule, Fire, Dice, Internals, Odds };
@@ -109,11 +111,11 @@ std::optional<std::string> RequestProblem(const Request& request);
 // they do not read.
 std::optional<std::vector<int>> ReadAmounts(const std::string& text);
 
-// Answers the request (it has a question and no problem); the rolls come
-// from seed. With --plot, the chart goes into plot (left empty when there
-// is none to draw). Returns the exit status: 0, or 1 when a part of the
-// line was refused (2 for --charts with an unknown code).
+// Answers the request (it has a question and no problem) with the charts in
+// force; the rolls come from seed. With --plot, the chart goes into plot
+// (left empty when there is none to draw). Returns the exit status: 0, or 1
+// when a part of the line was refused (2 for --charts with an unknown code).
 int Answer(const Request& request, std::uint64_t seed, std::ostream& out, std::ostream& err,
-           std::string* plot = nullptr);
+           std::string* plot = nullptr, const combat::ChartTable& charts = combat::BuiltInCharts());
 
 }  // namespace kemi::cli

@@ -37,7 +37,7 @@ std::string ReportLine(const FiredEntry& fired) {
     const FireEntry& entry = fired.entry;
     const std::string hits = FormatCount(fired.hits, 4);
     return screen::LeftJustify(screen::IntToStr(entry.count) + " " + entry.code, 10, ' ') + hits +
-           (hits.size() > 4 ? " " : "  ") + FormatDamage(fired.damage, 8, Weapon(entry.weapon).rule);
+           (hits.size() > 4 ? " " : "  ") + FormatDamage(fired.damage, 8, fired.rule);
 }
 
 std::string TotalLine(std::int64_t totalDamage) { return "TOTAL           " + FormatCount(totalDamage, 8); }
@@ -61,7 +61,7 @@ constexpr int FireOrderFieldWidth = static_cast<int>(FireOrderLength) + 1;
 // typed order comes back.
 Answer AskFireOrder(PageDisplay& pages) {
     const ColourScheme& s = pages.scheme;
-    const auto& legend = WeaponLegend();
+    const auto legend = WeaponLegend(BuiltInCharts());
     SetHeadingLines(pages, static_cast<int>(legend.size()));
     StartPage(pages, legend[0], s.SchemeLightGray, s.SchemeRed);
     for (std::size_t i = 1; i < legend.size(); ++i) AddLine(pages, legend[i]);
@@ -138,9 +138,9 @@ void ShowReport(PageDisplay& pages, const Volley& volley) {
 void ResolveFireOrder(PageDisplay& pages, const msgbox::BoxColours& boxes, DieSource& die) {
     const Answer typed = AskFireOrder(pages);
     if (typed.escaped) return;
-    const FireOrder order = ParseFireOrder(typed.text);
+    const FireOrder order = ParseFireOrder(typed.text, BuiltInCharts());
     for (const OrderProblem& problem : order.problems) ShowProblem(pages, boxes, problem);
-    if (order.range) ShowReport(pages, ResolveVolley(*order.range, order.entries, die));
+    if (order.range) ShowReport(pages, ResolveVolley(*order.range, order.entries, die, BuiltInCharts()));
 }
 
 }  // namespace kemi::combat
