@@ -44,5 +44,9 @@ struct OddsOptions {
 // not fit 30 lines), with the chance of at least each of a few amounts.
 int AnswerOdds(std::string_view order, Format format, std::ostream& out, std::ostream& err,
                const OddsOptions& options = {}, const combat::ChartTable& charts = combat::BuiltInCharts());
+// A chart file checked: its charts, and whether each replaces a built-in
+// one or adds a weapon, on out; or every problem with its line and column
+// on err. Status 0 when the file reads, 1 when it does not.
+int AnswerCheckCharts(std::string_view fileName, std::string_view text, std::ostream& out, std::ostream& err);
 
 }  // namespace kemi::cli
