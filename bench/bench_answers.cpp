@@ -52,6 +52,7 @@ BENCHMARK_CAPTURE(BM_OddsAnswer, json, cli::Format::Json)
 // waits for its end: the wall time and the CPU time it used, in ms; a
 // negative wall time when it could not be run or did not end with 0.
 std::pair<double, double> RunToExit(const std::vector<std::string>& args) {
+    bench::UseScratchFoldersForKemi();
     const std::string path = bench::KemiProcess::Path().string();
     std::vector<std::string> words = {"kemi"};
     words.insert(words.end(), args.begin(), args.end());

@@ -1,7 +1,9 @@
 // The real kemi, the one built beside the benchmarks, started on a
 // pseudo-terminal of 80 x 25 as a person's UTF-8 terminal would run it; what it
 // writes is read as a terminal would, and its CPU time and memory are read
-// from /proc.
+// from /proc. Each kemi has scratch folders of its own for its configuration
+// and its kept turn (XDG_CONFIG_HOME, XDG_STATE_HOME), so that a developer's
+// chart file or kept turn changes no measure.
 //
 //     KemiProcess kemi({"C", "--seed", "1"});
 //     kemi.WaitFor("speeds", std::chrono::seconds(15));
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +30,39 @@
 #include <vector>
 
 namespace kemi::bench {
+
+// A folder of its own under the temporary directory, removed with all in it.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string name = (std::filesystem::temp_directory_path() / "kemi-bench.XXXXXX").string();
+        if (mkdtemp(name.data()) == nullptr) throw std::runtime_error("cannot make a scratch folder");
+        path_ = name;
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+    // Points a kemi started after it (in this process or a child) at it.
+    void UseForKemi() const {
+        setenv("XDG_CONFIG_HOME", (path_ / "config").c_str(), 1);
+        setenv("XDG_STATE_HOME", (path_ / "state").c_str(), 1);
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+// For a kemi that this process starts without a KemiProcess (an answer):
+// one scratch folder for them all, for as long as the process runs.
+inline void UseScratchFoldersForKemi() {
+    static const ScratchFolder folder;
+    folder.UseForKemi();
+}
 
 class KemiProcess {
 public:
@@ -55,6 +91,7 @@ public:
         if (pid_ == 0) {
             setenv("TERM", "xterm-256color", 1);
             setenv("LANG", "C.UTF-8", 1);  // the screens in UTF-8, whatever the caller's locale
+            home_.UseForKemi();
             unsetenv("LC_ALL");
             unsetenv("LC_CTYPE");
             execv(kemi.c_str(), argv.data());
@@ -185,6 +222,7 @@ private:
         return true;
     }
 
+    ScratchFolder home_;
     pid_t pid_ = -1;
     int master_ = -1;
     Clock::time_point started_;

@@ -5,6 +5,7 @@
 #   help file      share/kemi/KEMIHELP.PDC   (Debian: share/games/kemi/)
 #   manual page    share/man/man6/kemi.6     (Debian: compressed, kemi.6.gz)
 #   licence        share/doc/kemi/LICENSE    (Debian: copyright, changelog.gz)
+#   sample charts  share/doc/kemi/charts-sample.txt, a chart file to start from
 #   menu entry     share/applications/kemi.desktop, its icon in
 #                  share/icons/hicolor/scalable/apps/kemi.svg
 #   completion     share/bash-completion/completions/kemi
@@ -31,6 +32,7 @@ install(FILES packaging/kemi.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applic
 install(FILES packaging/kemi.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${CMAKE_BINARY_DIR}/kemi.bash-completion DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
         RENAME kemi)
+install(FILES data/charts-sample.txt DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 if(NOT KEMI_DEBIAN)
   install(FILES kemi.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)

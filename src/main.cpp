@@ -18,13 +18,16 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/answers.h"
 #include "cli/command_line.h"
+#include "rules/chart_file.h"
+#include "screen/ending.h"
 #include "text/cp437.h"
 #include "text/echo.h"
-#include "screen/ending.h"
 #include "screen/screen.h"
 #include "shell/resume_question.h"
 #include "shell/shell.h"
+#include "terminal/charts_file.h"
 #include "terminal/kept_turn_file.h"
 #include "terminal/terminal_console.h"
 
@@ -182,6 +185,41 @@ bool WritePlot(const std::string& path, const std::string& svg) {
     return false;
 }
 
+// ---- The weapon charts in force --------------------------------------------------
+
+std::string ChartFileName(const std::string& path) { return path == "-" ? "standard input" : path; }
+
+// The charts of the chart file (FILE of --charts-file, or charts.txt in the
+// configuration folder when it is there) with the built-in ones, and what a
+// person is told of them.
+combat::ChartsInForce LoadCharts(const std::optional<std::string>& given) {
+    const std::string path = given ? *given : terminal::ChartFileFromEnvironment().string();
+    if (path.empty()) return {};
+    const terminal::FileText file = terminal::ReadFileText(path, combat::MaxChartFileBytes, !given);
+    if (file.status == terminal::FileText::Status::Missing && !given) return {};
+    if (file.status != terminal::FileText::Status::Read) return combat::ChartsWithoutFile(ChartFileName(path), file.reason);
+    return combat::ChartsFromFile(ChartFileName(path), file.text);
+}
+
+// The charts an answer reads, once; what is told of them goes to standard error.
+combat::ChartTable AnswerCharts(const cli::Request& request) {
+    if (!request.question || !cli::UsesCharts(*request.question)) return {};
+    const combat::ChartsInForce charts = LoadCharts(request.chartsFile);
+    for (const std::string& problem : charts.problems) std::cerr << problem << "\n";
+    for (const std::string& notice : charts.notices) std::cerr << "kemi: " << notice << "\n";
+    return charts.table;
+}
+
+// --check-charts FILE: 0 when it reads, 1 when it does not or cannot be read.
+int CheckCharts(const std::string& path) {
+    const terminal::FileText file = terminal::ReadFileText(path, combat::MaxChartFileBytes, false);
+    if (file.status != terminal::FileText::Status::Read) {
+        std::cerr << "kemi: cannot read " << text::Printable(ChartFileName(path)) << ": " << file.reason << "\n";
+        return 1;
+    }
+    return AfterWriting(cli::AnswerCheckCharts(ChartFileName(path), file.text, std::cout, std::cerr));
+}
+
 // An answer printed without the terminal. A closed pipe must fail the write,
 // to be reported, rather than end the program silently.
 int AnswerWithoutTerminal(const CommandLine& line) {
@@ -190,6 +228,8 @@ int AnswerWithoutTerminal(const CommandLine& line) {
         return UsageStatus;
     }
     std::signal(SIGPIPE, SIG_IGN);
+    if (line.request.checkCharts) return CheckCharts(*line.request.checkCharts);
+    const combat::ChartTable charts = AnswerCharts(line.request);
     const std::uint64_t seed = line.seed.value_or(
         static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     // Text follows the locale as the screen does: UTF-8 where it says so (or
@@ -199,10 +239,10 @@ int AnswerWithoutTerminal(const CommandLine& line) {
     std::string plot;
     int status = 0;
     if (utf8 || line.request.json) {
-        status = cli::Answer(line.request, seed, std::cout, std::cerr, &plot);
+        status = cli::Answer(line.request, seed, std::cout, std::cerr, &plot, charts);
     } else {
         std::ostringstream answer;
-        status = cli::Answer(line.request, seed, answer, std::cerr, &plot);
+        status = cli::Answer(line.request, seed, answer, std::cerr, &plot, charts);
         std::cout << terminal::AsciiLookAlikeText(answer.str());
     }
     if (line.request.plot && !plot.empty() && !WritePlot(*line.request.plot, plot)) status = 1;
@@ -236,6 +276,6 @@ int main(int argc, char** argv) {
         UsageError(*problem);
         return UsageStatus;
     }
-    if (line->request.question) return AnswerWithoutTerminal(*line);
+    if (line->request.question || line->request.checkCharts) return AnswerWithoutTerminal(*line);
     return RunOnTerminal(*line);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "rules/die.h"
+#include "rules/weapons.h"
 
 namespace kemi::cli {
 
@@ -21,10 +22,10 @@ enum class Format { Text, Json };
 // impulse, and every impulse's movers; or only those of impulse (1..32).
 int AnswerSchedule(std::string_view speeds, std::optional<int> impulse, Format format, std::ostream& out,
                    std::ostream& err);
-// The fire order fired: each entry's hits and damage, every shot's dice and
-// result, and the total.
+// The fire order fired against charts: each entry's hits and damage, every
+// shot's dice and result, and the total.
 int AnswerFire(std::string_view order, const combat::DieSource& die, Format format, std::ostream& out,
-               std::ostream& err);
+               std::ostream& err, const combat::ChartTable& charts = combat::BuiltInCharts());
 // That many dice (1 or more; more than 50 roll 50): the rolls and how often
 // each face came up.
 int AnswerDice(int dice, const combat::DieSource& die, Format format, std::ostream& out, std::ostream& err);
@@ -42,6 +43,10 @@ struct OddsOptions {
 // for each range (ranges with the same odds share a row when the rows would
 // not fit 30 lines), with the chance of at least each of a few amounts.
 int AnswerOdds(std::string_view order, Format format, std::ostream& out, std::ostream& err,
-               const OddsOptions& options = {});
+               const OddsOptions& options = {}, const combat::ChartTable& charts = combat::BuiltInCharts());
+// A chart file checked: its charts, and whether each replaces a built-in
+// one or adds a weapon, on out; or every problem with its line and column
+// on err. Status 0 when the file reads, 1 when it does not.
+int AnswerCheckCharts(std::string_view fileName, std::string_view text, std::ostream& out, std::ostream& err);
 
 }  // namespace kemi::cli

@@ -74,6 +74,16 @@ std::optional<std::string> ReadPlot(CommandLine& line, const Option&, const std:
     return std::nullopt;
 }
 
+// --charts-file and --check-charts: a file's name (or "-" for standard input).
+template <std::optional<std::string> Request::*file>
+std::optional<std::string> ReadFileName(CommandLine& line, const Option& option, const std::vector<std::string>& words) {
+    if (words.empty() || words[0].empty() || IsOption(words[0]))
+        return std::string(option.name) + " needs the name of a chart file, such as charts.txt";
+    if (line.request.*file) return std::string(option.name) + " is given twice";
+    line.request.*file = words[0];
+    return std::nullopt;
+}
+
 std::optional<std::string> SetJson(CommandLine& line, const Option&, const std::vector<std::string>&) {
     line.request.json = true;
     return std::nullopt;
@@ -112,6 +122,15 @@ constexpr auto OptionTable = std::to_array<Option>({
      Set<&CommandLine::themeColours>},
     {"--charts", "[CODE]", "", Takes::Words, Listed::Screen, Offers::WeaponCodes,
      "print the weapon charts (or the one for CODE) and exit", Ask, Question::Charts, "a weapon code"},
+    {"--charts-file", "FILE", "", Takes::Value, Listed::Answer, Offers::FileNames,
+     "with --charts, --fire and --odds: the charts of FILE\n"
+     "(as --charts prints them) with the built-in ones, in place\n"
+     "of those of ~/.config/kemi/charts.txt",
+     ReadFileName<&Request::chartsFile>},
+    {"--check-charts", "FILE", "", Takes::Value, Listed::Answer, Offers::FileNames,
+     "check a chart file (- for standard input): every problem\n"
+     "with its line and column; status 0 when it reads, else 1",
+     ReadFileName<&Request::checkCharts>},
     {"--schedule", "SPEEDS", "", Takes::Words, Listed::Answer, Offers::NextOption,
      "the turn's chart for the speeds: --schedule 5 10 31 24", Ask, Question::Schedule,
      "speeds, such as 5 10 31 24"},
@@ -186,6 +205,10 @@ std::string Form(const Option& option) {
 
 std::span<const Option> Options() { return OptionTable; }
 
+bool UsesCharts(Question question) {
+    return question == Question::Charts || question == Question::Fire || question == Question::Odds;
+}
+
 std::string Request::Line() const {
     std::string line;
     for (std::size_t i = 0; i < words.size(); ++i) line += (i > 0 ? " " : "") + words[i];
@@ -240,14 +263,15 @@ void AddWord(std::string& list, std::string_view separator, std::string_view wor
 }  // namespace
 
 std::string BashCompletion() {
-    std::string options, numbers, codes, charts;
+    std::string options, numbers, codes, charts, files;
     for (const Option& option : OptionTable) {
         if (!IsOption(option.name)) continue;
         AddWord(options, " ", option.name);
         if (option.offers == Offers::Nothing) AddWord(numbers, " | ", option.name);
         if (option.offers == Offers::WeaponCodes) AddWord(charts, " | ", option.name);
+        if (option.offers == Offers::FileNames) AddWord(files, " | ", option.name);
     }
-    for (const combat::WeaponChart& chart : combat::WeaponTable) AddWord(codes, " ", chart.code);
+    for (const combat::WeaponChart& chart : combat::BuiltInCharts().Charts()) AddWord(codes, " ", chart.code);
     std::string script =
         "# bash completion for kemi: its options, the colour argument " + std::string(ColourOption().name) +
         ", and the\n"
@@ -260,6 +284,12 @@ std::string BashCompletion() {
         "    COMPREPLY=()\n"
         "    case $prev in\n";
     if (!numbers.empty()) script += "    " + numbers + ") return ;;  # a value of its own\n";
+    if (!files.empty())
+        script += "    " + files + ")\n"
+                  "        compopt -o filenames 2>/dev/null\n"
+                  "        mapfile -t COMPREPLY < <(compgen -f -- \"$cur\")\n"
+                  "        return\n"
+                  "        ;;\n";
     if (!charts.empty())
         script += "    " + charts + ")\n"
                   "        if [[ $cur != -* ]]; then\n"
@@ -342,6 +372,10 @@ std::optional<std::string> RequestProblem(const Request& request) {
     if (request.atLeast && request.question != Question::Odds) return "--at-least goes with --odds";
     if (request.plot && request.question != Question::Odds) return "--plot goes with --odds";
     if (request.impulse && request.question != Question::Schedule) return "--impulse goes with --schedule";
+    if (request.checkCharts && request.question)
+        return "--check-charts checks a chart file alone, without " + QuestionNames();
+    if (request.chartsFile && !(request.question && UsesCharts(*request.question)))
+        return "--charts-file goes with --charts, --fire or --odds";
     if (request.json && (!request.question || request.question == Question::Charts))
         return "--json goes with --schedule, --fire, --dice, --internals or --odds";
     if (!request.question) return std::nullopt;
@@ -361,25 +395,27 @@ std::optional<std::string> RequestProblem(const Request& request) {
     }
 }
 
-int Answer(const Request& request, std::uint64_t seed, std::ostream& out, std::ostream& err, std::string* plot) {
+int Answer(const Request& request, std::uint64_t seed, std::ostream& out, std::ostream& err, std::string* plot,
+           const combat::ChartTable& charts) {
     const Format format = request.json ? Format::Json : Format::Text;
     const std::string line = request.Line();
     // The dice of the matching page of a run with this seed.
     const combat::Dice dice = combat::DiceFor(seed);
     switch (request.question.value()) {
         case Question::Charts:
-            return combat::PrintChartCard(out, err, request.words.empty() ? nullptr : &request.words[0]);
+            return combat::PrintChartCard(out, err, request.words.empty() ? nullptr : &request.words[0], charts);
         case Question::Schedule:
             return AnswerSchedule(line, request.impulse, format, out, err);
         case Question::Fire:
-            return AnswerFire(line, dice.weapons, format, out, err);
+            return AnswerFire(line, dice.weapons, format, out, err, charts);
         case Question::Dice:
             return AnswerDice(*combat::ReadHowMany(line), dice.dice, format, out, err);
         case Question::Internals:
             return AnswerInternals(*combat::ReadHowMany(line), dice.internals, format, out, err);
         case Question::Odds:
             return AnswerOdds(line, format, out, err,
-                              OddsOptions{request.atLeast.value_or(std::vector<int>()), request.plot ? plot : nullptr});
+                              OddsOptions{request.atLeast.value_or(std::vector<int>()), request.plot ? plot : nullptr},
+                              charts);
     }
     return 0;
 }

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "combat/weapons.h"
+
 namespace kemi::cli {
 
 enum class Question { Charts, Schedule, Fire, Dice, Internals, Odds };
@@ -26,9 +28,16 @@ struct Request {
     bool json = false;
     std::optional<std::vector<int>> atLeast;  // --at-least 10,20,30
     std::optional<std::string> plot;          // --plot FILE.svg
+    // (Given their start values here, so that a request may be written
+    // without them.)
+    std::optional<std::string> chartsFile = std::nullopt;   // --charts-file FILE
+    std::optional<std::string> checkCharts = std::nullopt;  // --check-charts FILE ("-": standard input)
 
     std::string Line() const;  // the words joined by single blanks
 };
+
+// Whether the answer reads the weapon charts (and so a chart file).
+bool UsesCharts(Question question);
 
 // What the arguments ask for, once read.
 struct CommandLine {
@@ -62,6 +71,7 @@ enum class Offers {
     NextOption,  // no words of its own: what comes next is an option
     Nothing,     // a value of its own, such as a number
     WeaponCodes,
+    FileNames,
 };
 
 struct Option;
@@ -101,7 +111,8 @@ std::optional<CommandLine> ReadCommandLine(const std::vector<std::string>& args,
 
 // Once every argument is read: what makes the request unusable, if anything
 // (--impulse or --json without a question that takes it, a question without
-// its words, a number of dice that does not read).
+// its words, a number of dice that does not read, --check-charts with a
+// question).
 std::optional<std::string> RequestProblem(const Request& request);
 
 // The amounts of --at-least: whole numbers from 1 to 99999, at most four,
@@ -109,11 +120,11 @@ std::optional<std::string> RequestProblem(const Request& request);
 // they do not read.
 std::optional<std::vector<int>> ReadAmounts(const std::string& text);
 
-// Answers the request (it has a question and no problem); the rolls come
-// from seed. With --plot, the chart goes into plot (left empty when there
-// is none to draw). Returns the exit status: 0, or 1 when a part of the
-// line was refused (2 for --charts with an unknown code).
+// Answers the request (it has a question and no problem) with the charts in
+// force; the rolls come from seed. With --plot, the chart goes into plot
+// (left empty when there is none to draw). Returns the exit status: 0, or 1
+// when a part of the line was refused (2 for --charts with an unknown code).
 int Answer(const Request& request, std::uint64_t seed, std::ostream& out, std::ostream& err,
-           std::string* plot = nullptr);
+           std::string* plot = nullptr, const combat::ChartTable& charts = combat::BuiltInCharts());
 
 }  // namespace kemi::cli

@@ -33,7 +33,7 @@ std::string DiceOf(const combat::Shot& shot, bool twoDice) {
 // The report line, then the dice of its shots, on as many lines as they
 // need, each further line under the first die.
 void WriteEntry(std::ostream& out, const combat::FiredEntry& fired) {
-    const bool twoDice = combat::Weapon(fired.entry.weapon).rule.dice == 2;
+    const bool twoDice = fired.rule.dice == 2;
     std::string line = combat::ReportLine(fired) + std::string(DiceGap);
     const std::size_t indent = line.size();
     bool first = true;
@@ -67,7 +67,7 @@ void WriteReport(std::ostream& out, const combat::Volley& volley) {
 }
 
 Json EntryJson(const combat::FiredEntry& fired) {
-    const bool twoDice = combat::Weapon(fired.entry.weapon).rule.dice == 2;
+    const bool twoDice = fired.rule.dice == 2;
     Json shots = Json::array();
     for (const combat::Shot& shot : fired.shots) {
         Json dice = Json::array({shot.dice[0]});
@@ -84,11 +84,11 @@ Json EntryJson(const combat::FiredEntry& fired) {
 }  // namespace
 
 int AnswerFire(std::string_view order, const combat::DieSource& die, Format format, std::ostream& out,
-               std::ostream& err) {
-    const GivenOrder given = ReadGivenOrder(order);
+               std::ostream& err, const combat::ChartTable& charts) {
+    const GivenOrder given = ReadGivenOrder(order, charts);
     WriteProblems(err, given.problems);
     combat::Volley volley;
-    if (given.order.range) volley = combat::ResolveVolley(*given.order.range, given.order.entries, die);
+    if (given.order.range) volley = combat::ResolveVolley(*given.order.range, given.order.entries, die, charts);
 
     if (format == Format::Json) {
         Json entries = Json::array();

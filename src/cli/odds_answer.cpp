@@ -90,14 +90,15 @@ void WriteAtLeast(std::ostream& out, const combat::VolleyOdds& odds) {
     if (last < most) out << last + 1 << " to " << most << ": below 0.01% each\n";
 }
 
-void WriteOdds(std::ostream& out, const combat::VolleyOdds& odds, const std::vector<combat::FireEntry>& entries) {
+void WriteOdds(std::ostream& out, const combat::VolleyOdds& odds, const std::vector<combat::FireEntry>& entries,
+               const combat::ChartTable& charts) {
     out << "Odds at range " << odds.range << ", " << odds.shots << (odds.shots == 1 ? " shot\n" : " shots\n")
         << Heading << '\n'
         << Rule << '\n';
     double hits = 0;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const combat::EntryOdds& line = odds.entries[i];
-        const bool marksOnly = !combat::Weapon(entries[i].weapon).rule.doesDamage;
+        const bool marksOnly = !combat::Weapon(entries[i].weapon, charts).rule.doesDamage;
         out << FiguresLine(IntToStr(entries[i].count) + " " + entries[i].code, Percent(line.hitChance),
                            line.expectedHits, marksOnly ? "" : Fixed(line.expectedDamage))
             << '\n';
@@ -237,8 +238,8 @@ Json SpanJson(const combat::SpanOdds* odds, const std::vector<combat::FireEntry>
 }  // namespace
 
 int AnswerOdds(std::string_view order, Format format, std::ostream& out, std::ostream& err,
-               const OddsOptions& options) {
-    const combat::SpanOrder read = combat::ReadSpanOrder(order);
+               const OddsOptions& options, const combat::ChartTable& charts) {
+    const combat::SpanOrder read = combat::ReadSpanOrder(order, charts);
     std::vector<Problem> problems = OrderProblems(read.order, read.leftOut);
     const std::vector<combat::FireEntry>& entries = read.order.entries;
     std::vector<combat::OddsEntry> asked;
@@ -248,7 +249,7 @@ int AnswerOdds(std::string_view order, Format format, std::ostream& out, std::os
     std::optional<combat::SpanOdds> span;
     if (read.order.range) {
         const combat::RangeSpan ranges = read.span ? *read.span : combat::RangeSpan{*read.order.range, *read.order.range};
-        span = combat::OddsOver(ranges, asked, options.atLeast);
+        span = combat::OddsOver(ranges, asked, options.atLeast, charts);
         if (span->status == combat::OddsStatus::TooManyShots)
             problems.push_back({combat::TooManyShotsNotice(span->shots), std::to_string(span->shots), false});
     }
@@ -268,14 +269,14 @@ int AnswerOdds(std::string_view order, Format format, std::ostream& out, std::os
     }
     std::optional<combat::VolleyOdds> odds;
     if (span) {
-        odds = exact ? span->rows.front().odds : combat::OddsOf(span->span.from, asked);
+        odds = exact ? span->rows.front().odds : combat::OddsOf(span->span.from, asked, charts);
     }
     if (format == Format::Json) {
         Json answer = OddsJson(odds ? &*odds : nullptr, entries);
         answer["problems"] = ProblemsJson(problems);
         WriteJson(out, answer);
     } else if (exact) {
-        WriteOdds(out, *odds, entries);
+        WriteOdds(out, *odds, entries, charts);
     }
     return StatusOf(problems);
 }

@@ -13,8 +13,8 @@ std::vector<Problem> OrderProblems(const combat::FireOrder& order, std::string_v
     return problems;
 }
 
-GivenOrder ReadGivenOrder(std::string_view typed) {
-    GivenOrder given{combat::ParseFireOrder(typed), {}};
+GivenOrder ReadGivenOrder(std::string_view typed, const combat::ChartTable& charts) {
+    GivenOrder given{combat::ParseFireOrder(typed, charts), {}};
     given.problems = OrderProblems(
         given.order, typed.size() > combat::FireOrderLength ? typed.substr(combat::FireOrderLength) : std::string_view());
     return given;

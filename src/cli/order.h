@@ -17,7 +17,7 @@ struct GivenOrder {
     std::vector<Problem> problems;
 };
 
-GivenOrder ReadGivenOrder(std::string_view typed);
+GivenOrder ReadGivenOrder(std::string_view typed, const combat::ChartTable& charts);
 // The problems of an order read, after those of what was left out after its
 // first 40 characters (if anything was).
 std::vector<Problem> OrderProblems(const combat::FireOrder& order, std::string_view leftOut);

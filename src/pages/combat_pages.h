@@ -4,6 +4,7 @@
 #pragma once
 
 #include "rules/die.h"
+#include "rules/weapons.h"
 
 namespace kemi::pagedisp {
 struct PageDisplay;
@@ -17,10 +18,11 @@ struct BoxColours;
 
 namespace kemi::combat {
 
-// The fire order page, the volley rolled from die and its report; a box in
-// these colours for each entry not fired.
+// The fire order page with the legend of the charts in force, the volley
+// rolled from die against them and its report; a box in these colours for
+// each entry not fired.
 void ResolveFireOrder(screen::Screen& screen, pagedisp::PageDisplay& pages, const msgbox::BoxColours& boxes,
-                      DieSource& die);
+                      DieSource& die, const ChartTable& charts = BuiltInCharts());
 // The question, the rolls from die and their tally.
 void RollDice(screen::Screen& screen, pagedisp::PageDisplay& pages, DieSource& die);
 // The question and the tally of the two-dice totals rolled from die.

@@ -1,6 +1,7 @@
 #include "pages/weapon_legend.h"
 
 #include <algorithm>
+#include <span>
 #include <string_view>
 
 #include "rules/weapons.h"
@@ -23,9 +24,9 @@ constexpr std::array<std::string_view, 3> SampleBox = {
 };
 
 // A code stands in a field two wider than the longest code of its column.
-std::size_t CodeFieldWidth(int column) {
+std::size_t CodeFieldWidth(std::span<const WeaponChart> charts, int column) {
     std::size_t longest = 0;
-    for (const WeaponChart& chart : WeaponTable)
+    for (const WeaponChart& chart : charts)
         if (chart.place.column == column) longest = std::max(longest, chart.code.size());
     return longest + 2;
 }
@@ -69,33 +70,32 @@ std::string FootLine() {
     return line;
 }
 
-// One row of the box: in each cell the weapon at that place, if any.
-std::string BoxRow(int row) {
+// One row of the box: in each cell the weapon at that place, if any, its
+// name cut to what the cell holds.
+std::string BoxRow(std::span<const WeaponChart> charts, int row) {
     std::string line = "│";
     for (int column = 1; column <= LegendColumns; ++column) {
+        const auto width = static_cast<std::size_t>(LegendColumnWidths[static_cast<std::size_t>(column - 1)]);
         std::string cell;
-        for (const WeaponChart& chart : WeaponTable)
+        for (const WeaponChart& chart : charts)
             if (chart.place.column == column && chart.place.row == row)
-                cell = "  " + text::LeftJustify(chart.code, static_cast<int>(CodeFieldWidth(column)), ' ') +
+                cell = "  " + text::LeftJustify(chart.code, static_cast<int>(CodeFieldWidth(charts, column)), ' ') +
                        std::string(chart.name);
-        line += text::LeftJustify(cell, LegendColumnWidths[static_cast<std::size_t>(column - 1)], ' ') + "│";
+        line += text::LeftJustify(cell.substr(0, width), static_cast<int>(width), ' ') + "│";
     }
     return line;
 }
 
 }  // namespace
 
-const std::array<std::string, WeaponLegendLines>& WeaponLegend() {
-    static const std::array<std::string, WeaponLegendLines> legend = [] {
-        std::array<std::string, WeaponLegendLines> lines;
-        std::size_t i = 0;
-        lines[i++] = text::Cp437(FrameLine("┌", "┬", "┐"));
-        for (int row = 1; row <= LegendRows; ++row) lines[i++] = text::Cp437(BoxRow(row));
-        lines[i++] = text::Cp437(FootLine());
-        for (std::string_view line : SampleBox) lines[i++] = text::Cp437(line);
-        return lines;
-    }();
-    return legend;
+std::array<std::string, WeaponLegendLines> WeaponLegend(const ChartTable& charts) {
+    std::array<std::string, WeaponLegendLines> lines;
+    std::size_t i = 0;
+    lines[i++] = text::Cp437(FrameLine("┌", "┬", "┐"));
+    for (int row = 1; row <= LegendRows; ++row) lines[i++] = text::Cp437(BoxRow(charts.Charts(), row));
+    lines[i++] = text::Cp437(FootLine());
+    for (std::string_view line : SampleBox) lines[i++] = text::Cp437(line);
+    return lines;
 }
 
 }  // namespace kemi::combat

@@ -26,10 +26,10 @@ constexpr int FireOrderFieldWidth = static_cast<int>(FireOrderLength) + 1;
 // The legend at the top, the prompt and the answer line under it that shows
 // what is typed in upper case (ParseFireOrder reads it so in any case); the
 // typed order comes back.
-Answer AskFireOrder(Screen& screen, PageDisplay& pages) {
+Answer AskFireOrder(Screen& screen, PageDisplay& pages, const ChartTable& charts) {
     const ColourScheme& s = pages.scheme;
     screen.view.showing = screen::Showing::Weapons;
-    const auto& legend = WeaponLegend();
+    const auto legend = WeaponLegend(charts);
     SetHeadingLines(pages, static_cast<int>(legend.size()));
     StartPage(pages, legend[0], s.SchemeLightGray, s.SchemeRed);
     for (std::size_t i = 1; i < legend.size(); ++i) AddLine(pages, legend[i]);
@@ -108,12 +108,13 @@ void ShowReport(Screen& screen, PageDisplay& pages, const Volley& volley) {
 
 }  // namespace
 
-void ResolveFireOrder(Screen& screen, PageDisplay& pages, const msgbox::BoxColours& boxes, DieSource& die) {
-    const Answer typed = AskFireOrder(screen, pages);
+void ResolveFireOrder(Screen& screen, PageDisplay& pages, const msgbox::BoxColours& boxes, DieSource& die,
+                      const ChartTable& charts) {
+    const Answer typed = AskFireOrder(screen, pages, charts);
     if (typed.escaped) return;
-    const FireOrder order = ParseFireOrder(typed.text);
+    const FireOrder order = ParseFireOrder(typed.text, charts);
     for (const OrderProblem& problem : order.problems) ShowProblem(screen, pages, boxes, problem);
-    if (order.range) ShowReport(screen, pages, ResolveVolley(*order.range, order.entries, die));
+    if (order.range) ShowReport(screen, pages, ResolveVolley(*order.range, order.entries, die, charts));
 }
 
 }  // namespace kemi::combat

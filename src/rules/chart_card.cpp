@@ -1,5 +1,5 @@
 // The reference card: every weapon chart as a plain-text table, read from the
-// same WeaponTable that the fire resolution rolls against.
+// same table of charts that the fire resolution rolls against.
 #include "rules/chart_card.h"
 
 #include <ostream>
@@ -21,17 +21,21 @@ constexpr int SpanWidth = 10;
 
 // The ranges a used bracket covers: "9-15", "9" for a single range, and up
 // to the largest range for the last one ("76-100").
-std::string RangeSpan(int weapon, int bracket) {
-    const auto& brackets = Weapon(weapon).brackets;
+std::string RangeSpan(const ChartTable& charts, int weapon, int bracket) {
+    const auto& brackets = Weapon(weapon, charts).brackets;
     const int from = brackets[static_cast<std::size_t>(bracket - 1)].minRange;
-    const int to = bracket < UsedBrackets(weapon) ? brackets[static_cast<std::size_t>(bracket)].minRange - 1
-                                                  : MaxRange;
+    const int to = bracket < UsedBrackets(weapon, charts) ? brackets[static_cast<std::size_t>(bracket)].minRange - 1
+                                                          : MaxRange;
     return from == to ? IntToStr(from) : IntToStr(from) + "-" + IntToStr(to);
 }
 
-void PrintChart(std::ostream& out, int weapon) {
-    const WeaponChart& chart = Weapon(weapon);
+void PrintChart(std::ostream& out, const ChartTable& charts, int weapon) {
+    const WeaponChart& chart = Weapon(weapon, charts);
     const bool hellbore = chart.rule.dice == 2;  // a damage and the highest total that hits
+    const ChartOrigin origin = charts.Origin(weapon);
+    if (origin != ChartOrigin::BuiltIn)
+        out << "# from " << text::Printable(charts.FileName())
+            << (origin == ChartOrigin::ReplacesBuiltIn ? ", in place of the built-in chart" : "") << '\n';
     out << LeftJustify(chart.code, 5, ' ') << chart.name << ": " << chart.rule.text << '\n';
     if (hellbore) {
         out << "     " << LeftJustify("range", SpanWidth, ' ') << "damage\n";
@@ -40,15 +44,15 @@ void PrintChart(std::ostream& out, int weapon) {
         for (int face = 1; face <= FaceCount; ++face) out << RightJustify(IntToStr(face), 4, ' ');
         out << '\n';
     }
-    for (int bracket = 1; bracket <= UsedBrackets(weapon); ++bracket) {
-        out << "     " << LeftJustify(RangeSpan(weapon, bracket), SpanWidth, ' ');
+    for (int bracket = 1; bracket <= UsedBrackets(weapon, charts); ++bracket) {
+        out << "     " << LeftJustify(RangeSpan(charts, weapon, bracket), SpanWidth, ' ');
         if (hellbore) {
-            const int hitsOn = Result(weapon, bracket, 2);
-            out << RightJustify(IntToStr(Result(weapon, bracket, 1)), 6, ' ') << "  "
+            const int hitsOn = Result(weapon, bracket, 2, charts);
+            out << RightJustify(IntToStr(Result(weapon, bracket, 1, charts)), 6, ' ') << "  "
                 << (hitsOn >= 2 ? "hits on " + IntToStr(hitsOn) + " or less" : std::string("never hits"));
         } else {
             for (int face = 1; face <= FaceCount; ++face)
-                out << RightJustify(IntToStr(Result(weapon, bracket, face)), 4, ' ');
+                out << RightJustify(IntToStr(Result(weapon, bracket, face, charts)), 4, ' ');
         }
         out << '\n';
     }
@@ -56,22 +60,22 @@ void PrintChart(std::ostream& out, int weapon) {
 
 }  // namespace
 
-int PrintChartCard(std::ostream& out, std::ostream& err, const std::string* code) {
+int PrintChartCard(std::ostream& out, std::ostream& err, const std::string* code, const ChartTable& charts) {
     if (code) {
-        const auto weapon = FindWeapon(text::UpperCase(*code));
+        const auto weapon = FindWeapon(text::UpperCase(*code), charts);
         if (!weapon) {
             err << "kemi: no weapon chart has the code \"" << text::Printable(*code) << "\"; the codes are";
-            for (const WeaponChart& chart : WeaponTable) err << ' ' << chart.code;
+            for (const WeaponChart& chart : charts.Charts()) err << ' ' << chart.code;
             err << '\n';
             return 2;
         }
-        PrintChart(out, *weapon);
+        PrintChart(out, charts, *weapon);
         return 0;
     }
-    out << "Weapon charts: the result of each shot by range (hexes) and die roll.\n";
-    for (int weapon = 1; weapon <= WeaponCount; ++weapon) {
+    out << ChartCardTitle << "\n";
+    for (int weapon = 1; weapon <= charts.Count(); ++weapon) {
         out << '\n';
-        PrintChart(out, weapon);
+        PrintChart(out, charts, weapon);
     }
     return 0;
 }

@@ -1,14 +1,24 @@
 // The reference card: the weapon charts as plain-text tables, from the same
-// table the program rolls against.
+// table the program rolls against. A chart file is this text (chart_file.h).
 #pragma once
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
+
+#include "combat/weapons.h"
 
 namespace kemi::combat {
 
-// Prints every chart, or only the one whose code is given (nullptr: all).
-// Returns the exit status: 0, or 2 after an error on err for an unknown code.
-int PrintChartCard(std::ostream& out, std::ostream& err, const std::string* code);
+// The first line of the whole card.
+inline constexpr std::string_view ChartCardTitle =
+    "Weapon charts: the result of each shot by range (hexes) and die roll.";
+
+// Prints every chart of the table, or only the one whose code is given
+// (nullptr: all); a chart from a file comes after a comment line that says
+// so. Returns the exit status: 0, or 2 after an error on err for an unknown
+// code.
+int PrintChartCard(std::ostream& out, std::ostream& err, const std::string* code,
+                   const ChartTable& charts = BuiltInCharts());
 
 }  // namespace kemi::combat

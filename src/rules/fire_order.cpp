@@ -7,6 +7,8 @@
 
 namespace kemi::combat {
 
+static_assert(CodeLength == MaxCodeLength);
+
 namespace {
 
 std::string StripBlanks(std::string_view text) { return text::StripChar(text, text::Strip::Both, ' '); }
@@ -71,14 +73,14 @@ std::optional<int> ReadRange(std::string& line, std::vector<OrderProblem>& probl
 
 // One entry taken from the front of the line (never empty): every call
 // takes at least one character from it.
-void ReadEntry(std::string& line, FireOrder& order) {
+void ReadEntry(std::string& line, FireOrder& order, const ChartTable& charts) {
     line = StripBlanks(line);
     const std::string countText = line.substr(0, LeadingDigits(line));
     const std::uint32_t count = LeadingNumber(line, 1);
     const std::string gap = line.substr(0, line.find_first_not_of(' '));
     const std::string code = NextWord(line).substr(0, CodeLength);
 
-    const auto weapon = FindWeapon(code);
+    const auto weapon = FindWeapon(code, charts);
     if (!weapon) {
         order.problems.push_back({OrderProblem::Kind::UnknownCode, "Unrecognized weapon in firing list:", code});
     } else if (count > MaxCount) {
@@ -91,14 +93,14 @@ void ReadEntry(std::string& line, FireOrder& order) {
 
 }  // namespace
 
-FireOrder ParseFireOrder(std::string_view typed) {
+FireOrder ParseFireOrder(std::string_view typed, const ChartTable& charts) {
     FireOrder order;
     order.line = text::UpperCase(typed.substr(0, FireOrderLength));
     if (order.line.empty()) return order;
     std::string line = order.line;
     order.range = ReadRange(line, order.problems);
     if (!order.range) return order;
-    while (!line.empty()) ReadEntry(line, order);
+    while (!line.empty()) ReadEntry(line, order, charts);
     return order;
 }
 

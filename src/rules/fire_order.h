@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "combat/weapons.h"
+
 namespace kemi::combat {
 
 constexpr std::size_t FireOrderLength = 40;  // characters of the typed line that count
@@ -38,7 +40,7 @@ std::optional<std::int32_t> WholeNumber(std::string_view text);
 struct FireEntry {
     std::uint16_t count = 1;  // 0..MaxCount
     std::string code;         // cut to 3 characters
-    int weapon = 0;           // 1..21 in the WeaponTable
+    int weapon = 0;           // its number in the table of charts it was read against
 };
 
 // Something in the order that is not fired, with what the screens say.
@@ -73,7 +75,7 @@ struct FireOrder {
 // are read in upper case. The range comes first; when it is refused nothing
 // after it is read. Then entry after entry: an unknown code and a count too
 // large are problems, and the rest of the order is still read. An empty line
-// gives no range and no problem.
-FireOrder ParseFireOrder(std::string_view typed);
+// gives no range and no problem. Codes are looked up in charts.
+FireOrder ParseFireOrder(std::string_view typed, const ChartTable& charts = BuiltInCharts());
 
 }  // namespace kemi::combat

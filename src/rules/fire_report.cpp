@@ -28,7 +28,7 @@ std::string ReportLine(const FiredEntry& fired) {
     const FireEntry& entry = fired.entry;
     const std::string hits = FormatCount(fired.hits, 4);
     return text::LeftJustify(text::IntToStr(entry.count) + " " + entry.code, 10, ' ') + hits +
-           (hits.size() > 4 ? " " : "  ") + FormatDamage(fired.damage, 8, Weapon(entry.weapon).rule);
+           (hits.size() > 4 ? " " : "  ") + FormatDamage(fired.damage, 8, fired.rule);
 }
 
 std::string TotalLine(std::int64_t totalDamage) { return "TOTAL           " + FormatCount(totalDamage, 8); }

@@ -76,13 +76,13 @@ int TwoDiceAtMost(int most) {
     return rolls;
 }
 
-ShotLaw LawOf(int weapon, int range) {
-    const int bracket = BracketFor(weapon, range);
-    const ResultRule& rule = Weapon(weapon).rule;
+ShotLaw LawOf(int weapon, int range, const ChartTable& charts) {
+    const int bracket = BracketFor(weapon, range, charts);
+    const ResultRule& rule = Weapon(weapon, charts).rule;
     ShotLaw law;
     if (rule.dice == 2) {
-        const int damage = Result(weapon, bracket, 1);
-        const int hitting = damage > 0 ? TwoDiceAtMost(Result(weapon, bracket, 2)) : 0;
+        const int damage = Result(weapon, bracket, 1, charts);
+        const int hitting = damage > 0 ? TwoDiceAtMost(Result(weapon, bracket, 2, charts)) : 0;
         law.outOf = 36;
         law.hitWeight = hitting;
         law.Add(damage, hitting);
@@ -91,7 +91,7 @@ ShotLaw LawOf(int weapon, int range) {
     }
     const bool marksOnly = !rule.doesDamage;
     for (int face = 1; face <= FaceCount; ++face) {
-        const int result = Result(weapon, bracket, face);
+        const int result = Result(weapon, bracket, face, charts);
         if (result > 0) ++law.hitWeight;
         law.Add(marksOnly ? 0 : result, 1);
     }
@@ -195,15 +195,17 @@ std::int64_t ShotsIn(std::span<const OddsEntry> entries) {
     return shots;
 }
 
-VolleyOdds OddsOf(int range, std::span<const OddsEntry> entries) {
+bool EntriesInTable(std::span<const OddsEntry> entries, const ChartTable& charts) {
+    return std::all_of(entries.begin(), entries.end(), [&](const OddsEntry& entry) {
+        return entry.weapon >= 1 && entry.weapon <= charts.Count() && entry.count >= 0;
+    });
+}
+
+VolleyOdds OddsOf(int range, std::span<const OddsEntry> entries, const ChartTable& charts) {
     VolleyOdds odds;
     odds.range = range;
     odds.shots = ShotsIn(entries);
-    const bool valid = range >= 0 && range <= MaxRange &&
-                       std::all_of(entries.begin(), entries.end(), [](const OddsEntry& entry) {
-                           return entry.weapon >= 1 && entry.weapon <= WeaponCount && entry.count >= 0;
-                       });
-    if (!valid) {
+    if (range < 0 || range > MaxRange || !EntriesInTable(entries, charts)) {
         odds.status = OddsStatus::BadOrder;
         return odds;
     }
@@ -216,7 +218,7 @@ VolleyOdds OddsOf(int range, std::span<const OddsEntry> entries) {
     std::int64_t mean36 = 0, variance1296 = 0;
     int most = 0;
     for (const OddsEntry& entry : entries) {
-        const ShotLaw law = LawOf(entry.weapon, range);
+        const ShotLaw law = LawOf(entry.weapon, range, charts);
         EntryOdds line;
         line.weapon = entry.weapon;
         line.count = entry.count;

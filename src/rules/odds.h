@@ -8,13 +8,15 @@
 #include <span>
 #include <vector>
 
+#include "combat/weapons.h"
+
 namespace kemi::combat {
 
 // The most shots, in all, that an order may have for its odds to be worked out.
 constexpr int MaxOddsShots = 1000;
 
-// One weapon of the order: its number in the WeaponTable (1..21) and how
-// many of it are fired (0 or more).
+// One weapon of the order: its number in the table of charts the odds are
+// worked out from, and how many of it are fired (0 or more).
 struct OddsEntry {
     int weapon = 0;
     int count = 0;
@@ -55,9 +57,12 @@ struct VolleyOdds {
 // The number of shots in the order (a negative count adds nothing).
 std::int64_t ShotsIn(std::span<const OddsEntry> entries);
 
-// The odds of firing the entries at the range. Anti-drone hits count as hits
-// but add no damage: the damage of a volley is that of the weapons that do
-// damage.
-VolleyOdds OddsOf(int range, std::span<const OddsEntry> entries);
+// The odds of firing the entries (weapons of charts) at the range.
+// Anti-drone hits count as hits but add no damage: the damage of a volley is
+// that of the weapons that do damage.
+VolleyOdds OddsOf(int range, std::span<const OddsEntry> entries, const ChartTable& charts = BuiltInCharts());
+
+// Whether every entry names a weapon of charts and fires 0 or more.
+bool EntriesInTable(std::span<const OddsEntry> entries, const ChartTable& charts);
 
 }  // namespace kemi::combat

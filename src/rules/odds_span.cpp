@@ -22,25 +22,19 @@ std::optional<int> RangeDigits(std::string_view text) {
     return value;
 }
 
-bool ValidEntries(std::span<const OddsEntry> entries) {
-    return std::all_of(entries.begin(), entries.end(), [](const OddsEntry& entry) {
-        return entry.weapon >= 1 && entry.weapon <= WeaponCount && entry.count >= 0;
-    });
-}
-
-bool SameBrackets(std::span<const OddsEntry> entries, int a, int b) {
+bool SameBrackets(std::span<const OddsEntry> entries, int a, int b, const ChartTable& charts) {
     return std::all_of(entries.begin(), entries.end(), [&](const OddsEntry& entry) {
-        return BracketFor(entry.weapon, a) == BracketFor(entry.weapon, b);
+        return BracketFor(entry.weapon, a, charts) == BracketFor(entry.weapon, b, charts);
     });
 }
 
-std::vector<std::size_t> ChangesAt(std::span<const OddsEntry> entries, int range) {
+std::vector<std::size_t> ChangesAt(std::span<const OddsEntry> entries, int range, const ChartTable& charts) {
     std::vector<std::size_t> changes;
     if (range == 0) return changes;
     for (std::size_t e = 0; e < entries.size(); ++e) {
         if (entries[e].count == 0) continue;  // fires nothing
-        const int bracket = BracketFor(entries[e].weapon, range);
-        if (Weapon(entries[e].weapon).brackets[static_cast<std::size_t>(bracket - 1)].minRange == range)
+        const int bracket = BracketFor(entries[e].weapon, range, charts);
+        if (Weapon(entries[e].weapon, charts).brackets[static_cast<std::size_t>(bracket - 1)].minRange == range)
             changes.push_back(e);
     }
     return changes;
@@ -71,18 +65,18 @@ std::string VolleyName(std::span<const FireEntry> entries) {
     return name;
 }
 
-SpanOrder ReadSpanOrder(std::string_view typed) {
+SpanOrder ReadSpanOrder(std::string_view typed, const ChartTable& charts) {
     SpanOrder read;
     if (typed.size() > FireOrderLength) read.leftOut = std::string(typed.substr(FireOrderLength));
     std::string rest(typed.substr(0, std::min(typed.size(), FireOrderLength)));
     const std::string word = NextWord(rest);
     read.span = ReadSpanWord(word);
     if (!read.span) {
-        read.order = ParseFireOrder(typed);
+        read.order = ParseFireOrder(typed, charts);
         return read;
     }
     if (!SpanFits(*read.span)) {
-        read.order.line = ParseFireOrder(typed).line;
+        read.order.line = ParseFireOrder(typed, charts).line;
         const bool tooFar = read.span->from > MaxRange || read.span->to > MaxRange;
         if (tooFar)
             read.order.problems.push_back({OrderProblem::Kind::RangeTooLarge,
@@ -93,8 +87,8 @@ SpanOrder ReadSpanOrder(std::string_view typed) {
         return read;
     }
     // The words after the span, read as the words after any range.
-    const std::string line = ParseFireOrder(typed).line;
-    read.order = ParseFireOrder(std::to_string(read.span->from) + " " + rest);
+    const std::string line = ParseFireOrder(typed, charts).line;
+    read.order = ParseFireOrder(std::to_string(read.span->from) + " " + rest, charts);
     read.order.line = line;
     return read;
 }
@@ -127,12 +121,13 @@ std::vector<int> RoundAmounts(std::span<const SpanRow> rows) {
     return {step, 2 * step, 3 * step};
 }
 
-SpanOdds OddsOver(RangeSpan span, std::span<const OddsEntry> entries, std::span<const int> amounts) {
+SpanOdds OddsOver(RangeSpan span, std::span<const OddsEntry> entries, std::span<const int> amounts,
+                  const ChartTable& charts) {
     SpanOdds result;
     result.span = span;
     result.shots = ShotsIn(entries);
     result.amounts.assign(amounts.begin(), amounts.end());
-    if (!SpanFits(span) || !ValidEntries(entries)) {
+    if (!SpanFits(span) || !EntriesInTable(entries, charts)) {
         result.status = OddsStatus::BadOrder;
         return result;
     }
@@ -143,8 +138,8 @@ SpanOdds OddsOver(RangeSpan span, std::span<const OddsEntry> entries, std::span<
     result.rows.reserve(static_cast<std::size_t>(span.Ranges()));
     for (int range = span.from; range <= span.to; ++range) {
         SpanRow row;
-        row.changes = ChangesAt(entries, range);
-        row.sameAsNearer = range > span.from && SameBrackets(entries, range, range - 1);
+        row.changes = ChangesAt(entries, range, charts);
+        row.sameAsNearer = range > span.from && SameBrackets(entries, range, range - 1, charts);
         if (row.sameAsNearer) {
             // Every weapon reads the row it read one range nearer: the same odds.
             const SpanRow& nearer = result.rows.back();
@@ -153,7 +148,7 @@ SpanOdds OddsOver(RangeSpan span, std::span<const OddsEntry> entries, std::span<
             row.low = nearer.low;
             row.high = nearer.high;
         } else {
-            row.odds = OddsOf(range, entries);
+            row.odds = OddsOf(range, entries, charts);
             row.low = DamagePercentile(row.odds, 0.1);
             row.high = DamagePercentile(row.odds, 0.9);
         }

@@ -52,8 +52,9 @@ std::string TooManyShotsNotice(std::int64_t shots);
 std::string VolleyName(std::span<const FireEntry> entries);
 
 // Reads a fire order whose range word may be a span, "0-15 2P1 P2 4 DI",
-// by the fire order's rules: its first 40 characters count, in upper case.
-SpanOrder ReadSpanOrder(std::string_view typed);
+// by the fire order's rules: its first 40 characters count, in upper case;
+// codes are looked up in charts.
+SpanOrder ReadSpanOrder(std::string_view typed, const ChartTable& charts = BuiltInCharts());
 
 // The most --at-least amounts a span is worked out for, and the largest one.
 constexpr std::size_t MaxAmounts = 4;
@@ -80,9 +81,11 @@ struct SpanOdds {
     std::vector<SpanRow> rows;  // from..to; empty unless the status is Exact
 };
 
-// The odds of the entries at every range of the span, and the chance of at
-// least each amount (ascending, each 1..MaxAmount; none given: RoundAmounts).
-SpanOdds OddsOver(RangeSpan span, std::span<const OddsEntry> entries, std::span<const int> amounts = {});
+// The odds of the entries (weapons of charts) at every range of the span,
+// and the chance of at least each amount (ascending, each 1..MaxAmount; none
+// given: RoundAmounts).
+SpanOdds OddsOver(RangeSpan span, std::span<const OddsEntry> entries, std::span<const int> amounts = {},
+                  const ChartTable& charts = BuiltInCharts());
 
 // The chance of at least k damage (1 for k <= 0, 0 above the most).
 double ChanceOfAtLeast(const VolleyOdds& odds, std::int64_t k);

@@ -10,6 +10,7 @@
 
 #include "rules/die.h"
 #include "rules/fire_order.h"
+#include "rules/weapons.h"
 
 namespace kemi::combat {
 
@@ -25,6 +26,7 @@ struct Shot {
 
 struct FiredEntry {
     FireEntry entry;
+    ResultRule rule;          // its chart's
     std::vector<Shot> shots;  // count of them
     std::int64_t hits = 0;    // the shots that hit
     // The damage its shots did: their results added up; an anti-drone's
@@ -40,14 +42,16 @@ struct Volley {
     std::int64_t totalDamage = 0;     // every entry's damage added up: the weapons that do damage
 };
 
-// One shot of the weapon (1..21) at range (0..100): as many rolls of die as
-// its rule takes (one, or a hellbore's two), read against the range's
-// bracket by its rule.
-Shot FireShot(int weapon, int range, const DieSource& die);
+// One shot of the weapon (its number in charts) at range (0..100): as many
+// rolls of die as its rule takes (one, or a hellbore's two), read against
+// the range's bracket by its rule.
+Shot FireShot(int weapon, int range, const DieSource& die, const ChartTable& charts = BuiltInCharts());
 
-// Fires the entries in order at range, each of its count shots; the rolls
-// come from die in the same order. A range outside 0..100 or an entry
-// without a chart is a fault of the caller: std::out_of_range.
-Volley ResolveVolley(int range, std::span<const FireEntry> entries, const DieSource& die);
+// Fires the entries (read against charts) in order at range, each of its
+// count shots; the rolls come from die in the same order. A range outside
+// 0..100 or an entry without a chart is a fault of the caller:
+// std::out_of_range.
+Volley ResolveVolley(int range, std::span<const FireEntry> entries, const DieSource& die,
+                     const ChartTable& charts = BuiltInCharts());
 
 }  // namespace kemi::combat

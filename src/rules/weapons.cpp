@@ -1,13 +1,14 @@
-// The weapon charts and the legend. Each chart has its code, its name, the
-// rule its results are read by, its place in the legend (column, row), and
-// its used brackets, from their minimum range, with the results for die
-// faces 1 to 6; the brackets after them are filled with filler brackets
-// (999, all 0).
+// The weapon charts. Each built-in chart has its code, its
+// name, the rule its results are read by, its place in the legend (column,
+// row), and its used brackets, from their minimum range, with the results
+// for die faces 1 to 6; the brackets after them are filled with filler
+// brackets (999, all 0).
 #include "rules/weapons.h"
 
 #include <algorithm>
 #include <initializer_list>
 #include <stdexcept>
+#include <utility>
 
 #include "text/text.h"
 
@@ -17,6 +18,7 @@ namespace {
 
 constexpr WeaponChart Chart(std::string_view code, std::string_view name, ResultRule rule, LegendPlace place,
                             std::initializer_list<RangeBracket> used) {
+    if (code.size() > MaxCodeLength || name.size() > MaxNameLength) throw std::length_error("a code or a name too long");
     WeaponChart chart{code, name, rule, place, {}};
     int i = 0;
     for (const RangeBracket& bracket : used) chart.brackets.at(static_cast<std::size_t>(i++)) = bracket;
@@ -246,29 +248,61 @@ constexpr std::array<WeaponChart, WeaponCount> WeaponTable = {
 
 namespace {
 
-// The rules every chart keeps, checked when the program is compiled: codes of
-// 1 to 3 characters, unique; the first bracket from 0; minimum ranges rising
-// up to the first filler bracket, and only filler brackets (all 0) after it.
+constexpr bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
+constexpr bool IsDecimal(char c) { return c >= '0' && c <= '9'; }
+
+// The results a rule reads: with two dice, a damage and the highest total
+// that hits (0: never), the rest 0; with one die, 99 = hit, only 99 and 0.
+constexpr bool ResultsKeepTheRule(const ResultRule& rule, const RangeBracket& bracket) {
+    if (rule.dice == 2) {
+        const int hitsOn = bracket.results[1];
+        for (std::size_t face = 2; face < bracket.results.size(); ++face)
+            if (bracket.results[face] != 0) return false;
+        return hitsOn == 0 || (hitsOn >= 2 && hitsOn <= 12);
+    }
+    if (!rule.doesDamage)
+        for (std::uint8_t result : bracket.results)
+            if (result != 0 && result != 99) return false;
+    return true;
+}
+
+// The rules every chart keeps (the built-in ones checked when the program
+// is compiled, a chart file's when it joins a table): a code of 1 to 3
+// upper-case letters and digits, a letter first (so that an order's count
+// and code stay apart); a name of printable characters; a rule there is;
+// the first bracket from 0; minimum ranges rising up to the first filler
+// bracket, and only filler brackets (all 0) after it.
+constexpr bool KeepsTheChartRules(const WeaponChart& chart) {
+    const std::string_view code = chart.code;
+    if (code.empty() || !IsUpper(code[0])) return false;
+    for (char c : code)
+        if (!IsUpper(c) && !IsDecimal(c)) return false;
+    for (char c : chart.name.View())
+        if (c < ' ' || c > '~') return false;
+    if (std::find(ResultRules.begin(), ResultRules.end(), chart.rule) == ResultRules.end()) return false;
+    if (chart.brackets[0].minRange != 0) return false;
+    bool filler = false;
+    for (std::size_t b = 0; b < chart.brackets.size(); ++b) {
+        const RangeBracket& bracket = chart.brackets[b];
+        if (bracket.minRange == FillerRange) filler = true;
+        if (filler) {
+            if (bracket.minRange != FillerRange) return false;
+            for (std::uint8_t result : bracket.results)
+                if (result != 0) return false;
+            continue;
+        }
+        if (b > 0 && (bracket.minRange <= chart.brackets[b - 1].minRange || bracket.minRange > MaxRange))
+            return false;
+        if (!ResultsKeepTheRule(chart.rule, bracket)) return false;
+    }
+    return true;
+}
+
 constexpr bool ChartsKeepTheirRules() {
     for (std::size_t w = 0; w < WeaponTable.size(); ++w) {
-        const WeaponChart& chart = WeaponTable[w];
-        if (chart.code.empty() || chart.code.size() > 3) return false;
+        if (!KeepsTheChartRules(WeaponTable[w])) return false;
         for (std::size_t other = 0; other < w; ++other)
-            if (WeaponTable[other].code == chart.code) return false;
-        if (chart.brackets[0].minRange != 0) return false;
-        bool filler = false;
-        for (std::size_t b = 1; b < chart.brackets.size(); ++b) {
-            const RangeBracket& bracket = chart.brackets[b];
-            if (bracket.minRange == FillerRange) filler = true;
-            if (filler) {
-                if (bracket.minRange != FillerRange) return false;
-                for (std::uint8_t result : bracket.results)
-                    if (result != 0) return false;
-            } else if (bracket.minRange <= chart.brackets[b - 1].minRange ||
-                       bracket.minRange > MaxRange) {
-                return false;
-            }
-        }
+            if (WeaponTable[other].code == WeaponTable[w].code) return false;
     }
     return true;
 }
@@ -295,38 +329,73 @@ std::size_t Index(int number, std::size_t count, const char* what) {
 
 }  // namespace
 
-std::optional<int> FindWeapon(std::string_view code) {
-    for (std::size_t i = 0; i < WeaponTable.size(); ++i)
-        if (WeaponTable[i].code == code) return static_cast<int>(i + 1);
+ChartTable::ChartTable()
+    : charts_(WeaponTable.begin(), WeaponTable.end()), origins_(WeaponTable.size(), ChartOrigin::BuiltIn) {}
+
+ChartTable::ChartTable(std::span<const WeaponChart> fromFile, std::string fileName) : ChartTable() {
+    fileName_ = std::move(fileName);
+    for (std::size_t f = 0; f < fromFile.size(); ++f) {
+        WeaponChart chart = fromFile[f];
+        if (!KeepsTheChartRules(chart)) throw std::invalid_argument("a chart that breaks the rules of charts");
+        for (std::size_t other = 0; other < f; ++other)
+            if (fromFile[other].code == chart.code) throw std::invalid_argument("two charts of a file with one code");
+        const std::optional<int> builtIn = FindWeapon(chart.code);
+        if (builtIn) {
+            const auto at = static_cast<std::size_t>(*builtIn - 1);
+            chart.place = charts_[at].place;
+            charts_[at] = chart;
+            origins_[at] = ChartOrigin::ReplacesBuiltIn;
+        } else {
+            chart.place = {};
+            charts_.push_back(chart);
+            origins_.push_back(ChartOrigin::Added);
+        }
+    }
+}
+
+ChartOrigin ChartTable::Origin(int weapon) const { return origins_[Index(weapon, origins_.size(), "weapon")]; }
+
+const ChartTable& BuiltInCharts() {
+    static const ChartTable builtIn;
+    return builtIn;
+}
+
+std::optional<int> FindWeapon(std::string_view code, const ChartTable& charts) {
+    const std::span<const WeaponChart> all = charts.Charts();
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (all[i].code == code) return static_cast<int>(i + 1);
     return std::nullopt;
 }
 
-const WeaponChart& Weapon(int weapon) { return WeaponTable[Index(weapon, WeaponTable.size(), "weapon")]; }
+const WeaponChart& Weapon(int weapon, const ChartTable& charts) {
+    return charts.Charts()[Index(weapon, charts.Charts().size(), "weapon")];
+}
 
-int BracketFor(int weapon, int range) {
-    const auto& brackets = Weapon(weapon).brackets;
+int BracketFor(int weapon, int range, const ChartTable& charts) {
+    const auto& brackets = Weapon(weapon, charts).brackets;
     if (range < 0) throw std::out_of_range("a range below 0 has no bracket");
     for (std::size_t b = 0; b < brackets.size(); ++b)
         if (brackets[b].minRange > range) return static_cast<int>(b);  // the one before it applies
     return BracketCount;
 }
 
-std::uint8_t Result(int weapon, int bracket, int face) {
-    const RangeBracket& row = Weapon(weapon).brackets[Index(bracket, BracketCount, "bracket")];
+std::uint8_t Result(int weapon, int bracket, int face, const ChartTable& charts) {
+    const RangeBracket& row = Weapon(weapon, charts).brackets[Index(bracket, BracketCount, "bracket")];
     return row.results[Index(face, FaceCount, "die face")];
 }
 
-int UsedBrackets(int weapon) {
-    const auto& brackets = Weapon(weapon).brackets;
+int UsedBrackets(int weapon, const ChartTable& charts) {
+    const auto& brackets = Weapon(weapon, charts).brackets;
     int used = 0;
     while (used < BracketCount && brackets[static_cast<std::size_t>(used)].minRange != FillerRange) ++used;
     return used;
 }
 
-std::uint8_t ShotResult(int weapon, int bracket, int first, int second) {
-    const ResultRule& rule = Weapon(weapon).rule;
-    if (rule.dice == 2) return first + second <= Result(weapon, bracket, 2) ? Result(weapon, bracket, 1) : 0;
-    return Result(weapon, bracket, first);
+std::uint8_t ShotResult(int weapon, int bracket, int first, int second, const ChartTable& charts) {
+    const ResultRule& rule = Weapon(weapon, charts).rule;
+    if (rule.dice == 2)
+        return first + second <= Result(weapon, bracket, 2, charts) ? Result(weapon, bracket, 1, charts) : 0;
+    return Result(weapon, bracket, first, charts);
 }
 
 }  // namespace kemi::combat

@@ -75,11 +75,11 @@ using namespace odds_json;
 
 OddsPanelAnswer OddsPanel(std::string_view weapons, int from, int to) {
     const std::string typed = std::to_string(from) + "-" + std::to_string(to) + " " + std::string(weapons);
-    const combat::SpanOrder read = combat::ReadSpanOrder(typed);
+    const combat::SpanOrder read = combat::ReadSpanOrder(typed, combat::BuiltInCharts());
     std::vector<combat::OddsEntry> asked;
     for (const combat::FireEntry& entry : read.order.entries) asked.push_back({entry.weapon, entry.count});
     std::optional<combat::SpanOdds> odds;
-    if (read.span && read.order.range) odds = combat::OddsOver(*read.span, asked);
+    if (read.span && read.order.range) odds = combat::OddsOver(*read.span, asked, {}, combat::BuiltInCharts());
     const bool exact = odds && odds->status == combat::OddsStatus::Exact;
 
     OddsPanelAnswer answer;

@@ -20,7 +20,8 @@ target_compile_definitions(kemi_screens PRIVATE KEMI_DATA_DIR="${CMAKE_SOURCE_DI
 # chromium for most; webkit and firefox walk one journey in WebKitGTK and in
 # Firefox ESR; serve reads the site's server without a browser, and
 # node_engines the npm pins. A file is skipped when the site, its browser or
-# the node modules (npm ci) are not there.
+# the node modules (npm ci) are not there. The kemi they start reads its
+# configuration from a folder of the build's that holds none (no chart file).
 file(GLOB KEMI_BROWSER_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/browser/*.test.mjs)
 find_program(KEMI_NODE node)
 if(KEMI_NODE)
@@ -29,6 +30,6 @@ if(KEMI_NODE)
     add_test(NAME browser.${name} COMMAND ${KEMI_NODE} ${script})
     set_tests_properties(browser.${name} PROPERTIES
       LABELS browser TIMEOUT 180 SKIP_RETURN_CODE 77
-      ENVIRONMENT "KEMI_SCREENS=$<TARGET_FILE:kemi_screens>;KEMI_PROGRAM=$<TARGET_FILE:kemi>;KEMI_ARTEFACTS=${CMAKE_BINARY_DIR}/browser-artefacts")
+      ENVIRONMENT "KEMI_SCREENS=$<TARGET_FILE:kemi_screens>;KEMI_PROGRAM=$<TARGET_FILE:kemi>;KEMI_ARTEFACTS=${CMAKE_BINARY_DIR}/browser-artefacts;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/browser-artefacts/no-config")
   endforeach()
 endif()

@@ -11,6 +11,11 @@
 set -u
 TEST_NAME=$(basename "$0" .sh)
 
+# A kemi started here reads its configuration from an empty folder of the
+# build's (BUILD_DIR, the second argument), never the person's own chart file.
+export XDG_CONFIG_HOME=${2:?usage: $0 SOURCE_DIR BUILD_DIR [KEMI]}/release-config/$TEST_NAME
+mkdir -p "$XDG_CONFIG_HOME"
+
 fail() {
     echo "FAIL: $TEST_NAME: $*" >&2
     exit 1

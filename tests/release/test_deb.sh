@@ -30,8 +30,9 @@ root=$deb_build/root
 rm -rf "$root"
 dpkg -x "$deb" "$root" || fail "dpkg -x failed"
 for file in usr/games/kemi usr/share/games/kemi/KEMIHELP.PDC usr/share/man/man6/kemi.6.gz \
-    usr/share/doc/kemi/copyright usr/share/doc/kemi/changelog.gz usr/share/applications/kemi.desktop \
-    usr/share/icons/hicolor/scalable/apps/kemi.svg usr/share/bash-completion/completions/kemi; do
+    usr/share/doc/kemi/copyright usr/share/doc/kemi/changelog.gz usr/share/doc/kemi/charts-sample.txt \
+    usr/share/applications/kemi.desktop usr/share/icons/hicolor/scalable/apps/kemi.svg \
+    usr/share/bash-completion/completions/kemi; do
     [ -f "$root/$file" ] || fail "not in the package: /$file"
 done
 cmp -s "$source_dir/data/KEMIHELP.PDC" "$root/usr/share/games/kemi/KEMIHELP.PDC" ||

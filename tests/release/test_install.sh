@@ -10,7 +10,7 @@ rm -rf "$scratch"
 cmake --install "$build" --prefix "$scratch/prefix" >/dev/null || fail "cmake --install failed"
 
 for file in bin/kemi share/kemi/KEMIHELP.PDC share/man/man6/kemi.6 share/doc/kemi/LICENSE \
-    share/applications/kemi.desktop share/bash-completion/completions/kemi; do
+    share/doc/kemi/charts-sample.txt share/applications/kemi.desktop share/bash-completion/completions/kemi; do
     [ -f "$scratch/prefix/$file" ] || fail "not installed: $file"
 done
 cmp -s "$1/data/KEMIHELP.PDC" "$scratch/prefix/share/kemi/KEMIHELP.PDC" || fail "the help file changed on the way"

@@ -23,7 +23,9 @@
 #   start_turn SPEEDS [ARGS...]  kemi with ARGS, SPEEDS typed at the first
 #                                speed entry; returns on the chart of impulse 1
 #   The program runs in $WORK_DIR (empty; copy files there first), keeps its
-#   turn in $STATE_DIR/kemi/ (XDG_STATE_HOME, empty at the start), with TERM
+#   turn in $STATE_DIR/kemi/ (XDG_STATE_HOME, empty at the start), reads its
+#   configuration (a chart file) in $CONFIG_DIR/kemi/ (XDG_CONFIG_HOME, empty
+#   at the start: a developer's own charts change nothing here), with TERM
 #   as tmux sets it, in the C.UTF-8 locale (start_program env LC_ALL=C ...
 #   for another). A wrapper waits for it to end, then writes its exit
 #   status and `stty -a` to files and keeps the window open for capture.
@@ -115,6 +117,8 @@ mkdir -p "$WORK_DIR"
 # The kept turn of this test alone: $STATE_DIR/kemi/turn.json.
 export XDG_STATE_HOME=$T_DIR/state
 STATE_DIR=$XDG_STATE_HOME
+export XDG_CONFIG_HOME=$T_DIR/config
+CONFIG_DIR=$XDG_CONFIG_HOME
 T_SESSION=kemi
 STATUS=
 

@@ -21,6 +21,7 @@
 
 #include "cli/answers.h"
 #include "cli/output.h"
+#include "rules/chart_file.h"
 #include "rules/fire_order.h"
 #include "rules/odds.h"
 #include "pages/main_screen.h"
@@ -696,6 +697,94 @@ TEST(Answers, ALongRefusedTextIsNamedByItsFirstCharacters) {
     const json a = Fire(order, std::vector<int>(12, 1), Format::Json).Json();
     EXPECT_EQ(a.at("problems").at(0).at("text"), order.substr(40, 80));
     EXPECT_EQ(a.at("problems").at(0).at("left_out"), order.size() - 120);
+}
+
+// ---- Charts from a file ----------------------------------------------------------
+
+// Two weapons of a file: one die for damage, and two dice against a number.
+const std::string OwnCharts =
+    "IC   Ion cannon: one die, damage per roll\n"
+    "     range        1   2   3   4   5   6\n"
+    "     0-9          4   3   2   1   0   0\n"
+    "     10-100       1   0   0   0   0   0\n"
+    "QS   Quake shot: two dice against a number\n"
+    "     range     damage\n"
+    "     0-100         12  hits on 7 or less\n";
+
+TEST(ChartAnswers, AWeaponOfAFileIsFiredAsABuiltInOne) {
+    const combat::ChartTable charts = combat::ChartsFromFile("mine.txt", OwnCharts).table;
+    const auto fire = [&](const std::string& order, Format format, const combat::ChartTable& table) {
+        return Answered([&](std::ostream& out, std::ostream& err) {
+            return AnswerFire(order, Given({1, 4, 3, 4, 2}), format, out, err, table);
+        });
+    };
+    // P1 at range 5: 5 4 4 3 3 2.
+    const Written text = fire("5 2IC QS P1", Format::Text, charts);
+    EXPECT_EQ(text.out, (Lines{"Range 5", Heading, Rule, "2 IC         2         5   1 4",
+                               "1 QS         1        12   3+4", "1 P1         1         4   2", Rule,
+                               "TOTAL                 21"}));
+    EXPECT_TRUE(text.err.empty());
+    EXPECT_EQ(text.status, 0);
+    EXPECT_EQ(fire("5 2IC QS P1", Format::Json, charts).Json(), json::parse(R"({"range":5,"entries":[
+        {"count":2,"code":"IC","shots":[{"dice":[1],"result":4},{"dice":[4],"result":1}],"hits":2,"damage":5},
+        {"count":1,"code":"QS","shots":[{"dice":[3,4],"result":12}],"hits":1,"damage":12},
+        {"count":1,"code":"P1","shots":[{"dice":[2],"result":4}],"hits":1,"damage":4}],
+        "total":21,"problems":[]})"));
+    // With the built-in charts alone, the file's codes are unknown.
+    const Written builtIn = fire("5 QS P1", Format::Text, combat::BuiltInCharts());
+    EXPECT_EQ(builtIn.err, Lines{"kemi: Unrecognized weapon in firing list: \"QS\""});
+    EXPECT_EQ(builtIn.status, 1);
+}
+
+TEST(ChartAnswers, TheOddsOfAWeaponOfAFileOverARangeAndASpan) {
+    const combat::ChartTable charts = combat::ChartsFromFile("mine.txt", OwnCharts).table;
+    const auto odds = [&](const std::string& order, Format format, const OddsOptions& options = {}) {
+        return Answered(
+            [&](std::ostream& out, std::ostream& err) { return AnswerOdds(order, format, out, err, options, charts); });
+    };
+    // IC at 5: 4 hits of 6, (4+3+2+1)/6 a shot; QS: 21 of the 36 rolls total 7 or less.
+    const Written text = odds("5 2IC QS", Format::Text);
+    ASSERT_GE(text.out.size(), 5u);
+    EXPECT_EQ(text.out[3], "2 IC          66.67%       1.33         3.33");
+    EXPECT_EQ(text.out[4], "1 QS          58.33%       0.58         7.00");
+    const json single = odds("5 2IC QS", Format::Json).Json();
+    EXPECT_EQ(single.at("entries").at(1).at("code"), "QS");
+    EXPECT_DOUBLE_EQ(single.at("expected_damage").get<double>(), 10.0 / 3 + 7);
+
+    std::string svg;
+    OddsOptions options;
+    options.plot = &svg;
+    const json span = odds("8-11 2IC QS", Format::Json, options).Json();
+    ASSERT_EQ(span.at("ranges").size(), 4u);
+    EXPECT_EQ(span.at("ranges").at(2).at("changes"), json::array({"IC"}));  // IC's bracket from 10
+    EXPECT_DOUBLE_EQ(span.at("ranges").at(3).at("expected_damage").get<double>(), 2.0 / 6 + 7);
+    EXPECT_NE(svg.find("2 IC, 1 QS"), std::string::npos);
+    EXPECT_EQ(odds("8-11 2IC QS", Format::Text).status, 0);
+}
+
+TEST(ChartAnswers, CheckingAChartFileSaysWhatItBringsOrEveryProblem) {
+    const auto check = [](const std::string& text) {
+        return Answered([&](std::ostream& out, std::ostream& err) { return AnswerCheckCharts("mine.txt", text, out, err); });
+    };
+    const std::string p1 = "P1   Phaser 1: one die, damage per roll\n     range        1   2   3   4   5   6\n"
+                           "     0-100        1   0   0   0   0   0\n";
+    const Written good = check(OwnCharts + p1);
+    EXPECT_EQ(good.out, (Lines{"mine.txt reads: 3 charts", "  IC   Ion cannon   a weapon of its own",
+                               "  QS   Quake shot   a weapon of its own", "  P1   Phaser 1     in place of the built-in chart"}));
+    EXPECT_TRUE(good.err.empty());
+    EXPECT_EQ(good.status, 0);
+
+    const Written bad = check(OwnCharts + p1 + "IC   Ion again: one die, damage per roll\n" + "     0-100  300 0 0 0 0 0\n");
+    EXPECT_TRUE(bad.out.empty());
+    EXPECT_EQ(bad.err, (Lines{"mine.txt:11:1: IC is the code of the chart on line 1 already",
+                              "mine.txt:12:6: the column heading, \"range 1 2 3 4 5 6\", comes between the head line "
+                              "and the rows",
+                              "mine.txt:12:13: a result is at most 255, not 300", "kemi: mine.txt does not read: 3 problems"}));
+    EXPECT_EQ(bad.status, 1);
+
+    const Written empty = check("# nothing yet\n");
+    EXPECT_EQ(empty.out, Lines{"mine.txt reads, with no chart in it: the built-in charts alone would be in force"});
+    EXPECT_EQ(empty.status, 0);
 }
 
 }  // namespace

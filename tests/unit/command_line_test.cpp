@@ -69,6 +69,45 @@ TEST(CommandLineTest, FlagsAreSetByTheirOptions) {
     EXPECT_TRUE(line->quiet && line->utf8 && line->help && line->version && line->request.json);
 }
 
+// The chart file options: a file's name each, once; --charts-file with an
+// answer that reads the charts, --check-charts alone.
+TEST(CommandLineTest, TheChartFileOptionsTakeAFileAndGoWithTheirAnswers) {
+    const struct {
+        std::vector<std::string> args;
+        std::string problem;  // of the reading, or else of the request; "" for none
+    } cases[] = {
+        {{"--charts-file", "mine.txt", "--fire", "10", "XR1"}, ""},
+        {{"--odds", "0-9", "XR1", "--charts-file", "-"}, ""},
+        {{"--charts", "XR1", "--charts-file", "mine.txt"}, ""},
+        {{"--check-charts", "mine.txt"}, ""},
+        {{"--check-charts", "-"}, ""},
+        {{"--charts-file"}, "--charts-file needs the name of a chart file, such as charts.txt"},
+        {{"--charts-file", "--fire", "10", "P1"}, "--charts-file needs the name of a chart file, such as charts.txt"},
+        {{"--check-charts", ""}, "--check-charts needs the name of a chart file, such as charts.txt"},
+        {{"--charts-file", "a", "--charts-file", "b", "--charts"}, "--charts-file is given twice"},
+        {{"--charts-file", "mine.txt"}, "--charts-file goes with --charts, --fire or --odds"},
+        {{"--charts-file", "mine.txt", "--dice", "3"}, "--charts-file goes with --charts, --fire or --odds"},
+        {{"--check-charts", "mine.txt", "--charts"},
+         "--check-charts checks a chart file alone, without --charts, --schedule, --fire, --dice, --internals and "
+         "--odds"},
+        {{"--check-charts", "mine.txt", "--json"}, "--json goes with --schedule, --fire, --dice, --internals or --odds"},
+    };
+    for (const auto& c : cases) {
+        const std::string what = ::testing::PrintToString(c.args);
+        std::string problem;
+        const std::optional<CommandLine> line = ReadCommandLine(c.args, problem);
+        if (line) problem = RequestProblem(line->request).value_or("");
+        EXPECT_EQ(problem, c.problem) << what;
+    }
+    std::string problem;
+    const std::optional<CommandLine> line = ReadCommandLine({"--check-charts", "-", "--seed", "1"}, problem);
+    ASSERT_TRUE(line) << problem;
+    EXPECT_EQ(line->request.checkCharts, "-");
+    EXPECT_EQ(line->request.chartsFile, std::nullopt);
+    EXPECT_NE(BashCompletion().find("    --charts-file | --check-charts)\n        compopt -o filenames"),
+              std::string::npos);
+}
+
 // Every row of the table shows in the usage line, in --help and (but the
 // colour argument, which is no option) in the completion's list.
 TEST(CommandLineTest, EveryOptionIsInTheUsageTheHelpAndTheCompletion) {
