@@ -110,7 +110,11 @@ std::optional<screen::ProgramEnd> SettleKeptTurn(const CommandLine& line, termin
         options.resume = offer->turn;
         options.colour = offer->colour;
     } else if (kept.Offer()) {
-        kept.SetAside();
+        // A turn that cannot be set aside stays, kept no further: say so.
+        if (const std::optional<std::string> notice = kept.SetAside()) {
+            const shell::StartAnswer told = shell::AskBeforeStart({*notice}, std::nullopt, options.colourArgument);
+            if (told.end) return told.end;
+        }
     }
     if (kept.Keeping())
         options.turnShown = [&kept](const movement::Turn& turn, bool colour) { kept.Keep(turn, colour); };
