@@ -72,6 +72,22 @@ if can_start_as_user; then
     wait_for_text "$QUESTION"
     send_signal TERM
     wait_exit
+    # With turn.lock there, kemi keeps the turn until N cannot set it aside:
+    # it says so, and the turn stays as it was.
+    chmod 555 "$FOLDER"
+    start_as_user C
+    wait_for_text "$QUESTION"
+    send_keys n
+    wait_for_text "The turn left could not be set aside: it stays, and this kemi keeps no turn."
+    send_keys Space
+    wait_for_text "Enter new speeds, separated by spaces."
+    type_text "12"
+    send_keys Enter
+    wait_for_chart 1 12 ""
+    send_signal TERM
+    wait_exit
+    still_good "a read-only folder with its lock"
+    chmod 700 "$FOLDER"
 else
     skip_case "a read-only folder: root cannot run kemi as an unprivileged user here"
 fi
