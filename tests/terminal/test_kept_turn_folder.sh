@@ -130,23 +130,30 @@ else
 fi
 
 # Errors that pass (too few files may be open): whatever the limit, the
-# turn stays where it is, and the next start offers it. With some limit
-# kemi cannot read it and says so.
+# turn stays where it is, and the next start offers it. Under some limit
+# kemi cannot read it and says so; above it, kemi offers it.
 settled() { on_screen "Press a key..." || on_screen "Go on with" || test -s "$T_DIR/status"; }
 good_turn
-said=
-for limit in 5 6 7 8 9 10 11 12; do
-    T_KEEP_STATE=1 start_program bash -c 'ulimit -n "$0" && exec "$@"' "$limit" "$KEMI" C
-    wait_until 20 settled || fail "kemi did not settle with at most $limit files open"
-    on_screen "The kept turn cannot be read just now: it stays; no turn is kept this run." && said=yes
-    [ -s "$T_DIR/status" ] || {
-        send_signal TERM
-        wait_exit
-    }
-    still_good "at most $limit files open"
-    [ -z "$(find "$FOLDER" -name 'turn.json.*')" ] || fail "at most $limit files open: the turn was moved aside"
-done
-[ -n "$said" ] || fail "no limit of open files kept kemi from reading the turn"
-start_again C
-wait_for_text "$QUESTION"
+if ldd "$KEMI" 2>/dev/null | grep -q libasan; then
+    # The sanitizers' own checks need files of their own.
+    skip_case "too few files open: a sanitized kemi"
+else
+    said=
+    for limit in $(seq 5 64); do
+        T_KEEP_STATE=1 start_program bash -c 'ulimit -n "$0" && exec "$@"' "$limit" "$KEMI" C
+        wait_until 20 settled || fail "kemi did not settle with at most $limit files open"
+        on_screen "The kept turn cannot be read just now: it stays; no turn is kept this run." && said=yes
+        offered=
+        on_screen "$QUESTION" && offered=yes
+        [ -s "$T_DIR/status" ] || {
+            send_signal TERM
+            wait_exit
+        }
+        still_good "at most $limit files open"
+        [ -z "$(find "$FOLDER" -name 'turn.json.*')" ] || fail "at most $limit files open: the turn was moved aside"
+        [ -z "$offered" ] || break
+    done
+    [ -n "$said" ] || fail "no limit of open files kept kemi from reading the turn"
+    [ -n "$offered" ] || fail "kemi did not offer the turn with $limit files open"
+fi
 pass
