@@ -11,8 +11,8 @@
 #include <sstream>
 #include <string_view>
 
-#include "combat/chart_card.h"
-#include "combat/chart_file.h"
+#include "rules/chart_card.h"
+#include "rules/chart_file.h"
 
 namespace {
 

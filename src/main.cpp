@@ -114,7 +114,12 @@ std::optional<screen::Ending> SettleKeptTurn(screen::Console& console, const Com
         options.resume = offer->turn;
         options.colour = offer->colour;
     } else if (kept.Offer()) {
-        kept.SetAside();
+        // A turn that cannot be set aside stays, kept no further: say so.
+        if (const std::optional<std::string> notice = kept.SetAside()) {
+            const shell::StartAnswer told =
+                shell::AskBeforeStart(console, {*notice}, std::nullopt, options.colourArgument);
+            if (told.end) return told.end;
+        }
     }
     if (kept.Keeping())
         options.turnShown = [&kept](const movement::Turn& turn, bool colour) { kept.Keep(turn, colour); };

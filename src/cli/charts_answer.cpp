@@ -4,15 +4,15 @@
 #include <string>
 
 #include "cli/answers.h"
-#include "combat/chart_file.h"
-#include "screen/cp437.h"
+#include "rules/chart_file.h"
+#include "text/cp437.h"
 #include "screen/screen.h"
 
 namespace kemi::cli {
 
 int AnswerCheckCharts(std::string_view fileName, std::string_view text, std::ostream& out, std::ostream& err) {
     const combat::ChartFile file = combat::ReadChartFile(text);
-    const std::string name = screen::Printable(fileName);
+    const std::string name = text::Printable(fileName);
     if (!file.Reads()) {
         for (const combat::ChartProblem& problem : file.problems) err << combat::ProblemLine(fileName, problem) << '\n';
         const std::size_t count = file.problems.size();
@@ -28,7 +28,7 @@ int AnswerCheckCharts(std::string_view fileName, std::string_view text, std::ost
     const combat::ChartTable table(file.charts, std::string(fileName));
     for (const combat::WeaponChart& chart : file.charts) {
         const int weapon = *combat::FindWeapon(chart.code, table);
-        out << "  " << screen::LeftJustify(chart.code, 5, ' ') << screen::LeftJustify(chart.name, 13, ' ')
+        out << "  " << text::LeftJustify(chart.code, 5, ' ') << text::LeftJustify(chart.name, 13, ' ')
             << (table.Origin(weapon) == combat::ChartOrigin::ReplacesBuiltIn ? "in place of the built-in chart"
                                                                              : "a weapon of its own")
             << '\n';

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "combat/weapons.h"
+#include "rules/weapons.h"
 
 namespace kemi::cli {
 

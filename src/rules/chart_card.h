@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "combat/weapons.h"
+#include "rules/weapons.h"
 
 namespace kemi::combat {
 

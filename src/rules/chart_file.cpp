@@ -10,7 +10,7 @@
 
 #include "rules/chart_card.h"
 #include "text/cp437.h"
-#include "screen/screen.h"
+#include "text/text.h"
 
 namespace kemi::combat {
 

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "combat/weapons.h"
+#include "rules/weapons.h"
 
 namespace kemi::combat {
 

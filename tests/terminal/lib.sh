@@ -22,6 +22,15 @@
 #                                the file $STDERR_FILE
 #   start_turn SPEEDS [ARGS...]  kemi with ARGS, SPEEDS typed at the first
 #                                speed entry; returns on the chart of impulse 1
+#   start_as_user [ARGS...]      as start_again, run by an ordinary user: root
+#                                reads and writes whatever a mode says, so as
+#                                root this is the unprivileged user 65534
+#                                (with setpriv), from a copy of kemi it may
+#                                run; can_start_as_user fails where that
+#                                cannot be, user_owns_state makes $STATE_DIR
+#                                and all in it that user's
+#   fresh_state                  an empty $STATE_DIR/kemi/, private as kemi
+#                                makes it (whatever the umask)
 #   The program runs in $WORK_DIR (empty; copy files there first), keeps its
 #   turn in $STATE_DIR/kemi/ (XDG_STATE_HOME, empty at the start), reads its
 #   configuration (a chart file) in $CONFIG_DIR/kemi/ (XDG_CONFIG_HOME, empty
@@ -98,6 +107,8 @@
 #                                reporting, the cursor shown, keypad and cursor
 #                                keys normal
 #   pass                         prints the test's name and "ok"
+#   skip_case MESSAGE            says that a case of the test is left out,
+#                                and why
 
 set -u
 
@@ -126,6 +137,8 @@ tm() { tmux -u -L "$T_SOCKET" -f /dev/null "$@"; }
 
 cleanup() {
     tm kill-server >/dev/null 2>&1
+    # A test may leave a folder it made read-only.
+    chmod -R u+rwX "$T_DIR" 2>/dev/null
     rm -rf "$T_DIR"
 }
 trap cleanup EXIT
@@ -202,6 +215,36 @@ start_turn() {
     type_text "$speeds"
     send_keys Enter
     wait_for_text "IMPULSE  1"
+}
+
+fresh_state() {
+    rm -rf "$STATE_DIR"
+    (umask 077 && mkdir -p "$STATE_DIR/kemi")
+}
+
+ORDINARY_ID=65534
+can_start_as_user() {
+    [ "$(id -u)" != 0 ] || setpriv --reuid=$ORDINARY_ID --regid=$ORDINARY_ID --clear-groups true 2>/dev/null
+}
+
+user_owns_state() {
+    if [ "$(id -u)" = 0 ]; then chown -R "$ORDINARY_ID:$ORDINARY_ID" "$STATE_DIR"; fi
+}
+
+start_as_user() {
+    if [ "$(id -u)" != 0 ]; then
+        start_again "$@"
+        return
+    fi
+    if [ ! -x "$T_DIR/user/kemi" ]; then
+        # The user may pass through the test's folder, not read it.
+        chmod 711 "$T_DIR"
+        mkdir -p "$T_DIR/user"
+        cp "$KEMI" "$T_DIR/user/kemi"
+        chmod 755 "$T_DIR/user" "$T_DIR/user/kemi"
+    fi
+    T_KEEP_STATE=1 start_program setpriv --reuid=$ORDINARY_ID --regid=$ORDINARY_ID --clear-groups \
+        "$T_DIR/user/kemi" "$@"
 }
 
 start_shell() {
@@ -386,6 +429,7 @@ fail() {
 }
 
 pass() { echo "ok: $TEST_NAME"; }
+skip_case() { echo "skipped: $TEST_NAME: $*"; }
 
 # Polls every 50 ms until the check succeeds or SECS have gone.
 wait_until() {

@@ -1,6 +1,6 @@
 # The turn kept on disk: a run ended by a hang-up is offered back at the
-# next start and goes on where it was; N, --new and --resume; the farewell
-# forgets it. (A second kemi, and files that cannot be written or read:
+# next start and goes on where it was; N, --new and --resume (each turn set
+# aside beside those before); the farewell forgets it. (A second kemi, and files that cannot be written or read:
 # test_kept_turn_files.)
 source "$(dirname "$0")/lib.sh" "$@"
 
@@ -51,7 +51,8 @@ wait_for_chart 3 6 "" ""
 send_signal TERM
 wait_exit
 
-# --resume goes on without the question; --new starts afresh without it.
+# --resume goes on without the question; --new starts afresh without it,
+# and sets the turn aside beside the first one, which stays as it was.
 start_again C --resume
 wait_for_chart 3 6 "" ""
 send_signal TERM
@@ -60,6 +61,9 @@ start_again C --new
 wait_for_row 23 "░░░░░░░░░░░░░░░░"
 wait_for_text "Enter new speeds, separated by spaces."
 not_on_screen "Go on with" || fail "--new asked"
+grep -q '"speeds":\[5,10,31\],"impulse":8' "$KEPT.old" ||
+    fail "the first turn set aside was replaced: $(cat "$KEPT.old")"
+grep -q '"speeds":\[6\],"impulse":3' "$KEPT.old.2" || fail "the second turn set aside is not turn.json.old.2"
 
 # The farewell forgets the turn: the next start asks nothing.
 send_escape

@@ -11,14 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "combat/chart_card.h"
-#include "combat/chart_file.h"
-#include "combat/fire_order.h"
-#include "combat/odds.h"
-#include "combat/odds_span.h"
-#include "combat/volley.h"
-#include "combat/weapons.h"
-#include "screen/cp437.h"
+#include "rules/chart_card.h"
+#include "pages/weapon_legend.h"
+#include "rules/chart_file.h"
+#include "rules/fire_order.h"
+#include "rules/odds.h"
+#include "rules/odds_span.h"
+#include "rules/volley.h"
+#include "rules/weapons.h"
+#include "text/cp437.h"
 
 namespace kemi::test {
 namespace {
@@ -120,8 +121,8 @@ TEST(ChartFile, AFileReplacesBuiltInChartsInPlaceAndAddsItsOwnAfterThem) {
             EXPECT_EQ(legend[i], builtIn[i]) << i;
         }
     }
-    EXPECT_EQ(screen::Cp437ToUtf8(legend[1]).rfind("│  P1  Phaser One│  DI", 0), 0u) << screen::Cp437ToUtf8(legend[1]);
-    EXPECT_EQ(screen::Cp437ToUtf8(legend[2]).rfind("│  P2  Phaser Mk │  DU", 0), 0u) << screen::Cp437ToUtf8(legend[2]);
+    EXPECT_EQ(text::Cp437ToUtf8(legend[1]).rfind("│  P1  Phaser One│  DI", 0), 0u) << text::Cp437ToUtf8(legend[1]);
+    EXPECT_EQ(text::Cp437ToUtf8(legend[2]).rfind("│  P2  Phaser Mk │  DU", 0), 0u) << text::Cp437ToUtf8(legend[2]);
 }
 
 TEST(ChartFile, TheCardOfAFilesChartsSaysWhereTheyCameFromAndReadsBack) {
