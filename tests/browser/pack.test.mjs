@@ -1,8 +1,10 @@
-// The bundle of ES modules for kemi.html (web/bundle.mjs): it runs modules
-// as a browser does and refuses what it cannot wire. Needs no browser and
-// no built site.
+// The site's packing (web/pack.mjs) and its bundle of the page's modules
+// for kemi.html (web/bundle.mjs): the bundle runs modules as a browser
+// does, refuses what it cannot wire, and the site holds every module and
+// no script beside them. Needs no browser and no built site.
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { spawnSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { test } from 'node:test';
@@ -86,5 +88,60 @@ test('the bundle refuses what it cannot wire as a browser would, naming the modu
     [user('export function broken( {\n'), /the bundle of main\.js does not parse/],
   ]) {
     assert.throws(() => bundle('main.js', readFrom(modules)), problem, JSON.stringify(modules['main.js']));
+  }
+});
+
+test("the page's modules bundle whole, and set no global of the page but the program's Module", () => {
+  const { script, files } = bundle('page.js', (name) => readFileSync(join(Web, name), 'utf8'));
+  assert.equal(files.at(-1), 'page.js');
+  assert.ok(files.includes('odds.js') && files.includes('view_guess.js'), files.join(' '));
+  for (const file of files) {
+    const globals = [...readFileSync(join(Web, file), 'utf8').matchAll(/\bwindow\.(\w+)\s*=(?!=)/g)].map((m) => m[1]);
+    assert.deepEqual(globals.filter((name) => name !== 'Module'), [], file);
+  }
+  assert.ok(!/\bimport\b[^(]*\bfrom\b/.test(script), 'no import left in the bundle');
+});
+
+// pack.mjs on web/ with these files and a stand-in program; its status,
+// its complaint and the site it made.
+function pack(files) {
+  const dir = scratch();
+  const program = join(dir, 'program');
+  mkdirSync(program);
+  writeFileSync(join(program, 'kemi.js'), '// the program\n');
+  writeFileSync(join(program, 'kemi.wasm'), Buffer.from([0, 0x61, 0x73, 0x6d]));
+  const site = join(dir, 'site');
+  const run = spawnSync(process.execPath, [join(Web, 'pack.mjs'), '--from', Web, '--program', program,
+    '--to', site, '--version', '0.0.0', ...files], { encoding: 'utf8' });
+  const read = (name) => readFileSync(join(site, name), 'utf8');
+  return { status: run.status, stderr: run.stderr, read, done: () => rmSync(dir, { recursive: true, force: true }) };
+}
+
+test('the site holds every module, kept by the worker and bundled in kemi.html, and no other script', () => {
+  const { files: modules } = bundle('page.js', (name) => readFileSync(join(Web, name), 'utf8'));
+  const others = ['index.html', 'kemi.css', 'odds.css', 'font/kemi-vga.woff2', 'icons/kemi-192.png'];
+  const whole = pack([...others, ...modules]);
+  try {
+    assert.equal(whole.status, 0, whole.stderr);
+    const kept = JSON.parse(whole.read('sw.js').match(/const Files = (\[[^\]]*\]);/)[1]);
+    assert.deepEqual(modules.filter((name) => !kept.includes(name)), []);
+    const single = whole.read('kemi.html');
+    assert.doesNotMatch(single, /<script[^>]*\bsrc=|type="module"/);
+    assert.match(single, /modules\["page\.js"\] = /);
+  } finally {
+    whole.done();
+  }
+
+  for (const [files, problem] of [
+    [[...others, ...modules.filter((name) => name !== 'keys.js')], /keys\.js, a module of the page, is not among the site's files/],
+    [[...others, ...modules, 'sw.js'], /sw\.js is among the site's files but no module of the page/],
+  ]) {
+    const refused = pack(files);
+    try {
+      assert.notEqual(refused.status, 0);
+      assert.match(refused.stderr, problem);
+    } finally {
+      refused.done();
+    }
   }
 });
