@@ -1,27 +1,11 @@
 // The page of kemi: the browser's side of the web console (src/web). The
-// program (kemi.js, loaded beside these modules) calls the page through one
-// object, Module.kemiPage: it hands over its screens, sounds and waits, and
-// the turn to keep. This module makes that object from the page's modules,
-// each with its state and a small interface of its own:
-//   frame.js    the program's screen as it shows it now: cells, cursor, glyphs
-//   screen.js   the canvas console: the frame drawn, the cursor, the screen as text
-//   blink.js    the answer cursor's blink
-//   events.js   the program's input queue and its waits
-//   keys.js     the keyboard, the mouse, the wheel, taps, the row of keys
-//   answer.js   the hidden answer field, where the tablet's keyboard types
-//   layout.js   the screen laid out for the window and the tablet's keyboard
-//   offers.js   "Tap to type" and "Back to the turn"
-//   kept.js     the kept turn, the turn an Esc left, the tab that keeps it
-//   awake.js    the screen kept on while a turn is on
-//   sound.js    the program's sounds
-//   switches.js Quiet, High contrast, Full screen
-//   end.js      the end panel
-//   odds.js     the Odds panel
-//   view_guess.js what the program shows, as the page guesses it
-//   options.js, store.js, program.js, palette.js: the address's options,
-//   local storage, the program's exports, the colours.
-// kemi.html, opened from a disk where modules do not load, holds them all
-// bundled in one script (web/pack.mjs).
+// program (kemi.js, loaded beside the page's modules) calls the page through
+// one object, Module.kemiPage: it hands over its screens, sounds and waits,
+// and the turn to keep. This module makes that object of the page's other
+// modules, each holding its own state behind a few functions (the list is
+// in docs/ARCHITECTURE.md), and starts the program. kemi.html, opened from a
+// disk where modules do not load, holds them bundled in one script
+// (web/pack.mjs).
 import { readOptions, dropFreshOption } from './options.js';
 import { cursorAt, setFrame, useGlyphs } from './frame.js';
 import { CellHeight, drawFrame, placeCursor } from './screen.js';
