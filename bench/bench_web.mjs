@@ -15,7 +15,7 @@ const args = process.argv.slice(2);
 const againstAt = args.indexOf('--against');
 const against = againstAt >= 0 ? resolve(args.splice(againstAt, 2)[1]) : null;
 if (args[0]) process.env.KEMI_WEB_SITE = resolve(args[0]);
-const { Site, idle, open, pastTitle, start, waitForText } = await import('../tests/browser/lib.mjs');
+const { Site, idle, open, pastTitle, start, waitForText, withTestInterface } = await import('../tests/browser/lib.mjs');
 const { serve } = await import('../web/serve.mjs');
 
 const Starts = 15;
@@ -71,8 +71,8 @@ for (const path of served) {
 
 // Notes when the first screen is drawn, and the frame it is painted in.
 function noteFirstFrame() {
-  window.kemiOnFrame = () => {
-    window.kemiOnFrame = null;
+  window.kemiTest.onFrame = () => {
+    window.kemiTest.onFrame = null;
     window.firstShownAt = performance.now();
     requestAnimationFrame((at) => { window.firstFrameAt = at; });
   };
@@ -97,6 +97,7 @@ async function slowFirstScreen(context, url) {
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: Slowdown });
+  await withTestInterface(page);
   await page.addInitScript(noteFirstFrame);
   // Whether the worker served the page itself (it takes the page over later
   // on a first visit).
@@ -140,7 +141,7 @@ await page.evaluate(() => {
   window.keyToDrawn = [];
   window.keyToFrame = [];
   window.addEventListener('keydown', (event) => { window.keyAt = event.timeStamp; }, { capture: true });
-  window.kemiOnFrame = () => {
+  window.kemiTest.onFrame = () => {
     const keyAt = window.keyAt;
     window.keyToDrawn.push(performance.now() - keyAt);
     requestAnimationFrame((at) => window.keyToFrame.push(at - keyAt));

@@ -30,7 +30,7 @@ export async function measureOddsPanel(site) {
     await page.keyboard.press('4');
     await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
   }
-  const shots = await page.evaluate(() => window.kemiOdds.answer().shots);
+  const shots = await page.evaluate(async () => (await window.kemiTest.odds()).shots);
   const result = await page.evaluate(() => ({ toFrame: window.oddsToFrame, toDrawn: window.oddsToDrawn }));
   await page.context().close();
   if (shots !== 50 || result.toFrame.length < OddsKeys) throw new Error(`the odds panel did not redraw: ${shots} shots`);

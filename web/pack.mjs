@@ -1,11 +1,15 @@
 // Puts the web site together: the page's files and the built program into
 // the site folder, the service worker with the list of every file (and a
 // version that changes with any of them), and kemi.html, the whole site in
-// one file that opens from a disk.
+// one file that opens from a disk, its modules bundled (bundle.mjs).
 //   node web/pack.mjs --from web --program DIR --to SITE --version V FILE...
+// The files' scripts (*.js) are the modules of the page, page.js and all it
+// imports: no more, no fewer.
 import { createHash } from 'node:crypto';
 import { copyFileSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
+
+import { bundle } from './bundle.mjs';
 
 function parse(argv) {
   const args = { files: [] };
@@ -21,6 +25,18 @@ function parse(argv) {
 
 const args = parse(process.argv.slice(2));
 const ProgramFiles = ['kemi.js', 'kemi.wasm'];
+const Entry = 'page.js';
+
+// The page's modules, bundled for kemi.html; each a file of the site, so
+// that the service worker keeps it.
+const page = bundle(Entry, (name) => readFileSync(join(args.from, name), 'utf8'));
+const scripts = args.files.filter((name) => name.endsWith('.js'));
+for (const name of page.files.filter((file) => !scripts.includes(file))) {
+  throw new Error(`pack.mjs: ${name}, a module of the page, is not among the site's files (web/CMakeLists.txt)`);
+}
+for (const name of scripts.filter((file) => !page.files.includes(file))) {
+  throw new Error(`pack.mjs: ${name} is among the site's files but no module of the page`);
+}
 
 function put(name, fromDir) {
   const target = join(args.to, name);
@@ -61,12 +77,18 @@ single = replaceOnce(single, '<link rel="apple-touch-icon" sizes="180x180" href=
 single = single.replace(/<link rel="preload" [^>]*>\n/g, '');
 single = replaceOnce(single, 'href="icons/kemi-192.png"', `href="${dataUrl('icons/kemi-192.png', 'image/png')}"`);
 single = replaceOnce(single, '<link rel="stylesheet" href="kemi.css">', `<style>\n${style}</style>`);
-single = replaceOnce(single, '<script src="page.js"></script>',
-  `<script>window.kemiSingleFile = { wasm: "${read('kemi.wasm').toString('base64')}" };</script>\n` +
-  `<script>\n${scriptText(read('page.js').toString('utf8'))}</script>`);
 single = replaceOnce(single, '<link rel="stylesheet" href="odds.css">', `<style>\n${read('odds.css')}</style>`);
-single = replaceOnce(single, '<script src="odds.js"></script>',
-  `<script>\n${scriptText(read('odds.js').toString('utf8'))}</script>`);
-single = replaceOnce(single, '<script src="kemi.js"></script>',
-  `<script>\n${scriptText(read('kemi.js').toString('utf8'))}</script>`);
+// The program's WebAssembly goes in as its bytes (Module.wasmBinary), before
+// the program; kemiSingleFile tells the page that it is this file.
+const wasmBytes = `(() => {
+  const bytes = window.atob("${read('kemi.wasm').toString('base64')}");
+  const wasm = new Uint8Array(bytes.length);
+  for (let i = 0; i < bytes.length; ++i) wasm[i] = bytes.charCodeAt(i);
+  window.kemiSingleFile = true;
+  window.Module = { wasmBinary: wasm };
+})();`;
+single = replaceOnce(single, '<script defer src="kemi.js"></script>',
+  `<script>\n${wasmBytes}\n</script>\n<script>\n${scriptText(read('kemi.js').toString('utf8'))}</script>`);
+single = replaceOnce(single, `<script type="module" src="${Entry}"></script>`,
+  `<script>\n${scriptText(page.script)}</script>`);
 writeFileSync(join(args.to, 'kemi.html'), single);

@@ -18,10 +18,11 @@ target_compile_definitions(kemi_screens PRIVATE KEMI_DATA_DIR="${CMAKE_SOURCE_DI
 
 # Each test file drives the built site (make web) in a browser of Debian's:
 # chromium for most; webkit and firefox walk one journey in WebKitGTK and in
-# Firefox ESR; serve reads the site's server without a browser, and
-# node_engines the npm pins. A file is skipped when the site, its browser or
-# the node modules (npm ci) are not there. The kemi they start reads its
-# configuration from a folder of the build's that holds none (no chart file).
+# Firefox ESR; serve reads the site's server without a browser, pack the
+# site's packing and its bundle of the page's modules, and node_engines the
+# npm pins. A file is skipped when the site, its browser or the node modules
+# (npm ci) are not there. The kemi they start reads its configuration from a
+# folder of the build's that holds none (no chart file).
 file(GLOB KEMI_BROWSER_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/browser/*.test.mjs)
 find_program(KEMI_NODE node)
 if(KEMI_NODE)

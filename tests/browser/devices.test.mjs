@@ -55,7 +55,7 @@ async function placement(page) {
       box: { x: box.x, y: box.y, width: box.width, height: box.height },
       sight: window.visualViewport.height,
       width: window.innerWidth,
-      cursorRow: window.kemiCursor().row,
+      cursorRow: window.kemiTest.cursor().row,
     };
   });
 }

@@ -12,10 +12,12 @@
 // actions come to WebKitGTK as a mouse.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import { copyFileSync, cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-import { Root, Site, oddsFigures, oddsRangeAt, percent } from './site.mjs';
+import { Root, Site, TestInterface, oddsFigures, oddsRangeAt, percent } from './site.mjs';
 
 export { artefacts, skipWithout } from './site.mjs';
 
@@ -36,13 +38,25 @@ export function freePort() {
   });
 }
 
-// The site on a free port of this machine; close() stops it.
+// A copy of the site whose page loads the tests' interface before its own
+// scripts (WebDriver has no script that runs before the page's own), on a
+// free port of this machine; close() stops it and removes the copy.
 export async function serveSite() {
   const { serve } = await import(join(Root, 'web', 'serve.mjs'));
-  const server = await serve(Site, { port: 0, host: '127.0.0.1' });
+  const copy = mkdtempSync(join(tmpdir(), 'kemi-site-'));
+  cpSync(Site, copy, { recursive: true });
+  copyFileSync(TestInterface, join(copy, 'test_interface.js'));
+  const index = readFileSync(join(copy, 'index.html'), 'utf8');
+  const withInterface = index.replace('<script type="module"', '<script src="test_interface.js"></script>\n$&');
+  assert.notEqual(withInterface, index, 'the page has a module script');
+  writeFileSync(join(copy, 'index.html'), withInterface);
+  const server = await serve(copy, { port: 0, host: '127.0.0.1' });
   return {
     url: `http://localhost:${server.address().port}/`,
-    close: () => new Promise((done) => server.close(done)),
+    close: async () => {
+      await new Promise((done) => server.close(done));
+      rmSync(copy, { recursive: true, force: true });
+    },
   };
 }
 
@@ -50,7 +64,7 @@ export async function serveSite() {
 
 // The screen's 25 rows as they show, or '' before the page can say.
 function screenText() {
-  return typeof window.kemiScreenLines === 'function' ? window.kemiScreenLines().join('\n') : '';
+  return window.kemiTest ? window.kemiTest.screenLines().join('\n') : '';
 }
 
 // Resolves once the program waits with no input left and shows the text.
@@ -58,9 +72,9 @@ function shownWhenWaiting(text, timeoutMs) {
   const until = Date.now() + timeoutMs;
   return new Promise((resolve) => {
     const look = () => {
-      const ready = typeof window.kemiWhenWaiting === 'function' ? window.kemiWhenWaiting() : Promise.reject();
+      const ready = window.kemiTest ? window.kemiTest.whenWaiting() : Promise.reject();
       ready.then(() => {
-        const shown = window.kemiScreenLines().join('\n');
+        const shown = window.kemiTest.screenLines().join('\n');
         if (shown.includes(text) || Date.now() > until) resolve(shown);
         else setTimeout(look, 50);
       }, () => (Date.now() > until ? resolve('') : setTimeout(look, 50)));
@@ -149,7 +163,7 @@ export async function journey(driver, url, shotPath) {
   const title = await driver.evaluate(() => new Promise((resolve) => {
     const until = Date.now() + 20000;
     const look = () => {
-      const shown = typeof window.kemiScreenLines === 'function' ? window.kemiScreenLines().join('\n') : '';
+      const shown = window.kemiTest ? window.kemiTest.screenLines().join('\n') : '';
       if (shown.includes('░░')) resolve(true);
       else if (Date.now() > until) resolve(false);
       else setTimeout(look, 20);

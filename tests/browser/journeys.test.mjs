@@ -14,9 +14,9 @@ before(async () => {
   // Notes at the first frame whether the screen font was there for it.
   page = await open(site.browser, `${site.url}?seed=3`, {
     init: () => {
-      window.kemiOnFrame = () => {
+      window.kemiTest.onFrame = () => {
         window.fontAtFirstFrame = document.fonts.check('16px "kemi-vga"');
-        window.kemiOnFrame = null;
+        window.kemiTest.onFrame = null;
       };
     },
   });
@@ -28,8 +28,8 @@ const cell = (cells, col, row) => cells[(row - 1) * 80 + (col - 1)];
 const impulse = async () => (await screenLines(page))[8].slice(1, 11);
 
 test('the page shows the title in its colours, in the screen font, then the speed entry', async () => {
-  await page.waitForFunction(() => window.kemiScreenLines().join('\n').includes('░░'));
-  const cells = await page.evaluate(() => window.kemiCells());
+  await page.waitForFunction(() => window.kemiTest.screenLines().join('\n').includes('░░'));
+  const cells = await page.evaluate(() => window.kemiTest.cells());
   assert.equal(cells.length, 2000);
   assert.equal(cell(cells, 1, 1).bg, 4, 'the red page');
   assert.deepEqual(cell(cells, 7, 2), { ch: '░', fg: 11, bg: 6 }, 'the banner, light cyan on brown');
@@ -50,12 +50,12 @@ test('the answer cursor blinks on the page by itself: no frame is drawn while it
   await page.waitForSelector('#blink', { state: 'visible' });
   await page.evaluate(() => {
     window.framesShown = 0;
-    window.kemiOnFrame = () => { window.framesShown += 1; };
+    window.kemiTest.onFrame = () => { window.framesShown += 1; };
   });
   await page.waitForTimeout(600);  // the program turns the cursor's glyph every 125 ms
   assert.equal(await page.evaluate(() => window.framesShown), 0);
   // The cursor's cell turns between its two glyphs on the screen.
-  const { col, row } = await page.evaluate(() => window.kemiCursor());
+  const { col, row } = await page.evaluate(() => window.kemiTest.cursor());
   const at = await cellCentre(page, col, row);
   const box = await page.locator('#screen').boundingBox();
   const clip = { x: at.x - box.width / 160, y: at.y - box.height / 50, width: box.width / 80, height: box.height / 25 };
@@ -69,7 +69,7 @@ test('the answer cursor blinks on the page by itself: no frame is drawn while it
   await page.keyboard.type('1');
   await idle(page);
   assert.ok(await page.evaluate(() => window.framesShown) > 0);
-  assert.equal(await page.evaluate(([c, r]) => window.kemiCells()[(r - 1) * 80 + c - 1].ch, [col, row]), '1');
+  assert.equal(await page.evaluate(([c, r]) => window.kemiTest.cells()[(r - 1) * 80 + c - 1].ch, [col, row]), '1');
   await page.keyboard.press('Backspace');
 });
 
@@ -150,7 +150,7 @@ test('the end leaves the farewell and a way to start again', async () => {
   await page.waitForSelector('#ended', { state: 'visible' });
   assert.equal(await page.textContent('#ended-text'), 'kemi has ended.');
   assert.ok((await screenLines(page))[0].startsWith('Live long and prosper.'));
-  assert.deepEqual(cell(await page.evaluate(() => window.kemiCells()), 1, 1), { ch: 'L', fg: 15, bg: 1 });
+  assert.deepEqual(cell(await page.evaluate(() => window.kemiTest.cells()), 1, 1), { ch: 'L', fg: 15, bg: 1 });
   await page.click('#again');
   await page.waitForSelector('#ended', { state: 'hidden' });
   await pastTitle(page);
@@ -177,7 +177,7 @@ test('?mono asks the monitor question, and N gives the monochrome screens', asyn
   await waitForText(mono, 'Can your monitor display color?');
   await mono.keyboard.press('n');
   await pastTitle(mono);
-  const colours = new Set((await mono.evaluate(() => window.kemiCells())).flatMap((c) => [c.fg, c.bg]));
+  const colours = new Set((await mono.evaluate(() => window.kemiTest.cells())).flatMap((c) => [c.fg, c.bg]));
   assert.ok([...colours].every((c) => c === 0 || c === 7), `only black and light grey: ${[...colours]}`);
   assert.deepEqual(mono.errors, []);
 });
@@ -193,7 +193,7 @@ test('the screen fills the window, at whole pixels where they come close, landsc
   for (const [width, height, pixelRatio, scale, whole] of windows) {
     const at = `${width} x ${height} at ${pixelRatio}`;
     const shown = await open(site.browser, site.url, { viewport: { width, height }, pixelRatio });
-    await shown.waitForFunction(() => window.kemiScreenLines().join('\n').includes('░'));
+    await shown.waitForFunction(() => window.kemiTest.screenLines().join('\n').includes('░'));
     const size = await shown.evaluate(() => {
       const canvas = document.getElementById('screen');
       const room = document.getElementById('frame').getBoundingClientRect();

@@ -1,9 +1,11 @@
 // What the browser tests share: the built site served on this machine,
 // Debian's chromium driven by playwright-core (never a downloaded browser),
-// and ways to type at the page and read its screen.
+// and ways to type at the page and read its screen, through the tests'
+// interface to the page (test_interface.js: window.kemiTest), loaded into
+// every page a test opens.
 import { join } from 'node:path';
 
-import { Root, Site, artefacts, skipWithout } from './site.mjs';
+import { Root, Site, TestInterface, artefacts, skipWithout } from './site.mjs';
 
 export { Root, Site, artefacts };
 export const Chromium = '/usr/bin/chromium';
@@ -53,11 +55,19 @@ export async function start() {
   };
 }
 
+// The tests' interface in every page of a browser context (or in one page)
+// from its next navigation on, before the page's own scripts.
+export async function withTestInterface(contextOrPage) {
+  await contextOrPage.addInitScript({ path: TestInterface });
+}
+
 // A new page (in a context of its own, so nothing is shared) at the address;
-// errors of the page fail the test that reads them.
+// errors of the page fail the test that reads them. init runs in the page
+// before its own scripts, after the tests' interface.
 export async function open(browser, address,
   { touch = false, viewport = { width: 1280, height: 900 }, pixelRatio = 1, init } = {}) {
   const context = await browser.newContext({ viewport, hasTouch: touch, isMobile: false, deviceScaleFactor: pixelRatio });
+  await withTestInterface(context);
   const page = await context.newPage();
   page.errors = [];
   page.on('pageerror', (error) => page.errors.push(error.message));
@@ -68,14 +78,14 @@ export async function open(browser, address,
 
 // Waits until the program waits for input with none left to take.
 export async function idle(page) {
-  // Just after a reload the page's script may not have run yet.
-  await page.waitForFunction(() => typeof window.kemiWhenWaiting === 'function');
-  await page.evaluate(() => window.kemiWhenWaiting());
+  // A page that is navigating has no interface until its next document.
+  await page.waitForFunction(() => window.kemiTest !== undefined);
+  await page.evaluate(() => window.kemiTest.whenWaiting());
 }
 
 // The screen as 25 lines of text, 80 characters each, as it shows.
 export async function screenLines(page) {
-  return page.evaluate(() => window.kemiScreenLines());
+  return page.evaluate(() => window.kemiTest.screenLines());
 }
 
 export async function screenHas(page, text) {
@@ -90,8 +100,8 @@ export async function waitForText(page, text, timeout = 10000) {
       await idle(page);
       if (await screenHas(page, text)) return;
     } catch (error) {
-      // A page that reloads (a tap that hands the turn over does) drops its
-      // hooks until its script runs again: look again, within the time.
+      // A page that reloads (a tap that hands the turn over does) cannot be
+      // asked until its new document is there: look again, within the time.
       if (!/context was destroyed|is not a function|navigation/i.test(error.message)) throw error;
     }
     if (Date.now() > until) {

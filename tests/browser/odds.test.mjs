@@ -53,7 +53,7 @@ test('on a landscape tablet: opened by a tap beside the screen, typed, a range t
     assert.equal(shown['Expected damage'], odds.expected_damage.toFixed(2));
     assert.equal(shown['Standard deviation'], odds.sd.toFixed(2));
     assert.equal(shown['No damage'], percent(odds.no_damage));
-    const answer = await page.evaluate(() => window.kemiOdds.answer());
+    const answer = await page.evaluate(() => window.kemiTest.odds());
     for (const [i, amount] of answer.amounts.entries()) {
       assert.equal(shown[`At least ${amount}`], percent(odds.at_least[amount] ?? 0), `at least ${amount}`);
       assert.equal(answer.ranges[9].at_least[i], odds.at_least[amount] ?? 0);

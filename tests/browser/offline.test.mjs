@@ -8,7 +8,7 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test as nodeTest } from 'node:test';
 
-import { Site, Timeout, idle, open, pastTitle, screenHas, start, waitForText } from './lib.mjs';
+import { Site, Timeout, idle, open, pastTitle, screenHas, start, waitForText, withTestInterface } from './lib.mjs';
 
 const test = (name, body) => nodeTest(name, Timeout, body);
 
@@ -60,7 +60,7 @@ test('once opened from localhost the page opens and runs with no network', async
   await pastTitle(page);
   await page.keyboard.type('8');
   await page.keyboard.press('Enter');
-  await page.waitForFunction(() => window.kemiScreenLines().join('\n').includes('IMPULSE  1'));
+  await page.waitForFunction(() => window.kemiTest.screenLines().join('\n').includes('IMPULSE  1'));
   assert.deepEqual(page.errors, []);
   await page.close();
 });
@@ -77,6 +77,7 @@ test('from a plain http address the page runs without a service worker', async (
 
 test('kemi.html opened from a file runs and fetches nothing', async () => {
   const context = await site.browser.newContext();
+  await withTestInterface(context);
   const page = await context.newPage();
   const fetched = [];
   page.on('request', (request) => fetched.push(request.url()));
@@ -90,18 +91,30 @@ test('kemi.html opened from a file runs and fetches nothing', async () => {
   await context.close();
 });
 
+test('a program that does not load says so, and offers a reload', async () => {
+  const context = await site.browser.newContext();
+  await withTestInterface(context);
+  await context.route('**/kemi.wasm', (route) => route.fulfill({ status: 404, body: 'not found\n' }));
+  const page = await context.newPage();
+  await page.goto(site.plainUrl);
+  await page.waitForSelector('#ended', { state: 'visible' });
+  assert.match(await page.textContent('#ended-text'), /^kemi stopped: ./);
+  assert.equal(await page.textContent('#again'), 'Reload');
+  await context.close();
+});
+
 // ---- Nothing lost ------------------------------------------------------------
 
 // Notes whether the title's banner is shown after the page was (re)loaded.
 function noteTitle() {
   window.titleShown = false;
-  window.kemiOnFrame = () => {
-    if (window.kemiScreenLines().join('\n').includes('░'.repeat(67))) window.titleShown = true;
+  window.kemiTest.onFrame = () => {
+    if (window.kemiTest.screenLines().join('\n').includes('░'.repeat(67))) window.titleShown = true;
   };
 }
 const titleShown = (page) => page.evaluate(() => window.titleShown);
 const waitForTitle = (page) => page.waitForFunction(() => window.titleShown);
-const cells = (page) => page.evaluate(() => window.kemiCells());
+const cells = (page) => page.evaluate(() => window.kemiTest.cells());
 
 // A turn of speeds 6 and 16 on impulse 3.
 async function playTo3(page) {

@@ -41,8 +41,8 @@ function nativeScreens() {
 async function pageScreen(page) {
   await idle(page);
   return page.evaluate(([cols, rows]) => {
-    const cells = window.kemiCells();
-    const cursor = window.kemiCursor();
+    const cells = window.kemiTest.cells();
+    const cursor = window.kemiTest.cursor();
     const text = [];
     const colours = [];
     for (let r = 0; r < rows; ++r) {

@@ -7,6 +7,9 @@ import { fileURLToPath } from 'node:url';
 
 export const Root = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
 export const Site = resolve(process.env.KEMI_WEB_SITE || join(Root, 'build-web'));
+// The tests' interface to the page (window.kemiTest), loaded by the tests
+// before the page's own scripts.
+export const TestInterface = join(Root, 'tests', 'browser', 'test_interface.js');
 
 // A test file without what it needs is skipped (status 77), with the reason:
 // things are [path, what it is] besides the site itself.

@@ -1,4 +1,4 @@
-// The sounds: each one handed over whole (window.kemiTones, the test's hook),
+// The sounds: each one handed over whole (kemiTest.tones, the tests' interface),
 // silent until a key or a tap starts the audio, then scheduled note by note
 // on the audio clock as a square wave, a new sound cutting the one before,
 // the audio suspended between sounds; the quiet switch, remembered, and
@@ -12,7 +12,6 @@ const test = (name, body) => nodeTest(name, Timeout, body);
 
 // Records every sound and what the page asks of Web Audio.
 function recordSounds() {
-  window.kemiTones = [];
   window.audioLog = [];
   const log = (what) => window.audioLog.push(what);
   const { start, stop } = OscillatorNode.prototype;
@@ -52,7 +51,7 @@ before(async () => {
 });
 after(() => site.close());
 
-const tones = () => page.evaluate(() => window.kemiTones);
+const tones = () => page.evaluate(() => window.kemiTest.tones);
 const audioLog = () => page.evaluate(() => window.audioLog);
 
 test('the title fanfare is handed over whole, and is silent before any key', async () => {
@@ -70,7 +69,7 @@ test('after a key the movement noise plays, each note on the millisecond', async
   await page.keyboard.type('10');
   await page.keyboard.press('Enter');
   await waitForText(page, 'IMPULSE  1');
-  await page.evaluate(() => { window.kemiTones.length = 0; window.audioLog.length = 0; });
+  await page.evaluate(() => { window.kemiTest.tones.length = 0; window.audioLog.length = 0; });
   await page.keyboard.press('ArrowRight');
   await idle(page);
   const [noise] = await tones();
@@ -107,7 +106,7 @@ test('a new sound cuts what is left of the one before', async () => {
 
 test('the quiet switch silences kemi, and the page remembers it; ?quiet too', async () => {
   await page.click('#quiet');
-  await page.evaluate(() => { window.kemiTones.length = 0; });
+  await page.evaluate(() => { window.kemiTest.tones.length = 0; });
   await page.keyboard.press('ArrowLeft');
   await idle(page);
   assert.equal((await tones())[0].heard, false);
@@ -125,6 +124,6 @@ test('the quiet switch silences kemi, and the page remembers it; ?quiet too', as
   await waitForText(quiet, 'IMPULSE  1');
   await quiet.keyboard.press('ArrowRight');
   await idle(quiet);
-  assert.ok((await quiet.evaluate(() => window.kemiTones)).every((t) => !t.heard));
+  assert.ok((await quiet.evaluate(() => window.kemiTest.tones)).every((t) => !t.heard));
   assert.deepEqual(await quiet.evaluate(() => window.audioLog), []);
 });

@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test as nodeTest } from 'node:test';
 
-import { Timeout, cellCentre, idle, open, pastTitle, screenLines, start, step, waitForText } from './lib.mjs';
+import { Timeout, cellCentre, idle, open, pastTitle, screenLines, start, step, waitForText, withTestInterface } from './lib.mjs';
 
 const test = (name, body) => nodeTest(name, Timeout, body);
 
@@ -46,8 +46,8 @@ function ratio(fg, bg) {
 // was first seen.
 function notePairs() {
   window.kemiPairs = {};
-  window.kemiOnFrame = () => {
-    const cells = window.kemiCells();
+  window.kemiTest.onFrame = () => {
+    const cells = window.kemiTest.cells();
     cells.forEach((cell, i) => {
       if (cell.ch === ' ' || cell.ch === '\u00a0' || cell.fg === cell.bg) return;
       const pair = `${cell.fg} on ${cell.bg}`;
@@ -93,7 +93,7 @@ test('under the high-contrast switch every text the screens draw reads at 4.5:1 
 test('the switch turns the screen shown at once, and is remembered like Quiet', async () => {
   const page = await open(site.browser, `${site.url}?seed=7`);
   await toChart(page, '10');
-  const legend = async () => page.evaluate(() => { const c = window.kemiCells()[80 + 6]; return [c.fg, c.bg]; });
+  const legend = async () => page.evaluate(() => { const c = window.kemiTest.cells()[80 + 6]; return [c.fg, c.bg]; });
   assert.deepEqual(await legend(), [9, 3], 'the legend: light blue on cyan');
   await page.click('#contrast');
   await idle(page);
@@ -324,7 +324,7 @@ test('a tap on the on-screen Esc at impulse 7, then "Back to the turn", lands on
   await toChart(page, '10 16');
   for (let i = 1; i < 7; ++i) await page.keyboard.press('ArrowRight');
   await waitForText(page, 'IMPULSE  7');
-  const chart = await page.evaluate(() => window.kemiCells());
+  const chart = await page.evaluate(() => window.kemiTest.cells());
   await page.tap('#keys button:text-is("Esc")');
   await waitForText(page, 'Enter new speeds, separated by spaces.');
   assert.equal(await page.textContent('#back-to-turn'), 'Back to the turn on impulse 7');
@@ -336,7 +336,7 @@ test('a tap on the on-screen Esc at impulse 7, then "Back to the turn", lands on
   await page.tap('#back-to-turn');
   await page.waitForFunction(() => window.Module && window.Module.calledRun);
   await waitForText(page, 'IMPULSE  7');
-  assert.deepEqual(await page.evaluate(() => window.kemiCells()), chart, 'the same chart, speeds and moves');
+  assert.deepEqual(await page.evaluate(() => window.kemiTest.cells()), chart, 'the same chart, speeds and moves');
   assert.equal(await page.isVisible('#back-to-turn'), false);
   await page.keyboard.press('ArrowRight');
   await waitForText(page, 'IMPULSE  8');
@@ -356,6 +356,7 @@ test('a tap on the on-screen Esc at impulse 7, then "Back to the turn", lands on
 
 test('two tabs on the same site keep one turn: the newer keeps it, the older says so', async () => {
   const context = await site.browser.newContext({ viewport: { width: 1280, height: 900 } });
+  await withTestInterface(context);
   // A tab of the same browser: the same local storage.
   const tab = async () => {
     const page = await context.newPage();
@@ -428,7 +429,7 @@ test('the small things: one line to start again, a heading, the dark scheme, a r
   await page.keyboard.press('d');
   await waitForText(page, 'Roll how many dice?');
   await page.waitForTimeout(300);
-  const cursorRow = (await page.evaluate(() => window.kemiCursor())).row;
+  const cursorRow = (await page.evaluate(() => window.kemiTest.cursor())).row;
   assert.doesNotMatch((await mirror())[cursorRow - 1], /[◘◙]/);
   await page.keyboard.press('Escape');
   // The farewell: "Start again" on one line.

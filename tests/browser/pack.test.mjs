@@ -1,0 +1,147 @@
+// The site's packing (web/pack.mjs) and its bundle of the page's modules
+// for kemi.html (web/bundle.mjs): the bundle runs modules as a browser
+// does, refuses what it cannot wire, and the site holds every module and
+// no script beside them. Needs no browser and no built site.
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { test } from 'node:test';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import { runInNewContext } from 'node:vm';
+
+const Root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
+const Web = join(Root, 'web');
+const { bundle } = await import(join(Web, 'bundle.mjs'));
+
+const readFrom = (modules) => (name) => {
+  if (!(name in modules)) throw new Error(`no module ${name}`);
+  return modules[name];
+};
+
+function scratch() {
+  return mkdtempSync(join(tmpdir(), 'kemi-pack-'));
+}
+
+// Modules that share one, import in a given order, alias, import for the
+// side effect alone, and call what they import as they load.
+const Modules = {
+  'main.js': `import { twice as double, Counter } from './maths.js';
+import './note.js';
+import {
+  count,
+} from './counter.js';
+log.push('main ' + double(21) + ' ' + new Counter().n + ' ' + count() + ' ' + typeof this);
+export async function later() { return 'later'; }
+`,
+  'maths.js': `import { count } from './counter.js';
+log.push('maths');
+export function twice(n) { count(); return 2 * n; }
+export class Counter { constructor() { this.n = count(); } }
+export const Unit = 1;
+`,
+  'counter.js': `let calls = 0;
+log.push('counter');
+export function count() { calls += 1; return calls; }
+`,
+  'note.js': `import { Unit } from './maths.js';
+log.push('note ' + Unit);
+`,
+};
+
+test('the bundle runs the modules as ES modules run: each once, after what it imports, in order', async () => {
+  const { script, files } = bundle('main.js', readFrom(Modules));
+  assert.deepEqual(files, ['counter.js', 'maths.js', 'note.js', 'main.js']);
+  const bundled = { log: [] };
+  runInNewContext(script, bundled);
+
+  const dir = scratch();
+  try {
+    writeFileSync(join(dir, 'package.json'), '{ "type": "module" }');
+    for (const [name, text] of Object.entries(Modules)) writeFileSync(join(dir, name), text);
+    globalThis.log = [];
+    await import(pathToFileURL(join(dir, 'main.js')).href);
+    assert.deepEqual(bundled.log, globalThis.log);
+  } finally {
+    delete globalThis.log;
+    rmSync(dir, { recursive: true, force: true });
+  }
+  assert.deepEqual(bundled.log, ['counter', 'maths', 'note 1', 'main 42 2 3 undefined']);
+});
+
+test('the bundle refuses what it cannot wire as a browser would, naming the module', () => {
+  const user = (text) => ({ 'main.js': text, 'b.js': 'export function a() {}\nexport const B = 2;\n' });
+  for (const [modules, problem] of [
+    [{ 'main.js': "import { b } from './b.js';\n", 'b.js': "import './main.js';\nexport const b = 1;\n" },
+      /main\.js: imports itself through main\.js -> b\.js -> main\.js/],
+    [user("import { c } from './b.js';\n"), /main\.js: b\.js exports no c/],
+    [user("import { a } from './gone.js';\n"), /no module gone\.js/],
+    [user('export let count = 0;\n'), /main\.js: only named imports .*export let count/],
+    [user('export default 1;\n'), /main\.js: only named imports/],
+    [user("import * as b from './b.js';\n"), /main\.js: only named imports/],
+    [user("import { a } from '../b.js';\n"), /main\.js: only named imports/],
+    [user('export { x };\nconst x = 1;\n'), /main\.js: only named imports/],
+    [user("const b = import('./b.js');\n"), /main\.js: no dynamic import/],
+    [user('const here = import.meta.url;\n'), /main\.js: no dynamic import or import\.meta/],
+    [user("import { a } from './b.js';\nfunction a() {}\n"), /main\.js: a is imported and declared/],
+    [user('export function broken( {\n'), /the bundle of main\.js does not parse/],
+  ]) {
+    assert.throws(() => bundle('main.js', readFrom(modules)), problem, JSON.stringify(modules['main.js']));
+  }
+});
+
+test("the page's modules bundle whole, and set no global of the page but the program's Module", () => {
+  const { script, files } = bundle('page.js', (name) => readFileSync(join(Web, name), 'utf8'));
+  assert.equal(files.at(-1), 'page.js');
+  assert.ok(files.includes('odds.js') && files.includes('view_guess.js'), files.join(' '));
+  for (const file of files) {
+    const globals = [...readFileSync(join(Web, file), 'utf8').matchAll(/\bwindow\.(\w+)\s*=(?!=)/g)].map((m) => m[1]);
+    assert.deepEqual(globals.filter((name) => name !== 'Module'), [], file);
+  }
+  assert.ok(!/\bimport\b[^(]*\bfrom\b/.test(script), 'no import left in the bundle');
+});
+
+// pack.mjs on web/ with these files and a stand-in program; its status,
+// its complaint and the site it made.
+function pack(files) {
+  const dir = scratch();
+  const program = join(dir, 'program');
+  mkdirSync(program);
+  writeFileSync(join(program, 'kemi.js'), '// the program\n');
+  writeFileSync(join(program, 'kemi.wasm'), Buffer.from([0, 0x61, 0x73, 0x6d]));
+  const site = join(dir, 'site');
+  const run = spawnSync(process.execPath, [join(Web, 'pack.mjs'), '--from', Web, '--program', program,
+    '--to', site, '--version', '0.0.0', ...files], { encoding: 'utf8' });
+  const read = (name) => readFileSync(join(site, name), 'utf8');
+  return { status: run.status, stderr: run.stderr, read, done: () => rmSync(dir, { recursive: true, force: true }) };
+}
+
+test('the site holds every module, kept by the worker and bundled in kemi.html, and no other script', () => {
+  const { files: modules } = bundle('page.js', (name) => readFileSync(join(Web, name), 'utf8'));
+  const others = ['index.html', 'kemi.css', 'odds.css', 'font/kemi-vga.woff2', 'icons/kemi-192.png'];
+  const whole = pack([...others, ...modules]);
+  try {
+    assert.equal(whole.status, 0, whole.stderr);
+    const kept = JSON.parse(whole.read('sw.js').match(/const Files = (\[[^\]]*\]);/)[1]);
+    assert.deepEqual(modules.filter((name) => !kept.includes(name)), []);
+    const single = whole.read('kemi.html');
+    assert.doesNotMatch(single, /<script[^>]*\bsrc=|type="module"/);
+    assert.match(single, /modules\["page\.js"\] = /);
+  } finally {
+    whole.done();
+  }
+
+  for (const [files, problem] of [
+    [[...others, ...modules.filter((name) => name !== 'keys.js')], /keys\.js, a module of the page, is not among the site's files/],
+    [[...others, ...modules, 'sw.js'], /sw\.js is among the site's files but no module of the page/],
+  ]) {
+    const refused = pack(files);
+    try {
+      assert.notEqual(refused.status, 0);
+      assert.match(refused.stderr, problem);
+    } finally {
+      refused.done();
+    }
+  }
+});

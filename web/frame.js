@@ -1,0 +1,58 @@
+// The program's screen as it shows it now: its 80 x 25 cells (a character
+// of code page 437 and an attribute each), the cursor, and the character
+// each byte stands for. The canvas console (screen.js) draws it; what the
+// page guesses of it (view_guess.js) reads it.
+
+export const Cols = 80;
+export const Rows = 25;
+
+let glyphs = null;                       // code page 437 byte -> character
+const cells = new Uint8Array(Cols * Rows * 2);
+let cursor = { col: 1, row: 1, shape: 0 };
+
+// The program's characters for the 256 bytes, as code points.
+export function useGlyphs(codePoints) {
+  glyphs = Array.from(codePoints, (point) => String.fromCodePoint(point));
+}
+
+export function hasGlyphs() {
+  return glyphs !== null;
+}
+
+// The program's screen: 2000 cells of two bytes (the character, the
+// attribute), the cursor's column and row from 1, its shape (0 hidden).
+export function setFrame(shown, col, row, shape) {
+  cells.set(shown);
+  cursor = { col, row, shape };
+}
+
+// The character that byte ch stands for.
+export function glyph(ch) {
+  return glyphs[ch];
+}
+
+// Cell i (row by row from 0): its character's byte and its attribute
+// (background * 16 + foreground).
+export function cellChar(i) {
+  return cells[2 * i];
+}
+
+export function cellAttr(i) {
+  return cells[2 * i + 1];
+}
+
+// The cursor: column and row from 1, and its shape (0 hidden, 1 normal).
+export function cursorAt() {
+  return { ...cursor };
+}
+
+// The screen's 25 rows as they show, 80 characters each.
+export function screenLines() {
+  const lines = [];
+  for (let row = 0; row < Rows; ++row) {
+    let line = '';
+    for (let col = 0; col < Cols; ++col) line += glyphs ? glyphs[cells[2 * (row * Cols + col)]] : ' ';
+    lines.push(line);
+  }
+  return lines;
+}

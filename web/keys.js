@@ -1,0 +1,117 @@
+// Keys, clicks, the wheel and taps as the program's events: the keyboard,
+// the mouse and a finger on the screen, and the row of keys a tablet lacks.
+import { push, whenWaiting } from './events.js';
+import { keyCode, legendKey, tapKey } from './program.js';
+import { startSound } from './sound.js';
+import { answerOpen, dropKeyboard, fieldFocused, fingersUsed, isAnswerField, openKeyboard } from './answer.js';
+import { asks } from './view_guess.js';
+import { isEnded } from './end.js';
+import { cellAt } from './screen.js';
+
+// The program's KeyCodes that the page itself gives.
+const Code = { WheelUp: 128, WheelDown: 129, RightButton: 132, LeftButton: 133 };
+// One notch of the wheel (100 pixels, or 3 lines; as far on a touchpad) is
+// one mouse move.
+const WheelStep = 100;
+
+const canvas = document.getElementById('screen');
+const quietSwitch = document.getElementById('quiet');
+let wheelTravel = 0;  // of the wheel, toward the next step
+
+window.addEventListener('keydown', (event) => {
+  startSound();
+  if (isEnded()) return;
+  if (event.isComposing || event.keyCode === 229) return;  // the input event brings it
+  if (event.target === quietSwitch && event.key === ' ') return;
+  // In the answer field, characters come as its input events.
+  if (isAnswerField(event.target) && [...event.key].length === 1) return;
+  const code = keyCode(event.key, event);
+  if (code < 0) return;  // the browser's own key
+  event.preventDefault();
+  push(code, false);
+});
+
+// A key whose command asks a question, given by a tap or an on-screen key:
+// the answer field is focused inside the tap's own handler (a tablet raises
+// its keyboard only for a focus made there). When no question comes after
+// all, the field lets the focus go again.
+function pushAsking(code) {
+  openKeyboard();
+  push(code, false);
+  // Once the program waits again (the key taken), the question is there or not.
+  whenWaiting().then(() => {
+    if (!answerOpen()) dropKeyboard();
+  });
+}
+
+// A mouse gives its buttons as the terminal does, at the press, but for a
+// left click on an entry of the main screen's legend, which runs that
+// entry's command as a tap does. No press on the screen moves the focus (it
+// would take it from the answer field).
+canvas.addEventListener('pointerdown', (event) => {
+  event.preventDefault();
+  if (event.pointerType !== 'mouse') return;
+  startSound();
+  if (event.button === 0) {
+    const { col, row } = cellAt(event.clientX, event.clientY);
+    const code = legendKey(col, row);
+    if (code >= 0) push(code, false);
+    else push(Code.LeftButton, true);
+  } else if (event.button === 2) {
+    push(Code.RightButton, true);
+  }
+});
+
+// A finger or a pen taps: the legend's commands on the main screen, the
+// Space bar on other screens; where an answer is asked, the tablet's own
+// keyboard comes up.
+canvas.addEventListener('pointerup', (event) => {
+  if (event.pointerType === 'mouse') return;
+  event.preventDefault();
+  startSound();
+  if (answerOpen()) {
+    openKeyboard();
+    return;
+  }
+  const { col, row } = cellAt(event.clientX, event.clientY);
+  const code = tapKey(col, row);
+  if (code < 0) return;
+  if (asks(code)) pushAsking(code);
+  else push(code, false);
+});
+
+canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+
+canvas.addEventListener('wheel', (event) => {
+  event.preventDefault();
+  const perUnit = [1, 34, WheelStep][event.deltaMode] || 1;
+  const pixels = event.deltaY * perUnit;
+  if (Math.sign(pixels) !== Math.sign(wheelTravel)) wheelTravel = 0;
+  wheelTravel += pixels;
+  while (Math.abs(wheelTravel) >= WheelStep) {
+    push(wheelTravel < 0 ? Code.WheelUp : Code.WheelDown, true);
+    wheelTravel -= Math.sign(wheelTravel) * WheelStep;
+  }
+}, { passive: false });
+
+// The row of keys a tablet lacks. They never take the focus, so that the
+// tablet's keyboard stays up while they are used. A key with a data-key
+// gives that key; the keyboard key brings the tablet's keyboard up or down;
+// others (the Odds key) have handlers of their own.
+for (const button of document.querySelectorAll('#keys button')) {
+  button.tabIndex = -1;
+  button.addEventListener('pointerdown', (event) => event.preventDefault());
+  button.addEventListener('click', () => {
+    startSound();
+    if (button.id === 'keyboard') {
+      if (fieldFocused()) dropKeyboard();
+      else openKeyboard();
+      return;
+    }
+    if (button.dataset.key === undefined) return;
+    const code = keyCode(button.dataset.key, null);
+    if (code < 0) return;
+    if (fingersUsed() && asks(code)) pushAsking(code);
+    else push(code, false);
+  });
+}

@@ -1,0 +1,82 @@
+// The screen laid out in the room the page has, on a laptop, a tablet held
+// either way and a phone, and above the tablet's keyboard while an answer
+// is typed on it: the rows down to the answer row then fill what the
+// keyboard leaves in sight, the answer row at its foot.
+import { Cols, Rows, cursorAt } from './frame.js';
+import { CellHeight, CellWidth, fitScreen } from './screen.js';
+import { stopBlink } from './blink.js';
+import { answerOpen, fieldFocused, onFieldFocus } from './answer.js';
+
+// The keyboard is up when the answer field is focused (the only field it
+// types into) and the height in sight is well under the tallest seen at
+// this width (a browser may shrink the page for the keyboard, or only the
+// visual viewport; a window made lower is no keyboard).
+const KeyboardShare = 0.8;
+
+const stage = document.getElementById('stage');
+const frame = document.getElementById('frame');
+const screenBox = document.getElementById('screen-box');
+const tallest = new Map();  // the tallest height seen at each width
+let keyboardUp = false;
+let laidOut = () => {};
+
+export function keyboardIsUp() {
+  return keyboardUp;
+}
+
+// Lays the page out now and whenever its room changes; afterEach() after
+// each time.
+export function startLayout(afterEach) {
+  laidOut = afterEach;
+  onFieldFocus(layout);
+  new ResizeObserver(layout).observe(frame);
+  window.addEventListener('resize', layout);
+  if (window.visualViewport) window.visualViewport.addEventListener('resize', layout);
+}
+
+// The cursor moved to another row: above the keyboard, the rows shown follow it.
+export function followCursor() {
+  if (keyboardUp && answerOpen()) layout();
+}
+
+// What is in sight: the visual viewport (the part of the page the tablet's
+// keyboard leaves, unless the page is zoomed), and whether the keyboard is up.
+function inSight() {
+  const view = window.visualViewport;
+  const height = view ? view.height : window.innerHeight;
+  const zoomed = view ? view.scale > 1.01 : false;
+  const width = Math.round(window.innerWidth);
+  if (!zoomed) tallest.set(width, Math.max(tallest.get(width) || 0, window.innerHeight, height));
+  const up = !zoomed && fieldFocused() && height < KeyboardShare * tallest.get(width);
+  return { top: view ? view.offsetTop : 0, height, zoomed, keyboardUp: up };
+}
+
+// The largest whole number of canvas pixels per font pixel that fills all
+// but a tenth of the room; a fractional size where no whole one comes that
+// close.
+export function layout() {
+  const sight = inSight();
+  if (sight.zoomed) return;  // a pinch zoom: the page stays as it was laid out
+  keyboardUp = sight.keyboardUp;
+  document.body.classList.toggle('keyboard-up', keyboardUp);
+  stage.style.top = keyboardUp ? sight.top + 'px' : '';
+  stage.style.height = keyboardUp ? sight.height + 'px' : '';
+  const room = frame.getBoundingClientRect();
+  const ratio = window.devicePixelRatio || 1;
+  const rowsNeeded = keyboardUp && answerOpen() ? Math.min(Rows, Math.max(1, cursorAt().row)) : Rows;
+  const fit = Math.min((room.width * ratio) / (Cols * CellWidth),
+    (room.height * ratio) / (rowsNeeded * CellHeight));
+  if (!(fit > 0)) return;
+  const whole = Math.floor(fit);
+  const wholeFills = !keyboardUp && whole >= 1 && whole / fit >= 0.9;
+  const shownScale = wholeFills ? whole : fit;
+  const height = (Rows * CellHeight * shownScale) / ratio;
+  // The answer row at the foot of the room when the whole screen does not fit.
+  const pinned = height > room.height + 0.5;
+  frame.style.alignItems = pinned ? 'flex-start' : '';
+  screenBox.style.marginTop = pinned ? room.height - (rowsNeeded * height) / Rows + 'px' : '';
+  laidOut();
+  stopBlink();
+  fitScreen({ width: (Cols * CellWidth * shownScale) / ratio, height,
+    scale: wholeFills ? whole : Math.max(1, Math.ceil(fit)), pixelated: wholeFills });
+}

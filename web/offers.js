@@ -1,0 +1,32 @@
+// Targets over the screen: "Tap to type" while an answer is wanted on a
+// touch screen and no keyboard is up; "Back to the turn on impulse N" on
+// the speed entry after an Esc left a turn.
+import { answerOpen, fingersUsed, openKeyboard } from './answer.js';
+import { keyboardIsUp } from './layout.js';
+import { isEnded } from './end.js';
+import { backToTurn, isElsewhere, leftTurnImpulse } from './kept.js';
+import { speedEntryShown } from './view_guess.js';
+import { startSound } from './sound.js';
+
+const tapToType = document.getElementById('tap-to-type');
+const backButton = document.getElementById('back-to-turn');
+const coarse = window.matchMedia ? window.matchMedia('(pointer: coarse)') : null;
+
+// Each target shown or hidden as the page stands now.
+export function showOffers() {
+  const touch = fingersUsed() || (coarse !== null && coarse.matches);
+  const live = answerOpen() && !isEnded() && !isElsewhere();
+  tapToType.hidden = !(live && touch && !keyboardIsUp());
+  const impulse = leftTurnImpulse();
+  backButton.hidden = !(impulse !== null && live && speedEntryShown());
+  if (impulse !== null) backButton.textContent = 'Back to the turn on impulse ' + impulse;
+}
+
+tapToType.addEventListener('pointerdown', (event) => event.preventDefault());
+tapToType.addEventListener('click', () => {
+  startSound();
+  openKeyboard();
+});
+
+backButton.addEventListener('pointerdown', (event) => event.preventDefault());
+backButton.addEventListener('click', backToTurn);

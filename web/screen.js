@@ -1,0 +1,159 @@
+// The canvas console: the program's screen (frame.js) drawn on the canvas,
+// the cursor's box over it, and the same screen as text for screen
+// readers. Layout (layout.js) says how large the canvas stands; the answer
+// cursor's blink (blink.js) draws its cell through cellPictures.
+import { Cols, Rows, cellAttr, cellChar, cursorAt, glyph, hasGlyphs } from './frame.js';
+import { colour } from './palette.js';
+import { isEnded } from './end.js';
+import { isAnswerCursorGlyph } from './view_guess.js';
+
+export const CellWidth = 8;   // the font's pixels
+export const CellHeight = 16;
+const Baseline = 12;          // the font's ascent, in its pixels
+const CursorTop = 14;         // the cursor is the cell's two lowest lines
+
+const canvas = document.getElementById('screen');
+const context = canvas.getContext('2d', { alpha: false });
+const cursorBox = document.getElementById('cursor');
+const screenText = document.getElementById('screen-text');
+const cellCanvas = document.createElement('canvas');
+
+let painted = null;           // the cells on the canvas, or null: paint all
+let scale = 1;                // canvas pixels per font pixel
+let cursorPlace = '';         // the cursor box's place and colour as set, '' hidden
+
+// The frame as it stands now, on the canvas and in the text.
+export function drawFrame() {
+  paint();
+  placeCursor();
+  showText();
+}
+
+// The canvas shown width x height CSS pixels, scale canvas pixels a font
+// pixel, pixelated when the scale is whole.
+export function fitScreen({ width, height, scale: newScale, pixelated }) {
+  canvas.style.width = width + 'px';
+  canvas.style.height = height + 'px';
+  canvas.style.imageRendering = pixelated ? 'pixelated' : 'auto';
+  if (newScale !== scale || canvas.width !== Cols * CellWidth * newScale) {
+    scale = newScale;
+    canvas.width = Cols * CellWidth * scale;
+    canvas.height = Rows * CellHeight * scale;
+    painted = null;
+  }
+  paint();
+  placeCursor();
+}
+
+// The cell under a point of the page (client pixels), within the screen.
+export function cellAt(clientX, clientY) {
+  const box = canvas.getBoundingClientRect();
+  const col = Math.floor(((clientX - box.left) / box.width) * Cols) + 1;
+  const row = Math.floor(((clientY - box.top) / box.height) * Rows) + 1;
+  return { col: Math.min(Math.max(col, 1), Cols), row: Math.min(Math.max(row, 1), Rows) };
+}
+
+// The cell (col, row) drawn in attr's colours with the glyph ch and then
+// with the glyph the canvas holds there: two frames of RGBA pixels at the
+// canvas's scale; null before the program has given its glyphs.
+export function cellPictures(col, row, ch, attr) {
+  if (!hasGlyphs()) return null;
+  const i = (row - 1) * Cols + (col - 1);
+  const width = CellWidth * scale;
+  const height = CellHeight * scale;
+  cellCanvas.width = width;
+  cellCanvas.height = height;
+  const on = cellCanvas.getContext('2d', { willReadFrequently: true });
+  useFont(on);
+  const frames = [ch, painted ? painted[2 * i] : ch].map((shown) => {
+    drawCell(on, 0, 0, shown, attr);
+    return on.getImageData(0, 0, width, height).data;
+  });
+  return { width, height, frames };
+}
+
+// Where the cell (col, row) stands over the canvas, in CSS pixels, and how
+// the canvas is scaled.
+export function cellBox(col, row) {
+  const width = canvas.clientWidth / Cols;
+  const height = canvas.clientHeight / Rows;
+  return { left: (col - 1) * width, top: (row - 1) * height, width, height,
+    imageRendering: canvas.style.imageRendering };
+}
+
+// One cell at (x, y) of a canvas, in its pixels.
+function drawCell(on, x, y, ch, attr) {
+  const w = CellWidth * scale;
+  const h = CellHeight * scale;
+  on.fillStyle = colour(attr >> 4);
+  on.fillRect(x, y, w, h);
+  const shown = glyph(ch);
+  if (shown !== ' ' && shown !== '\u00a0' && (attr & 15) !== attr >> 4) {
+    on.fillStyle = colour(attr & 15);
+    on.fillText(shown, x, y + Baseline * scale);
+  }
+}
+
+function useFont(on) {
+  on.font = CellHeight * scale + 'px "kemi-vga", monospace';
+  on.textBaseline = 'alphabetic';
+}
+
+// Draws the cells that differ from what the canvas holds.
+function paint() {
+  if (!hasGlyphs()) return;
+  useFont(context);
+  const all = painted === null;
+  if (all) painted = new Uint8Array(Cols * Rows * 2);
+  for (let i = 0; i < Cols * Rows; ++i) {
+    const ch = cellChar(i);
+    const attr = cellAttr(i);
+    if (!all && painted[2 * i] === ch && painted[2 * i + 1] === attr) continue;
+    drawCell(context, (i % Cols) * CellWidth * scale, Math.floor(i / Cols) * CellHeight * scale, ch, attr);
+    painted[2 * i] = ch;
+    painted[2 * i + 1] = attr;
+  }
+}
+
+// The cursor's box over the canvas, blinking by the style sheet, hidden
+// while the end panel is up; its style is set only when it changes.
+export function placeCursor() {
+  const cursor = cursorAt();
+  const w = canvas.clientWidth / Cols;
+  const h = canvas.clientHeight / Rows;
+  const i = (cursor.row - 1) * Cols + (cursor.col - 1);
+  const place = cursor.shape === 0 || isEnded() ? '' : [
+    (cursor.col - 1) * w, (cursor.row - 1) * h + (CursorTop * h) / CellHeight, w,
+    ((CellHeight - CursorTop) * h) / CellHeight, colour(cellAttr(i) & 15)].join(' ');
+  if (place === cursorPlace) return;
+  cursorPlace = place;
+  cursorBox.hidden = place === '';
+  if (place === '') return;
+  const [left, y, width, height, background] = place.split(' ');
+  Object.assign(cursorBox.style, { left: left + 'px', top: y + 'px', width: width + 'px', height: height + 'px',
+    background });
+}
+
+// The screen as text for screen readers: one text node for each row, its
+// words without the frames, rules and shading and without the answer
+// cursor's glyph, changed only when they change (a screen reader hears the
+// rows that changed in what they say).
+const Drawing = /[\u2500-\u257f\u2580-\u2587\u2589-\u259f]/g;  // all but the full block, a mark
+const rowTexts = Array.from({ length: Rows }, (_, row) =>
+  screenText.appendChild(document.createTextNode(row < Rows - 1 ? '\n' : '')));
+
+function rowText(row) {
+  let line = '';
+  for (let col = 0; col < Cols; ++col) {
+    const ch = cellChar(row * Cols + col);
+    line += isAnswerCursorGlyph(ch) ? ' ' : glyph(ch);
+  }
+  return line.replace(Drawing, ' ').replace(/\s+$/, '');
+}
+
+function showText() {
+  for (let row = 0; row < Rows; ++row) {
+    const line = rowText(row) + (row < Rows - 1 ? '\n' : '');
+    if (rowTexts[row].data !== line) rowTexts[row].data = line;
+  }
+}
