@@ -1,7 +1,6 @@
 // The program's screen as it shows it now: its 80 x 25 cells (a character
 // of code page 437 and an attribute each), the cursor, and the character
-// each byte stands for. The canvas console (screen.js) draws it; what the
-// page guesses of it (view_guess.js) reads it.
+// each byte stands for. The canvas console (screen.js) draws it.
 
 export const Cols = 80;
 export const Rows = 25;

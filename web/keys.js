@@ -1,10 +1,9 @@
 // Keys, clicks, the wheel and taps as the program's events: the keyboard,
 // the mouse and a finger on the screen, and the row of keys a tablet lacks.
 import { push, whenWaiting } from './events.js';
-import { keyCode, legendKey, tapKey } from './program.js';
+import { keyAsks as asks, keyCode, legendKey, tapKey } from './program.js';
 import { startSound } from './sound.js';
 import { answerOpen, dropKeyboard, fieldFocused, fingersUsed, isAnswerField, openKeyboard } from './answer.js';
-import { asks } from './view_guess.js';
 import { isEnded } from './end.js';
 import { cellAt } from './screen.js';
 

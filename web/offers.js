@@ -4,8 +4,8 @@
 import { answerOpen, fingersUsed, openKeyboard } from './answer.js';
 import { keyboardIsUp } from './layout.js';
 import { isEnded } from './end.js';
-import { backToTurn, isElsewhere, leftTurnImpulse } from './kept.js';
-import { speedEntryShown } from './view_guess.js';
+import { backToTurn, isElsewhere } from './kept.js';
+import { leftTurnImpulse, speedEntryShown } from './view.js';
 import { startSound } from './sound.js';
 
 const tapToType = document.getElementById('tap-to-type');

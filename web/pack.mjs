@@ -6,7 +6,7 @@
 // The files' scripts (*.js) are the modules of the page, page.js and all it
 // imports: no more, no fewer.
 import { createHash } from 'node:crypto';
-import { copyFileSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { copyFileSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 
 import { bundle } from './bundle.mjs';
@@ -92,3 +92,20 @@ single = replaceOnce(single, '<script defer src="kemi.js"></script>',
 single = replaceOnce(single, `<script type="module" src="${Entry}"></script>`,
   `<script>\n${scriptText(page.script)}</script>`);
 writeFileSync(join(args.to, 'kemi.html'), single);
+
+// Files an earlier build left in the site folder (a module since removed):
+// the folder holds the site alone.
+const kept = new Set([...siteFiles, 'sw.js', 'kemi.html']);
+function removeLeftOvers(dir) {
+  for (const found of readdirSync(dir, { withFileTypes: true })) {
+    const path = join(dir, found.name);
+    const name = path.slice(args.to.length + 1);
+    if (found.isDirectory()) {
+      removeLeftOvers(path);
+      if (readdirSync(path).length === 0) rmSync(path, { recursive: true });
+    } else if (!kept.has(name) && !kept.has(name.replace(/\.(gz|br)$/, ''))) {
+      rmSync(path);
+    }
+  }
+}
+removeLeftOvers(args.to);

@@ -15,7 +15,9 @@ import { answerWanted as wantAnswer, dropKeyboard } from './answer.js';
 import './keys.js';
 import { followCursor, layout, startLayout } from './layout.js';
 import { showOffers } from './offers.js';
-import { forgetTurn, keepTurn, keepTurnHere, keptColour, keptTurn, watchTabs } from './kept.js';
+import { forgetTurn, keepLeft, keepTurn, keepTurnHere, keptColour, keptTurn, leftTurn, watchTabs } from './kept.js';
+import { turnUnderWay, useView } from './view.js';
+import { usePalette } from './palette.js';
 import { stayAwake } from './awake.js';
 import { play } from './sound.js';
 import { programStarted, startSwitches } from './switches.js';
@@ -51,6 +53,13 @@ function show(cells, col, row, shape) {
   setFrame(cells, col, row, shape);
   drawFrame();
   if (rowMoved) followCursor();
+  showOffers();
+}
+
+// What the frames show from now on; a turn under way keeps the screen on.
+function view(next) {
+  useView(next);
+  if (turnUnderWay()) stayAwake(true);
   showOffers();
 }
 
@@ -95,8 +104,8 @@ function aborted(what) {
 const program = window.Module || (window.Module = {});
 Object.assign(program, {
   kemiPage: {
-    options, useGlyphs, show, blink: startBlink, takeEvent, waitEvent, sleep, play, answerWanted, waitAfterEnd,
-    keptTurn, keptTurnUnreadable, keptColour, keepTurn, forgetTurn,
+    options, useGlyphs, usePalette, show, view, blink: startBlink, takeEvent, waitEvent, sleep, play, answerWanted,
+    waitAfterEnd, keptTurn, leftTurn, keptTurnUnreadable, keptColour, keepTurn, keepLeft, forgetTurn,
   },
   onAbort: (what) => aborted(String(what)),
 });

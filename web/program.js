@@ -33,6 +33,11 @@ export function tapKey(col, row) {
   return running() ? window.Module._kemi_tap(col, row) : -1;
 }
 
+// Whether the KeyCode, given now, runs a command that asks a question at once.
+export function keyAsks(code) {
+  return running() && window.Module._kemi_asks(code) === 1;
+}
+
 export function useHighContrast(on) {
   if (running()) window.Module._kemi_contrast(on ? 1 : 0);
 }

@@ -5,7 +5,7 @@
 import { Cols, Rows, cellAttr, cellChar, cursorAt, glyph, hasGlyphs } from './frame.js';
 import { colour } from './palette.js';
 import { isEnded } from './end.js';
-import { isAnswerCursorGlyph } from './view_guess.js';
+import { isAnswerCursorCell } from './view.js';
 
 export const CellWidth = 8;   // the font's pixels
 export const CellHeight = 16;
@@ -146,7 +146,7 @@ function rowText(row) {
   let line = '';
   for (let col = 0; col < Cols; ++col) {
     const ch = cellChar(row * Cols + col);
-    line += isAnswerCursorGlyph(ch) ? ' ' : glyph(ch);
+    line += isAnswerCursorCell(col + 1, row + 1) ? ' ' : glyph(ch);
   }
   return line.replace(Drawing, ' ').replace(/\s+$/, '');
 }

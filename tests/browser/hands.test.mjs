@@ -118,3 +118,28 @@ test("kemi's keys are kept from the browser, its chords are left to it", async (
   });
   assert.equal(chord, false);
 });
+
+test('the page is told what each frame shows, and reads no glyph for it', async () => {
+  const other = await open(site.browser, `${site.url}?seed=3&new`);
+  await pastTitle(other);
+  const view = () => other.evaluate(() => window.kemiTest.view());
+  const entry = await view();
+  assert.equal(entry.showing, 'speed entry');
+  assert.deepEqual(entry.question, { width: 64, allowed: '1234567890 ', upperCase: false, col: 9, row: 14 });
+  await other.keyboard.type('5 10');
+  await other.keyboard.press('Enter');
+  await waitForText(other, 'IMPULSE  1');
+  await idle(other);
+  assert.deepEqual(await view(),
+    { showing: 'main chart', question: null, turn: { impulse: 1, speeds: [5, 10], ended: false }, leftTurn: null });
+  // The answer cursor stands where the view says, and the screen's text for
+  // screen readers leaves its cell out.
+  await other.keyboard.press('w');
+  await idle(other);
+  const weapons = await view();
+  assert.equal(weapons.showing, 'weapons');
+  assert.deepEqual([weapons.question.col, weapons.question.row], [18, 20]);
+  const row20 = await other.evaluate(() => document.getElementById('screen-text').textContent.split('\n')[19]);
+  assert.equal(row20.trim(), '');
+  await other.context().close();
+});

@@ -94,7 +94,7 @@ test('the bundle refuses what it cannot wire as a browser would, naming the modu
 test("the page's modules bundle whole, and set no global of the page but the program's Module", () => {
   const { script, files } = bundle('page.js', (name) => readFileSync(join(Web, name), 'utf8'));
   assert.equal(files.at(-1), 'page.js');
-  assert.ok(files.includes('odds.js') && files.includes('view_guess.js'), files.join(' '));
+  assert.ok(files.includes('odds.js') && files.includes('view.js'), files.join(' '));
   for (const file of files) {
     const globals = [...readFileSync(join(Web, file), 'utf8').matchAll(/\bwindow\.(\w+)\s*=(?!=)/g)].map((m) => m[1]);
     assert.deepEqual(globals.filter((name) => name !== 'Module'), [], file);

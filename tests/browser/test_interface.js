@@ -13,6 +13,7 @@
 //   screenLines()  the screen's 25 rows as shown, 80 characters each
 //   cells()        its 2000 cells, row by row: { ch, fg, bg } (colours 0..15)
 //   cursor()       { col, row, shape }: from 1; shape 0 hidden, 1 normal
+//   view()         the view of the frames shown, as the program gives it
 //   whenWaiting()  resolves once the program waits for input with none left
 //   onFrame        a function called after each screen shown, or null
 //   tones          every sound handed over: { at, notes: [{ hertz, ms }], heard }
@@ -26,6 +27,7 @@
   let glyphs = null;
   const shown = new Uint8Array(Cols * Rows * 2);
   let cursor = { col: 1, row: 1, shape: 0 };
+  let view = null;
   let waiting = false;
   let watchers = [];
 
@@ -45,6 +47,7 @@
       return Array.from({ length: Rows }, (_, row) => chars.slice(row * Cols, (row + 1) * Cols).join(''));
     },
     cursor: () => ({ ...cursor }),
+    view: () => (view === null ? null : JSON.parse(JSON.stringify(view))),
     whenWaiting() {
       if (waiting) return Promise.resolve();
       return new Promise((resolve) => watchers.push(resolve));
@@ -61,7 +64,11 @@
   function watch(page) {
     if (!page || watched.has(page)) return;
     watched.add(page);
-    const { useGlyphs, show, waitEvent, play } = page;
+    const { useGlyphs, show, view: useView, waitEvent, play } = page;
+    page.view = (next) => {
+      view = next;
+      return useView(next);
+    };
     page.useGlyphs = (codePoints) => {
       glyphs = Array.from(codePoints, (point) => String.fromCodePoint(point));
       return useGlyphs(codePoints);
