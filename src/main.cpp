@@ -94,17 +94,100 @@ std::vector<std::filesystem::path> HelpPlaces() {
     return places;
 }
 
+// ---- The weapon charts in force --------------------------------------------------
+
+std::string ChartFileName(const std::string& path) { return path == "-" ? "standard input" : path; }
+
+// The charts of the chart file (FILE of --charts-file, or charts.txt in the
+// configuration folder when it is there) with the built-in ones, and what a
+// person is told of them.
+// On the screen the file goes by its own name (its folder would not fit).
+combat::ChartsInForce LoadCharts(const std::optional<std::string>& given, bool forTheScreen = false) {
+    const std::string path = given ? *given : terminal::ChartFileFromEnvironment().string();
+    if (path.empty()) return {};
+    const std::string name =
+        forTheScreen && path != "-" ? std::filesystem::path(path).filename().string() : ChartFileName(path);
+    const terminal::FileText file = terminal::ReadFileText(path, combat::MaxChartFileBytes, !given);
+    if (file.status == terminal::FileText::Status::Missing && !given) return {};
+    if (file.status != terminal::FileText::Status::Read) return combat::ChartsWithoutFile(name, file.reason);
+    return combat::ChartsFromFile(name, file.text);
+}
+
+// A text in lines of at most width, broken at blanks (a word longer than a
+// line is cut), each line after the first indented by indent.
+std::vector<std::string> Wrapped(const std::string& text, std::size_t width, std::size_t indent) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::istringstream words(text);
+    for (std::string word; words >> word;) {
+        const std::size_t room = width - (lines.empty() ? 0 : indent);
+        if (!line.empty() && line.size() + 1 + word.size() > room) {
+            lines.push_back((lines.empty() ? "" : std::string(indent, ' ')) + line);
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word.substr(0, room);
+    }
+    if (!line.empty()) lines.push_back((lines.empty() ? "" : std::string(indent, ' ')) + line);
+    return lines;
+}
+
+// Problem and notice lines as one notice page holds them: the problems
+// that fit, then how many more there were, then the notices.
+std::string NoticePage(const combat::ChartsInForce& charts) {
+    constexpr std::size_t MostLines = 18;
+    constexpr std::size_t Width = 74;  // inside the page's frame, a blank each side
+    std::vector<std::string> notices;
+    for (const std::string& notice : charts.notices)
+        for (const std::string& line : Wrapped(notice, Width, 0)) notices.push_back(line);
+    std::vector<std::string> lines;
+    std::size_t said = 0;
+    for (const std::string& problem : charts.problems) {
+        const std::vector<std::string> wrapped = Wrapped(problem, Width, 4);
+        if (lines.size() + wrapped.size() + 2 + notices.size() > MostLines) break;
+        lines.insert(lines.end(), wrapped.begin(), wrapped.end());
+        ++said;
+    }
+    if (said < charts.problems.size())
+        lines.push_back("... and " + std::to_string(charts.problems.size() - said) + " more problems");
+    if (!lines.empty()) lines.emplace_back();
+    lines.insert(lines.end(), notices.begin(), notices.end());
+    std::string page;
+    for (const std::string& line : lines) page += (page.empty() ? "" : "\n") + line;
+    return page;
+}
+
+// The charts the full screen fires with, into the options; what is told of
+// them is a notice before the first screen, named by the file's own name.
+std::vector<std::string> ChartsForTheScreen(const std::optional<std::string>& given, shell::Options& options) {
+    const combat::ChartsInForce charts = LoadCharts(given, true);
+    options.charts = charts.table;
+    if (charts.problems.empty() && charts.notices.empty()) return {};
+    return {NoticePage(charts)};
+}
+
+// The charts an answer reads, once; what is told of them goes to standard error.
+combat::ChartTable AnswerCharts(const cli::Request& request) {
+    if (!request.question || !cli::UsesCharts(*request.question)) return {};
+    const combat::ChartsInForce charts = LoadCharts(request.chartsFile);
+    for (const std::string& problem : charts.problems) std::cerr << problem << "\n";
+    for (const std::string& notice : charts.notices) std::cerr << "kemi: " << notice << "\n";
+    return charts.table;
+}
+
 // The kept turn before the program starts: the notices about it, then,
 // unless --new or --resume answers it, the question whether to go on with
 // it. Fills in the resumed turn and its colours and the keeping of each
 // turn shown. The end when the program ended meanwhile (Ctrl-C, a signal).
 std::optional<screen::Ending> SettleKeptTurn(screen::Console& console, const CommandLine& line,
-                                             terminal::KeptTurnFile& kept, shell::Options& options) {
+                                             terminal::KeptTurnFile& kept, shell::Options& options,
+                                             const std::vector<std::string>& chartNotices) {
     std::optional<movement::KeptTurn> offer = kept.Offer();
     if (line.fresh) offer.reset();
     bool goOn = offer && line.resume;
-    if (!kept.Notices().empty() || (offer && !line.resume)) {
-        const shell::StartAnswer answer = shell::AskBeforeStart(console, kept.Notices(),
+    std::vector<std::string> notices = chartNotices;
+    notices.insert(notices.end(), kept.Notices().begin(), kept.Notices().end());
+    if (!notices.empty() || (offer && !line.resume)) {
+        const shell::StartAnswer answer = shell::AskBeforeStart(console, notices,
                                                                 line.resume ? std::nullopt : offer,
                                                                 options.colourArgument);
         if (answer.end) return answer.end;
@@ -152,7 +235,8 @@ int RunOnTerminal(const CommandLine& line) {
         return end.status;
     };
     try {
-        if (const std::optional<screen::Ending> end = SettleKeptTurn(*console, line, kept, options))
+        const std::vector<std::string> chartNotices = ChartsForTheScreen(line.request.chartsFile, options);
+        if (const std::optional<screen::Ending> end = SettleKeptTurn(*console, line, kept, options, chartNotices))
             return finish(*end);
         const screen::Ending end = shell::Run(options, *console);
         // The farewell forgets the turn; every other end leaves it to be offered.
@@ -188,31 +272,6 @@ bool WritePlot(const std::string& path, const std::string& svg) {
     std::cerr << "kemi: cannot write the chart to " << text::Printable(path) << (error != 0 ? ": " : "")
               << (error != 0 ? std::strerror(error) : "") << "\n";
     return false;
-}
-
-// ---- The weapon charts in force --------------------------------------------------
-
-std::string ChartFileName(const std::string& path) { return path == "-" ? "standard input" : path; }
-
-// The charts of the chart file (FILE of --charts-file, or charts.txt in the
-// configuration folder when it is there) with the built-in ones, and what a
-// person is told of them.
-combat::ChartsInForce LoadCharts(const std::optional<std::string>& given) {
-    const std::string path = given ? *given : terminal::ChartFileFromEnvironment().string();
-    if (path.empty()) return {};
-    const terminal::FileText file = terminal::ReadFileText(path, combat::MaxChartFileBytes, !given);
-    if (file.status == terminal::FileText::Status::Missing && !given) return {};
-    if (file.status != terminal::FileText::Status::Read) return combat::ChartsWithoutFile(ChartFileName(path), file.reason);
-    return combat::ChartsFromFile(ChartFileName(path), file.text);
-}
-
-// The charts an answer reads, once; what is told of them goes to standard error.
-combat::ChartTable AnswerCharts(const cli::Request& request) {
-    if (!request.question || !cli::UsesCharts(*request.question)) return {};
-    const combat::ChartsInForce charts = LoadCharts(request.chartsFile);
-    for (const std::string& problem : charts.problems) std::cerr << problem << "\n";
-    for (const std::string& notice : charts.notices) std::cerr << "kemi: " << notice << "\n";
-    return charts.table;
 }
 
 // --check-charts FILE: 0 when it reads, 1 when it does not or cannot be read.

@@ -122,10 +122,11 @@ constexpr auto OptionTable = std::to_array<Option>({
      Set<&CommandLine::themeColours>},
     {"--charts", "[CODE]", "", Takes::Words, Listed::Screen, Offers::WeaponCodes,
      "print the weapon charts (or the one for CODE) and exit", Ask, Question::Charts, "a weapon code"},
-    {"--charts-file", "FILE", "", Takes::Value, Listed::Answer, Offers::FileNames,
-     "with --charts, --fire and --odds: the charts of FILE\n"
-     "(as --charts prints them) with the built-in ones, in place\n"
-     "of those of ~/.config/kemi/charts.txt",
+    {"--charts-file", "FILE", "", Takes::Value, Listed::Screen, Offers::FileNames,
+     "the weapon charts of FILE (as --charts prints them) with\n"
+     "the built-in ones, in place of those of\n"
+     "~/.config/kemi/charts.txt; on the screen and in --charts,\n"
+     "--fire and --odds",
      ReadFileName<&Request::chartsFile>},
     {"--check-charts", "FILE", "", Takes::Value, Listed::Answer, Offers::FileNames,
      "check a chart file (- for standard input): every problem\n"
@@ -374,8 +375,10 @@ std::optional<std::string> RequestProblem(const Request& request) {
     if (request.impulse && request.question != Question::Schedule) return "--impulse goes with --schedule";
     if (request.checkCharts && request.question)
         return "--check-charts checks a chart file alone, without " + QuestionNames();
-    if (request.chartsFile && !(request.question && UsesCharts(*request.question)))
-        return "--charts-file goes with --charts, --fire or --odds";
+    if (request.chartsFile && request.question && !UsesCharts(*request.question))
+        return "--charts-file goes with the full screen, --charts, --fire or --odds";
+    if (request.chartsFile == "-" && !request.question)
+        return "--charts-file - reads standard input, which the full screen needs for its keys";
     if (request.json && (!request.question || request.question == Question::Charts))
         return "--json goes with --schedule, --fire, --dice, --internals or --odds";
     if (!request.question) return std::nullopt;

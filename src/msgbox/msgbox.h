@@ -48,7 +48,8 @@ void FinishMessageBox(Screen& screen, MessageBox& box);
 void WaitForKey(Screen& screen);
 
 // The error notice: the message in yellow on red on a framed red page with
-// "Press a key...", then WaitForKey. The caller redraws afterwards.
+// "Press a key...", then WaitForKey; a line end in the message begins
+// another line of it. The caller redraws afterwards.
 void ShowNotice(Screen& screen, pagedisp::PageDisplay& pages, std::string_view message);
 // The end of a page on red that waits for a key (the notice, the fire
 // report): its frame in frameFore, a blank line and "Press a key..." in light

@@ -10,7 +10,14 @@ using namespace pagedisp;
 
 void ShowNotice(Screen& screen, PageDisplay& pages, std::string_view message) {
     screen.view.showing = screen::Showing::Notice;
-    StartPage(pages, message, pages.scheme.SchemeYellow, pages.scheme.SchemeRed);
+    // A message of several lines has a page line for each.
+    std::size_t end = message.find('\n');
+    StartPage(pages, message.substr(0, end), pages.scheme.SchemeYellow, pages.scheme.SchemeRed);
+    while (end != std::string_view::npos) {
+        message.remove_prefix(end + 1);
+        end = message.find('\n');
+        AddLine(pages, message.substr(0, end));
+    }
     AddTwoBlankLines(pages);
     ShowRedPageAndWait(screen, pages, pages.scheme.SchemeBlack);
 }

@@ -1,6 +1,7 @@
 #include "pages/weapon_legend.h"
 
 #include <algorithm>
+#include <vector>
 #include <span>
 #include <string_view>
 
@@ -23,12 +24,14 @@ constexpr std::array<std::string_view, 3> SampleBox = {
     "└┬────────────────────────────────────────────────────────────────────────────┬┘",
 };
 
-// A code stands in a field two wider than the longest code of its column.
-std::size_t CodeFieldWidth(std::span<const WeaponChart> charts, int column) {
+// A code stands in a field two wider than the longest built-in code of its
+// column (so that a chart added there moves none of the built-in ones); a
+// longer code keeps one blank after it.
+std::size_t CodeFieldWidth(int column, const WeaponChart& chart) {
     std::size_t longest = 0;
-    for (const WeaponChart& chart : charts)
-        if (chart.place.column == column) longest = std::max(longest, chart.code.size());
-    return longest + 2;
+    for (const WeaponChart& builtIn : WeaponTable)
+        if (builtIn.place.column == column) longest = std::max(longest, builtIn.code.size());
+    return std::max(longest + 2, chart.code.size() + 1);
 }
 
 // The box and the sample box are 80 wide.
@@ -79,22 +82,53 @@ std::string BoxRow(std::span<const WeaponChart> charts, int row) {
         std::string cell;
         for (const WeaponChart& chart : charts)
             if (chart.place.column == column && chart.place.row == row)
-                cell = "  " + text::LeftJustify(chart.code, static_cast<int>(CodeFieldWidth(charts, column)), ' ') +
+                cell = "  " + text::LeftJustify(chart.code, static_cast<int>(CodeFieldWidth(column, chart)), ' ') +
                        std::string(chart.name);
         line += text::LeftJustify(cell.substr(0, width), static_cast<int>(width), ' ') + "│";
     }
     return line;
 }
 
+// The added charts with no place in the box, four to a line between the
+// sides of the page's frame, which the sample box's connectors run down
+// to; when they do not all fit, the last line says how many more.
+std::vector<std::string> ExtraLines(std::span<const WeaponChart> charts) {
+    constexpr std::size_t PerLine = LegendColumns;
+    constexpr std::size_t Inside = 76;  // columns 3 to 78
+    constexpr std::size_t CellWidth = Inside / PerLine;
+    const auto framed = [](const std::string& inside) {
+        return text::Cp437(" │") + text::LeftJustify(inside, static_cast<int>(Inside), ' ') + text::Cp437("│ ");
+    };
+    std::vector<const WeaponChart*> unplaced;
+    for (const WeaponChart& chart : charts)
+        if (chart.place.column == 0) unplaced.push_back(&chart);
+    const auto most = static_cast<std::size_t>(MostExtraLegendLines);
+    const std::size_t needed = (unplaced.size() + PerLine - 1) / PerLine;
+    const std::size_t shown = needed <= most ? unplaced.size() : (most - 1) * PerLine;
+    std::vector<std::string> lines;
+    for (std::size_t first = 0; first < shown; first += PerLine) {
+        std::string inside;
+        for (std::size_t c = 0; c < PerLine && first + c < shown; ++c) {
+            const WeaponChart& chart = *unplaced[first + c];
+            const std::string cell = "  " + text::LeftJustify(chart.code, 5, ' ') + std::string(chart.name);
+            inside += text::LeftJustify(cell.substr(0, CellWidth), static_cast<int>(CellWidth), ' ');
+        }
+        lines.push_back(framed(inside));
+    }
+    if (shown < unplaced.size())
+        lines.push_back(framed("  and " + std::to_string(unplaced.size() - shown) + " more: kemi --charts"));
+    return lines;
+}
+
 }  // namespace
 
-std::array<std::string, WeaponLegendLines> WeaponLegend(const ChartTable& charts) {
-    std::array<std::string, WeaponLegendLines> lines;
-    std::size_t i = 0;
-    lines[i++] = text::Cp437(FrameLine("┌", "┬", "┐"));
-    for (int row = 1; row <= LegendRows; ++row) lines[i++] = text::Cp437(BoxRow(charts.Charts(), row));
-    lines[i++] = text::Cp437(FootLine());
-    for (std::string_view line : SampleBox) lines[i++] = text::Cp437(line);
+std::vector<std::string> WeaponLegend(const ChartTable& charts) {
+    std::vector<std::string> lines;
+    lines.push_back(text::Cp437(FrameLine("┌", "┬", "┐")));
+    for (int row = 1; row <= LegendRows; ++row) lines.push_back(text::Cp437(BoxRow(charts.Charts(), row)));
+    lines.push_back(text::Cp437(FootLine()));
+    for (std::string_view line : SampleBox) lines.push_back(text::Cp437(line));
+    for (const std::string& line : ExtraLines(charts.Charts())) lines.push_back(line);
     return lines;
 }
 

@@ -351,6 +351,21 @@ ChartTable::ChartTable(std::span<const WeaponChart> fromFile, std::string fileNa
             origins_.push_back(ChartOrigin::Added);
         }
     }
+    // The legend's box has places the built-in charts leave free: the first
+    // added charts take them, a column at a time, so that the built-in
+    // charts keep theirs.
+    std::size_t added = WeaponTable.size();
+    for (int column = 1; column <= LegendColumns; ++column) {
+        for (int row = 1; row <= LegendRows; ++row) {
+            const bool taken = std::any_of(charts_.begin(), charts_.end(), [&](const WeaponChart& c) {
+                return c.place.column == column && c.place.row == row;
+            });
+            if (taken) continue;
+            while (added < charts_.size() && charts_[added].place.column != 0) ++added;
+            if (added == charts_.size()) return;
+            charts_[added].place = {column, row};
+        }
+    }
 }
 
 ChartOrigin ChartTable::Origin(int weapon) const { return origins_[Index(weapon, origins_.size(), "weapon")]; }

@@ -115,7 +115,8 @@ void DiceCommand(Program& program) {
 }
 void WeaponsCommand(Program& program) {
     OverTheChart(program, [&] {
-        combat::ResolveFireOrder(program.screen, program.pages, program.boxColours, program.dice.weapons);
+        combat::ResolveFireOrder(program.screen, program.pages, program.boxColours, program.dice.weapons,
+                                 program.charts);
     });
 }
 

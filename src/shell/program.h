@@ -13,6 +13,7 @@
 #include "pagedisp/pagedisp.h"
 #include "pagedisp/pagefile.h"
 #include "rules/schedule.h"
+#include "rules/weapons.h"
 #include "rules/random.h"
 #include "screen/screen.h"
 
@@ -33,6 +34,7 @@ struct Program {
     movement::Turn turn;  // the turn the chart shows
     // A turn an Esc left before its end (see screen::View::leftTurn).
     std::optional<movement::Turn> leftTurn;
+    combat::ChartTable charts;       // the weapon charts in force
     combat::Dice dice;               // each page's die
     rules::RandomGenerator sounds;  // the movement noise and the fanfare's last note
     // Ends the main loop; set only by the speed entry's Quit.

@@ -120,6 +120,7 @@ void StartProgram(Program& program, const Options& options) {
     program.boxColours = msgbox::SetMessageBoxColours(s.SchemeLightCyan, s.SchemeYellow, s.SchemeLightGreen,
                                                       s.SchemeMagenta, false, !s.SchemeMono);
     program.turnShown = options.turnShown;
+    program.charts = options.charts;
     SetLeftTurn(program, options.leftTurn);
     SeedDice(program, options.seed ? *options.seed : rules::ClockSeed());
 }

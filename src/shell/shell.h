@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "rules/schedule.h"
+#include "rules/weapons.h"
 #include "screen/ending.h"
 #include "shell/program.h"
 
@@ -35,6 +36,8 @@ struct Options {
     // A turn an Esc left in an earlier run, still to be brought back (a
     // front end that kept it).
     std::optional<movement::Turn> leftTurn;
+    // The weapon charts in force: the built-in ones, or with a chart file's.
+    combat::ChartTable charts;
     // Called each time the main screen has drawn the chart and waits for a
     // command, so after every command, with the turn it shows; and each time
     // a turn ends, with the turn at impulse 0 (a new turn's speed entry comes

@@ -169,7 +169,9 @@ TEST(AnswerWantedTest, TheViewCarriesTheQuestionWhileAnAnswerIsTyped) {
         const auto& first = *console.askedAtWaits.front();
         EXPECT_EQ(first.col, oneKey ? 30 : 36);
         EXPECT_EQ(first.row, oneKey ? 12 : 14);
-        if (!oneKey) EXPECT_EQ(console.askedAtWaits.back()->col, 38);
+        if (!oneKey) {
+            EXPECT_EQ(console.askedAtWaits.back()->col, 38);
+        }
         EXPECT_EQ(screen.view.question, std::nullopt);
     }
 }

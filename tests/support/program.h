@@ -8,7 +8,7 @@
 
 namespace kemi::test {
 
-// The program as start-up makes it in colour (the colour argument "C") or in
+// The program as start-up makes it in colour (as the colour argument "C" asks) or in
 // monochrome (the monitor question answered N): the colour scheme and the
 // boxes' colours that go with it, on the console.
 shell::Program ColourProgram(ScriptedConsole& console);

@@ -115,7 +115,7 @@ expect 1 "$T_DIR/big.txt:1:65537: a chart file holds at most 64 KB (65536 bytes)
 kemi: $T_DIR/big.txt does not read: 1 problem" "a file of 70 000 bytes"
 
 # The options' own faults are usage errors.
-for args in "--charts-file" "--charts-file x.txt" "--charts-file x.txt --dice 3" "--check-charts" \
+for args in "--charts-file" "--charts-file - C" "--charts-file x.txt --dice 3" "--check-charts" \
     "--check-charts x.txt --fire 10 P1" "--check-charts x.txt --json" "C --check-charts x.txt"; do
     # shellcheck disable=SC2086
     run_plain $args

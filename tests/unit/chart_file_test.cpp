@@ -14,6 +14,7 @@
 #include "rules/chart_card.h"
 #include "pages/weapon_legend.h"
 #include "rules/chart_file.h"
+#include "text/text.h"
 #include "rules/fire_order.h"
 #include "rules/odds.h"
 #include "rules/odds_span.h"
@@ -107,22 +108,64 @@ TEST(ChartFile, AFileReplacesBuiltInChartsInPlaceAndAddsItsOwnAfterThem) {
     EXPECT_EQ(FindWeapon("ZAP", table), WeaponCount + 1);
     EXPECT_EQ(FindWeapon("QS", table), WeaponCount + 2);
     EXPECT_EQ(table.Origin(WeaponCount + 1), ChartOrigin::Added);
-    EXPECT_EQ(Weapon(WeaponCount + 2, table).place, LegendPlace{});
+    // The added ones take the box's free places, a column at a time.
+    EXPECT_EQ(Weapon(WeaponCount + 1, table).place, (LegendPlace{1, 5}));
+    EXPECT_EQ(Weapon(WeaponCount + 2, table).place, (LegendPlace{2, 6}));
     EXPECT_EQ(Weapon(WeaponCount + 2, table).rule, TwoDiceAgainstANumber);
     EXPECT_EQ(FindWeapon("ZAP"), std::nullopt) << "the built-in table is untouched";
 
     // The legend: the names in force at the built-in places, cut to what
-    // their column holds; the added weapons are not in its box.
+    // their column holds, and the added weapons in the free places; the
+    // rest as it was.
     const auto legend = WeaponLegend(table);
     const auto builtIn = WeaponLegend();
+    ASSERT_EQ(legend.size(), builtIn.size());
     for (std::size_t i = 0; i < legend.size(); ++i) {
         EXPECT_EQ(legend[i].size(), 80u) << i;
-        if (i != 1 && i != 2) {
+        if (i < 1 || i > 6) {
             EXPECT_EQ(legend[i], builtIn[i]) << i;
         }
     }
+    EXPECT_EQ(text::Cp437ToUtf8(legend[5]).rfind("│  ZAP Zapper    │  DUO", 0), 0u) << text::Cp437ToUtf8(legend[5]);
+    EXPECT_EQ(text::Cp437ToUtf8(legend[6]).rfind("│  TR  Trac/Rep  │  QS   Quake shot   │", 0), 0u)
+        << text::Cp437ToUtf8(legend[6]);
     EXPECT_EQ(text::Cp437ToUtf8(legend[1]).rfind("│  P1  Phaser One│  DI", 0), 0u) << text::Cp437ToUtf8(legend[1]);
     EXPECT_EQ(text::Cp437ToUtf8(legend[2]).rfind("│  P2  Phaser Mk │  DU", 0), 0u) << text::Cp437ToUtf8(legend[2]);
+}
+
+// Added weapons beyond the box's three free places stand four to a line
+// under the legend, as many lines as the page holds, the last saying how
+// many more there are when they do not all fit.
+TEST(ChartFile, TheLegendListsTheAddedWeaponsTheBoxHasNoPlaceFor) {
+    const auto added = [](int count) {
+        std::string text;
+        for (int i = 1; i <= count; ++i)
+            text += "W" + std::to_string(i) + "   Weapon " + std::to_string(i) +
+                    ": one die, damage per roll\n     range  1 2 3 4 5 6\n     0-100  1 1 1 1 1 1\n";
+        return WeaponLegend(ChartsFromFile("charts.txt", text).table);
+    };
+    const struct {
+        int added;
+        std::size_t lines;     // under the legend's 11
+        std::string lastLine;  // the last of them, between the frame's sides, trimmed
+    } cases[] = {
+        {3, 0, ""},
+        {4, 1, "W4   Weapon 4"},
+        {35, 8, "W32  Weapon 32     W33  Weapon 33     W34  Weapon 34     W35  Weapon 35"},
+        {36, 8, "and 5 more: kemi --charts"},
+        {99, 8, "and 68 more: kemi --charts"},
+    };
+    for (const auto& c : cases) {
+        const auto legend = added(c.added);
+        ASSERT_EQ(legend.size(), WeaponLegendLines + c.lines) << c.added;
+        for (const std::string& line : legend) EXPECT_EQ(line.size(), 80u) << c.added;
+        if (c.lines == 0) continue;
+        const std::string last = legend.back();
+        EXPECT_EQ(text::Cp437ToUtf8(last.substr(0, 2)), " │") << c.added;
+        EXPECT_EQ(text::Cp437ToUtf8(last.substr(78)), "│ ") << c.added;
+        const std::string inside = last.substr(2, 76);
+        EXPECT_EQ(text::StripChar(inside, text::Strip::Both, ' '), c.lastLine) << c.added;
+    }
 }
 
 TEST(ChartFile, TheCardOfAFilesChartsSaysWhereTheyCameFromAndReadsBack) {

@@ -85,8 +85,11 @@ TEST(CommandLineTest, TheChartFileOptionsTakeAFileAndGoWithTheirAnswers) {
         {{"--charts-file", "--fire", "10", "P1"}, "--charts-file needs the name of a chart file, such as charts.txt"},
         {{"--check-charts", ""}, "--check-charts needs the name of a chart file, such as charts.txt"},
         {{"--charts-file", "a", "--charts-file", "b", "--charts"}, "--charts-file is given twice"},
-        {{"--charts-file", "mine.txt"}, "--charts-file goes with --charts, --fire or --odds"},
-        {{"--charts-file", "mine.txt", "--dice", "3"}, "--charts-file goes with --charts, --fire or --odds"},
+        {{"--charts-file", "mine.txt"}, ""},
+        {{"--charts-file", "mine.txt", "C"}, ""},
+        {{"--charts-file", "-"}, "--charts-file - reads standard input, which the full screen needs for its keys"},
+        {{"--charts-file", "mine.txt", "--dice", "3"},
+         "--charts-file goes with the full screen, --charts, --fire or --odds"},
         {{"--check-charts", "mine.txt", "--charts"},
          "--check-charts checks a chart file alone, without --charts, --schedule, --fire, --dice, --internals and "
          "--odds"},
