@@ -17,7 +17,7 @@ import { join } from 'node:path';
 
 import { Root, Site, oddsFigures, oddsRangeAt, percent } from './site.mjs';
 
-export { artefacts, skipWithout } from './site.mjs';
+export { StartTimeout, artefacts, skipWithout, started } from './site.mjs';
 
 const Timeout = 20_000;
 const Program = process.env.KEMI_PROGRAM || join(Root, 'build', 'kemi');

@@ -15,7 +15,7 @@ const Program = process.env.KEMI_PROGRAM || join(Root, 'build', 'kemi');
 
 let site;
 before(async () => { site = await start(); });
-after(() => site.close());
+after(() => site?.close());
 
 // Taps the chart over a range, as a finger does.
 async function tapRange(page, range) {

@@ -19,6 +19,30 @@ export function skipWithout(things) {
   }
 }
 
+// How long a browser may take to start before its test fails.
+export const StartTimeout = 30_000;
+
+// A browser started: the promise's value, or, when it fails or takes more
+// than StartTimeout, an error that leads with what the browser itself said
+// (said(): its standard error so far), as a sandbox that cannot be made (no
+// user namespaces, as in many containers) has it, and then the first line
+// of the driver's own error.
+export async function started(what, starting, said = () => '') {
+  let timer;
+  const late = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`no answer within ${StartTimeout / 1000} s`)), StartTimeout);
+  });
+  try {
+    return await Promise.race([starting, late]);
+  } catch (error) {
+    const own = said().split('\n').map((line) => line.trim()).filter((line) => line !== '').slice(-12);
+    const message = (error instanceof Error ? error.message || error.name : String(error)).split('\n')[0];
+    throw new Error(`${what} did not start${own.length ? `:\n  ${own.join('\n  ')}` : ''}\n(${message})`, { cause: error });
+  } finally {
+    clearTimeout(timer);
+  }
+}
+
 // Where the tests leave what a person may want to look at.
 export function artefacts() {
   const dir = resolve(process.env.KEMI_ARTEFACTS || join(Root, 'build', 'browser-artefacts'));

@@ -50,7 +50,7 @@ before(async () => {
   site = await start();
   page = await open(site.browser, `${site.url}?seed=5`, { init: recordSounds });
 });
-after(() => site.close());
+after(() => site?.close());
 
 const tones = () => page.evaluate(() => window.kemiTones);
 const audioLog = () => page.evaluate(() => window.audioLog);
