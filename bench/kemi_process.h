@@ -1,7 +1,9 @@
 // The real kemi, the one built beside the benchmarks, started on a
-// pseudo-terminal of 80 x 25 as a person's UTF-8 terminal would run it; what it
-// writes is read as a terminal would, and its CPU time and memory are read
-// from /proc.
+// pseudo-terminal of 80 x 25 as a person's UTF-8 terminal would run it, with
+// a state and a configuration folder of its own (never the person's: a turn
+// they keep would stand in place of the title, and a turn one run keeps
+// would change the next); what it writes is read as a terminal would, and
+// its CPU time and memory are read from /proc.
 //
 //     KemiProcess kemi({"C", "--seed", "1"});
 //     kemi.WaitFor("speeds", std::chrono::seconds(15));
@@ -15,6 +17,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -27,6 +31,40 @@
 #include <vector>
 
 namespace kemi::bench {
+
+// Empty folders for kemi's state (XDG_STATE_HOME: the kept turn) and its
+// configuration (XDG_CONFIG_HOME), made under the temporary directory and
+// removed with all in them.
+class ScratchHome {
+public:
+    ScratchHome() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kemi-bench.XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch folder");
+        dir_ = pattern;
+    }
+    ~ScratchHome() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+    ScratchHome(const ScratchHome&) = delete;
+    ScratchHome& operator=(const ScratchHome&) = delete;
+
+    std::string State() const { return (dir_ / "state").string(); }
+    std::string Config() const { return (dir_ / "config").string(); }
+    // This process's environment with the two folders in place of its own.
+    std::vector<std::string> Environment() const {
+        std::vector<std::string> all = {"XDG_STATE_HOME=" + State(), "XDG_CONFIG_HOME=" + Config()};
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            const std::string_view variable(*entry);
+            if (!variable.starts_with("XDG_STATE_HOME=") && !variable.starts_with("XDG_CONFIG_HOME="))
+                all.emplace_back(variable);
+        }
+        return all;
+    }
+
+private:
+    std::filesystem::path dir_;
+};
 
 class KemiProcess {
 public:
@@ -49,10 +87,13 @@ public:
         winsize size{};
         size.ws_row = 25;
         size.ws_col = 80;
+        const std::string state = home_.State(), config = home_.Config();
         started_ = Clock::now();
         pid_ = forkpty(&master_, nullptr, nullptr, &size);
         if (pid_ < 0) throw std::runtime_error("forkpty failed");
         if (pid_ == 0) {
+            setenv("XDG_STATE_HOME", state.c_str(), 1);
+            setenv("XDG_CONFIG_HOME", config.c_str(), 1);
             setenv("TERM", "xterm-256color", 1);
             setenv("LANG", "C.UTF-8", 1);  // the screens in UTF-8, whatever the caller's locale
             unsetenv("LC_ALL");
@@ -185,6 +226,7 @@ private:
         return true;
     }
 
+    ScratchHome home_;  // made before kemi starts, removed once it has ended
     pid_t pid_ = -1;
     int master_ = -1;
     Clock::time_point started_;

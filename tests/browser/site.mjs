@@ -1,7 +1,8 @@
 // What every browser test needs, whichever browser it drives: where the
 // project and the built site are, where artefacts go, and the skip of a
 // test whose browser or modules this machine lacks.
-import { existsSync, mkdirSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -41,6 +42,18 @@ export async function started(what, starting, said = () => '') {
   } finally {
     clearTimeout(timer);
   }
+}
+
+// The environment for the built kemi run natively by a test: a state and a
+// configuration folder of this test's own (XDG_STATE_HOME,
+// XDG_CONFIG_HOME), never the person's, removed when the test ends.
+let home;
+export function programEnv() {
+  if (!home) {
+    home = mkdtempSync(join(tmpdir(), 'kemi-browser-test.'));
+    process.on('exit', () => rmSync(home, { recursive: true, force: true }));
+  }
+  return { ...process.env, XDG_STATE_HOME: join(home, 'state'), XDG_CONFIG_HOME: join(home, 'config') };
 }
 
 // Where the tests leave what a person may want to look at.

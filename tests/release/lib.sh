@@ -11,6 +11,14 @@
 set -u
 TEST_NAME=$(basename "$0" .sh)
 
+# The kemi these tests start keeps nothing in the person's folders, nor in
+# another test's: a state and a configuration folder of this test's own, in
+# the build directory (the tests' second argument).
+if [ $# -ge 2 ]; then
+    export XDG_STATE_HOME=$2/release-tests/$TEST_NAME/state XDG_CONFIG_HOME=$2/release-tests/$TEST_NAME/config
+    rm -rf "$2/release-tests/$TEST_NAME"
+fi
+
 fail() {
     echo "FAIL: $TEST_NAME: $*" >&2
     exit 1

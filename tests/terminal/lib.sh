@@ -23,7 +23,8 @@
 #   start_turn SPEEDS [ARGS...]  kemi with ARGS, SPEEDS typed at the first
 #                                speed entry; returns on the chart of impulse 1
 #   The program runs in $WORK_DIR (empty; copy files there first), keeps its
-#   turn in $STATE_DIR/kemi/ (XDG_STATE_HOME, empty at the start), with TERM
+#   turn in $STATE_DIR/kemi/ (XDG_STATE_HOME, empty at the start), with an
+#   empty XDG_CONFIG_HOME of its own, with TERM
 #   as tmux sets it, in the C.UTF-8 locale (start_program env LC_ALL=C ...
 #   for another). A wrapper waits for it to end, then writes its exit
 #   status and `stty -a` to files and keeps the window open for capture.
@@ -112,9 +113,11 @@ T_SOCKET=kemi-test-$$
 T_DIR=$(mktemp -d "${TMPDIR:-/tmp}/kemi-test.XXXXXX")
 WORK_DIR=$T_DIR/work
 mkdir -p "$WORK_DIR"
-# The kept turn of this test alone: $STATE_DIR/kemi/turn.json.
+# The kept turn of this test alone: $STATE_DIR/kemi/turn.json; and a
+# configuration folder of its own, never the person's.
 export XDG_STATE_HOME=$T_DIR/state
 STATE_DIR=$XDG_STATE_HOME
+export XDG_CONFIG_HOME=$T_DIR/config
 T_SESSION=kemi
 STATUS=
 
