@@ -229,8 +229,9 @@ for args in "--charts" "--help" "--version" "--fire 10 2P1 P2 4 DI" "--odds 10 2
     [ "$CODE" = "$want" ] || fail "kemi $args | (closed): status $CODE, expected $want"
     grep -q "cannot write" "$T_DIR/err" && fail "kemi $args | (closed): $(cat "$T_DIR/err")"
 done
-# Answers far longer than a pipe holds before its reader has gone (the
-# charts some 30 kB, the odds some 300 kB).
+# Readers that take a few lines and go, as people use them; the odds' 300 kB
+# are far more than a pipe holds, so that kemi is still writing when its
+# reader has gone.
 for args in "--charts|head -3" "--odds 6 1000TR --json|head -c1" "--help|head -1"; do
     IFS='|' read -r answer reader <<<"$args"
     # shellcheck disable=SC2086
