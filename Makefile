@@ -115,14 +115,16 @@ fuzz-run: fuzz
 	bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # The web site (Emscripten) in $(WEB_BUILD)/ (the files to serve alone; the
-# build's tree in $(WEB_TREE)/), served for this machine and
-# the tablets of its network; the browser tests' node modules (playwright-core,
+# build's tree in $(WEB_TREE)/), served for this machine (HOST=0.0.0.0: and
+# the tablets of its network); the browser tests' node modules (playwright-core,
 # which drives Debian's chromium).
 web: deps-web
 	bash web/build.sh $(WEB_BUILD) $(JOBS) $(WEB_TREE)
 
+# To this machine alone; HOST=0.0.0.0 serves the tablets of the local
+# network too (or HOST=an address of this machine), PORT=N another port.
 web-serve: web
-	node web/serve.mjs $(WEB_BUILD)
+	node web/serve.mjs $(WEB_BUILD)$(if $(HOST), --host $(HOST))$(if $(PORT), --port $(PORT))
 
 node_modules/.package-lock.json: package.json package-lock.json
 	npm ci --no-audit --no-fund

@@ -48,23 +48,28 @@ BENCHMARK_CAPTURE(BM_OddsAnswer, text, cli::Format::Text)
 BENCHMARK_CAPTURE(BM_OddsAnswer, json, cli::Format::Json)
     ->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-// Runs the built kemi with these arguments, its output to /dev/null, and
-// waits for its end: the wall time and the CPU time it used, in ms; a
-// negative wall time when it could not be run or did not end with 0.
+// Runs the built kemi with these arguments, its output to /dev/null and a
+// state and a configuration folder of its own, and waits for its end: the
+// wall time and the CPU time it used, in ms; a negative wall time when it
+// could not be run or did not end with 0.
 std::pair<double, double> RunToExit(const std::vector<std::string>& args) {
-    bench::UseScratchFoldersForKemi();
     const std::string path = bench::KemiProcess::Path().string();
     std::vector<std::string> words = {"kemi"};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
+    const bench::ScratchHome home;
+    std::vector<std::string> variables = home.Environment();
+    std::vector<char*> envp;
+    for (std::string& v : variables) envp.push_back(v.data());
+    envp.push_back(nullptr);
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
     const auto started = std::chrono::steady_clock::now();
     pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, path.c_str(), &files, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, path.c_str(), &files, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&files);
     if (spawned != 0) return {-1, 0};
     int status = 0;

@@ -1,9 +1,9 @@
 // The real kemi, the one built beside the benchmarks, started on a
-// pseudo-terminal of 80 x 25 as a person's UTF-8 terminal would run it; what it
-// writes is read as a terminal would, and its CPU time and memory are read
-// from /proc. Each kemi has scratch folders of its own for its configuration
-// and its kept turn (XDG_CONFIG_HOME, XDG_STATE_HOME), so that a developer's
-// chart file or kept turn changes no measure.
+// pseudo-terminal of 80 x 25 as a person's UTF-8 terminal would run it, with
+// a state and a configuration folder of its own (never the person's: a turn
+// they keep would stand in place of the title, and a turn one run keeps
+// would change the next); what it writes is read as a terminal would, and
+// its CPU time and memory are read from /proc.
 //
 //     KemiProcess kemi({"C", "--seed", "1"});
 //     kemi.WaitFor("speeds", std::chrono::seconds(15));
@@ -17,9 +17,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -31,38 +32,39 @@
 
 namespace kemi::bench {
 
-// A folder of its own under the temporary directory, removed with all in it.
-class ScratchFolder {
+// Empty folders for kemi's state (XDG_STATE_HOME: the kept turn) and its
+// configuration (XDG_CONFIG_HOME), made under the temporary directory and
+// removed with all in them.
+class ScratchHome {
 public:
-    ScratchFolder() {
-        std::string name = (std::filesystem::temp_directory_path() / "kemi-bench.XXXXXX").string();
-        if (mkdtemp(name.data()) == nullptr) throw std::runtime_error("cannot make a scratch folder");
-        path_ = name;
+    ScratchHome() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kemi-bench.XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch folder");
+        dir_ = pattern;
     }
-    ~ScratchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
+    ~ScratchHome() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
     }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    ScratchHome(const ScratchHome&) = delete;
+    ScratchHome& operator=(const ScratchHome&) = delete;
 
-    const std::filesystem::path& Path() const { return path_; }
-    // Points a kemi started after it (in this process or a child) at it.
-    void UseForKemi() const {
-        setenv("XDG_CONFIG_HOME", (path_ / "config").c_str(), 1);
-        setenv("XDG_STATE_HOME", (path_ / "state").c_str(), 1);
+    std::string State() const { return (dir_ / "state").string(); }
+    std::string Config() const { return (dir_ / "config").string(); }
+    // This process's environment with the two folders in place of its own.
+    std::vector<std::string> Environment() const {
+        std::vector<std::string> all = {"XDG_STATE_HOME=" + State(), "XDG_CONFIG_HOME=" + Config()};
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            const std::string_view variable(*entry);
+            if (!variable.starts_with("XDG_STATE_HOME=") && !variable.starts_with("XDG_CONFIG_HOME="))
+                all.emplace_back(variable);
+        }
+        return all;
     }
 
 private:
-    std::filesystem::path path_;
+    std::filesystem::path dir_;
 };
-
-// For a kemi that this process starts without a KemiProcess (an answer):
-// one scratch folder for them all, for as long as the process runs.
-inline void UseScratchFoldersForKemi() {
-    static const ScratchFolder folder;
-    folder.UseForKemi();
-}
 
 class KemiProcess {
 public:
@@ -85,13 +87,15 @@ public:
         winsize size{};
         size.ws_row = 25;
         size.ws_col = 80;
+        const std::string state = home_.State(), config = home_.Config();
         started_ = Clock::now();
         pid_ = forkpty(&master_, nullptr, nullptr, &size);
         if (pid_ < 0) throw std::runtime_error("forkpty failed");
         if (pid_ == 0) {
+            setenv("XDG_STATE_HOME", state.c_str(), 1);
+            setenv("XDG_CONFIG_HOME", config.c_str(), 1);
             setenv("TERM", "xterm-256color", 1);
             setenv("LANG", "C.UTF-8", 1);  // the screens in UTF-8, whatever the caller's locale
-            home_.UseForKemi();
             unsetenv("LC_ALL");
             unsetenv("LC_CTYPE");
             execv(kemi.c_str(), argv.data());
@@ -222,7 +226,7 @@ private:
         return true;
     }
 
-    ScratchFolder home_;
+    ScratchHome home_;  // made before kemi starts, removed once it has ended
     pid_t pid_ = -1;
     int master_ = -1;
     Clock::time_point started_;

@@ -18,8 +18,13 @@
 #include <string_view>
 #include <vector>
 
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "cli/answers.h"
 #include "cli/command_line.h"
+#include "cli/output.h"
 #include "rules/chart_file.h"
 #include "screen/ending.h"
 #include "text/cp437.h"
@@ -50,8 +55,9 @@ void PrintHelp() {
                  "up to the next option, are the line typed on its page:\n"
               << cli::OptionsHelp(cli::Listed::Answer)
               << "Status 0 when the whole line was understood; 1 when a part of it was refused\n"
-                 "(each reason on a line of standard error) or the answer could not be written;\n"
-                 "2 for a usage error. --seed N gives the same rolls every time.\n"
+                 "(each reason on a line of standard error) or the answer could not be written\n"
+                 "(a reader that closes the pipe early is no failure); 2 for a usage error.\n"
+                 "--seed N gives the same rolls every time.\n"
                  "\n"
                  "On the main screen: Space or N next movement, X next impulse, L previous\n"
                  "impulse, A add speeds, R remove speeds, W weapons, D dice, I internal damage,\n"
@@ -68,9 +74,16 @@ void PrintHelp() {
               << KEMI_DATADIR << ".\n";
 }
 
+// How text from outside may show on standard error: in UTF-8 where the
+// locale says so (or --utf8 asks for it), in ASCII elsewhere.
+cli::Charset ErrorCharset(bool utf8) {
+    return terminal::SetUpLocale(utf8) || utf8 ? cli::Charset::Utf8 : cli::Charset::Ascii;
+}
+
 void UsageError(const std::string& problem) {
     // An argument echoed in the problem is held to a bound.
-    std::cerr << "kemi: " << text::Printable(text::BoundedMessage(problem)) << "; " << cli::UsageLine() << "\n";
+    std::cerr << "kemi: " << cli::ShownText(text::BoundedMessage(problem), ErrorCharset(false)) << "; "
+              << cli::UsageLine() << "\n";
 }
 
 using cli::CommandLine;
@@ -249,13 +262,23 @@ int RunOnTerminal(const CommandLine& line) {
     }
 }
 
+// Whether standard output is a pipe (or a socket) whose reader has gone.
+bool ReaderGone() {
+    struct stat file {};
+    if (fstat(STDOUT_FILENO, &file) != 0 || !(S_ISFIFO(file.st_mode) || S_ISSOCK(file.st_mode))) return false;
+    pollfd out{STDOUT_FILENO, POLLOUT, 0};
+    return poll(&out, 1, 0) == 1 && (out.revents & (POLLERR | POLLHUP)) != 0;
+}
+
 // The status, or 1 with a message when what was written to standard output
-// did not all get there (a full disk, a closed pipe).
+// did not all get there (a full disk). A reader that closed the pipe wanted
+// no more (as `kemi --charts | head -3`): that ends quietly, with the status.
 int AfterWriting(int status) {
     std::cout.flush();
     const bool failed = !std::cout || std::fflush(stdout) != 0 || std::ferror(stdout);
     if (!failed) return status;
     const int error = errno;
+    if (error == EPIPE || ReaderGone()) return status;
     std::cerr << "kemi: cannot write to standard output" << (error != 0 ? ": " : "")
               << (error != 0 ? std::strerror(error) : "") << "\n";
     return 1;
@@ -263,13 +286,14 @@ int AfterWriting(int status) {
 
 // The chart of --plot into its file; false, with a message, when it cannot
 // be written whole.
-bool WritePlot(const std::string& path, const std::string& svg) {
+bool WritePlot(const std::string& path, const std::string& svg, cli::Charset charset) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (file) file << svg;
     if (file) file.close();
     if (file) return true;
     const int error = errno;
-    std::cerr << "kemi: cannot write the chart to " << text::Printable(path) << (error != 0 ? ": " : "")
+    std::cerr << "kemi: cannot write the chart to " << cli::ShownText(text::BoundedMessage(path), charset)
+              << (error != 0 ? ": " : "")
               << (error != 0 ? std::strerror(error) : "") << "\n";
     return false;
 }
@@ -278,14 +302,16 @@ bool WritePlot(const std::string& path, const std::string& svg) {
 int CheckCharts(const std::string& path) {
     const terminal::FileText file = terminal::ReadFileText(path, combat::MaxChartFileBytes, false);
     if (file.status != terminal::FileText::Status::Read) {
-        std::cerr << "kemi: cannot read " << text::Printable(ChartFileName(path)) << ": " << file.reason << "\n";
+        std::cerr << "kemi: cannot read " << cli::ShownText(text::BoundedMessage(ChartFileName(path)), ErrorCharset(false))
+                  << ": " << file.reason << "\n";
         return 1;
     }
     return AfterWriting(cli::AnswerCheckCharts(ChartFileName(path), file.text, std::cout, std::cerr));
 }
 
-// An answer printed without the terminal. A closed pipe must fail the write,
-// to be reported, rather than end the program silently.
+// An answer printed without the terminal. A closed pipe fails the write
+// (rather than ending kemi by SIGPIPE), so that AfterWriting can tell it
+// from the failures to report.
 int AnswerWithoutTerminal(const CommandLine& line) {
     if (line.colourArgumentSeen) {
         UsageError(line.colourArgument + " belongs to no option");
@@ -297,20 +323,23 @@ int AnswerWithoutTerminal(const CommandLine& line) {
     const std::uint64_t seed = line.seed.value_or(
         static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     // Text follows the locale as the screen does: UTF-8 where it says so (or
-    // with --utf8), ASCII look-alikes elsewhere. JSON (and the plot) are
-    // UTF-8 always.
-    const bool utf8 = terminal::SetUpLocale(line.utf8) || line.utf8;
+    // with --utf8), ASCII look-alikes elsewhere; so do the words echoed on
+    // standard error (ASCII: '?' for each other character). JSON (and the
+    // plot) are UTF-8 always.
+    const cli::Charset charset = ErrorCharset(line.utf8);
+    const bool utf8 = charset == cli::Charset::Utf8;
+    std::ostringstream answer, problems;
     std::string plot;
-    int status = 0;
-    if (utf8 || line.request.json) {
-        status = cli::Answer(line.request, seed, std::cout, std::cerr, &plot, charts);
-    } else {
-        std::ostringstream answer;
-        status = cli::Answer(line.request, seed, answer, std::cerr, &plot, charts);
-        std::cout << terminal::AsciiLookAlikeText(answer.str());
-    }
-    if (line.request.plot && !plot.empty() && !WritePlot(*line.request.plot, plot)) status = 1;
-    return AfterWriting(status);
+    const int answered = cli::Answer(line.request, seed, utf8 || line.request.json ? std::cout : answer,
+                                     utf8 ? std::cerr : problems, &plot, charts);
+    std::istringstream said(problems.str());
+    for (std::string problem; std::getline(said, problem);) std::cerr << cli::ShownText(problem, charset) << '\n';
+    std::cout << terminal::AsciiLookAlikeText(answer.str());
+    // The answer goes out before the chart: a FIFO's reader may be waiting
+    // for it before it reads the chart.
+    int status = AfterWriting(answered);
+    if (line.request.plot && !plot.empty() && !WritePlot(*line.request.plot, plot, charset)) status = 1;
+    return status;
 }
 
 }  // namespace

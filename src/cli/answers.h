@@ -26,12 +26,13 @@ int AnswerSchedule(std::string_view speeds, std::optional<int> impulse, Format f
 // shot's dice and result, and the total.
 int AnswerFire(std::string_view order, const combat::DieSource& die, Format format, std::ostream& out,
                std::ostream& err, const combat::ChartTable& charts = combat::BuiltInCharts());
-// That many dice (1 or more; more than 50 roll 50): the rolls and how often
-// each face came up.
-int AnswerDice(int dice, const combat::DieSource& die, Format format, std::ostream& out, std::ostream& err);
-// Two dice for each point of internal damage (1 or more; at most 9999): the
-// rolls and how often each total came up.
-int AnswerInternals(int points, const combat::DieSource& die, Format format, std::ostream& out,
+// The dice the line asks for (a number, 1 or more, that combat::ReadHowMany
+// reads; more than 50 roll 50): the rolls and how often each face came up.
+int AnswerDice(std::string_view howMany, const combat::DieSource& die, Format format, std::ostream& out,
+               std::ostream& err);
+// Two dice for each point of internal damage the line asks for (as for
+// AnswerDice; at most 9999): the rolls and how often each total came up.
+int AnswerInternals(std::string_view howMany, const combat::DieSource& die, Format format, std::ostream& out,
                     std::ostream& err);
 struct OddsOptions {
     std::vector<int> atLeast;     // amounts for a span (ascending); none: round ones that fit

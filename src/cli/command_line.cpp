@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "cli/answers.h"
+#include "cli/output.h"
 #include "rules/chart_card.h"
 #include "rules/die.h"
 #include "rules/odds_span.h"
@@ -21,6 +22,28 @@ namespace {
 
 bool IsOption(std::string_view arg) { return arg.rfind("--", 0) == 0; }
 
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+// An argument's words: the texts between its blanks (a quoted list such as
+// " 5 10 31 24" is four words, with nothing before the first).
+void AddWordsOf(std::string_view arg, std::vector<std::string>& words) {
+    std::size_t at = 0;
+    while (at < arg.size()) {
+        while (at < arg.size() && IsBlank(arg[at])) ++at;
+        std::size_t end = at;
+        while (end < arg.size() && !IsBlank(arg[end])) ++end;
+        if (end > at) words.emplace_back(arg.substr(at, end - at));
+        at = end;
+    }
+}
+
+// A value without the blanks around it (" 7" is 7).
+std::string_view Trimmed(std::string_view value) {
+    while (!value.empty() && IsBlank(value.front())) value.remove_prefix(1);
+    while (!value.empty() && IsBlank(value.back())) value.remove_suffix(1);
+    return value;
+}
+
 std::optional<std::string> SetColourArgument(CommandLine& line, const Option&, const std::vector<std::string>& words) {
     if (!line.colourArgumentSeen) line.colourArgument = words.at(0);
     line.colourArgumentSeen = true;
@@ -29,16 +52,15 @@ std::optional<std::string> SetColourArgument(CommandLine& line, const Option&, c
 
 std::optional<std::string> ReadSeed(CommandLine& line, const Option&, const std::vector<std::string>& words) {
     if (words.empty()) return "--seed needs a number";
-    line.seed = text::DigitsValue(words[0]);
+    line.seed = text::DigitsValue(Trimmed(words[0]));
     if (!line.seed) return "--seed needs a whole number from 0 to 18446744073709551615";
     return std::nullopt;
 }
 
 std::optional<std::string> ReadImpulse(CommandLine& line, const Option&, const std::vector<std::string>& words) {
-    const std::optional<std::uint64_t> n = words.empty() ? std::nullopt : text::DigitsValue(words[0]);
+    const std::optional<std::uint64_t> n = words.empty() ? std::nullopt : text::DigitsValue(Trimmed(words[0]));
     if (!n || *n < 1 || *n > static_cast<std::uint64_t>(movement::Impulses))
         return "--impulse needs an impulse from 1 to 32";
-    if (line.request.impulse) return "--impulse is given twice";
     line.request.impulse = static_cast<int>(*n);
     return std::nullopt;
 }
@@ -312,14 +334,24 @@ std::string BashCompletion() {
 
 // Arguments that begin with "--" are options; the first other one is the
 // colour argument and the rest are ignored (an answering option takes the
-// words after it).
+// words after it, split at their blanks). An option with words or a value
+// of its own, but a question, is given once: a second would silently
+// replace the first.
 std::optional<CommandLine> ReadCommandLine(const std::vector<std::string>& args, std::string& problem) {
     CommandLine line;
+    std::vector<std::string_view> given;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const Option* option = IsOption(args[i]) ? Find(args[i]) : &ColourOption();
         if (option == nullptr) {
             problem = "unknown option " + args[i];
             return std::nullopt;
+        }
+        if (IsOption(option->name) && option->takes != Takes::Nothing && !option->question) {
+            if (std::find(given.begin(), given.end(), option->name) != given.end()) {
+                problem = std::string(option->name) + " is given twice";
+                return std::nullopt;
+            }
+            given.push_back(option->name);
         }
         std::vector<std::string> words;
         if (!IsOption(option->name)) {
@@ -327,7 +359,7 @@ std::optional<CommandLine> ReadCommandLine(const std::vector<std::string>& args,
         } else if (option->takes == Takes::Value) {
             if (i + 1 < args.size()) words.push_back(args[++i]);
         } else if (option->takes == Takes::Words) {
-            while (i + 1 < args.size() && !IsOption(args[i + 1])) words.push_back(args[++i]);
+            while (i + 1 < args.size() && !IsOption(args[i + 1])) AddWordsOf(args[++i], words);
         }
         if (std::optional<std::string> refused = option->apply(line, *option, words)) {
             problem = *refused;
@@ -398,6 +430,18 @@ std::optional<std::string> RequestProblem(const Request& request) {
     }
 }
 
+namespace {
+
+// A code that names no chart, echoed as the answers echo what they refuse.
+int UnknownChart(const std::string& code, const combat::ChartTable& charts, std::ostream& err) {
+    err << "kemi: no weapon chart has the code " << QuotedEcho(code) << "; the codes are";
+    for (const combat::WeaponChart& chart : charts.Charts()) err << ' ' << chart.code;
+    err << '\n';
+    return 2;
+}
+
+}  // namespace
+
 int Answer(const Request& request, std::uint64_t seed, std::ostream& out, std::ostream& err, std::string* plot,
            const combat::ChartTable& charts) {
     const Format format = request.json ? Format::Json : Format::Text;
@@ -405,16 +449,19 @@ int Answer(const Request& request, std::uint64_t seed, std::ostream& out, std::o
     // The dice of the matching page of a run with this seed.
     const combat::Dice dice = combat::DiceFor(seed);
     switch (request.question.value()) {
-        case Question::Charts:
-            return combat::PrintChartCard(out, err, request.words.empty() ? nullptr : &request.words[0], charts);
+        case Question::Charts: {
+            const std::string* code = request.words.empty() ? nullptr : &request.words[0];
+            if (code && !combat::FindWeapon(text::UpperCase(*code), charts)) return UnknownChart(*code, charts, err);
+            return combat::PrintChartCard(out, err, code, charts);
+        }
         case Question::Schedule:
             return AnswerSchedule(line, request.impulse, format, out, err);
         case Question::Fire:
             return AnswerFire(line, dice.weapons, format, out, err, charts);
         case Question::Dice:
-            return AnswerDice(*combat::ReadHowMany(line), dice.dice, format, out, err);
+            return AnswerDice(line, dice.dice, format, out, err);
         case Question::Internals:
-            return AnswerInternals(*combat::ReadHowMany(line), dice.internals, format, out, err);
+            return AnswerInternals(line, dice.internals, format, out, err);
         case Question::Odds:
             return AnswerOdds(line, format, out, err,
                               OddsOptions{request.atLeast.value_or(std::vector<int>()), request.plot ? plot : nullptr},

@@ -2,8 +2,9 @@
 // the options of --help, the reading of the arguments and the bash
 // completion are all made. The answering options (--charts, --schedule,
 // --fire, --dice, --internals and --odds) each take the words after them,
-// up to the next option that begins with "--", joined by single blanks: the
-// line a person would type on the matching page.
+// up to the next option that begins with "--", split at their blanks and
+// joined by single blanks: the line a person would type on the matching
+// page (blanks around the words never matter).
 #pragma once
 
 #include <cstddef>
@@ -59,7 +60,7 @@ struct CommandLine {
 enum class Takes {
     Nothing,
     Value,  // the next argument, whatever it is
-    Words,  // the arguments up to the next one that begins with "--"
+    Words,  // the arguments up to the next one that begins with "--", split at blanks
 };
 
 // Where --help lists an option: with the options of the full screen, or

@@ -1,6 +1,7 @@
 #include "cli/output.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <ostream>
 
@@ -9,14 +10,60 @@
 
 namespace kemi::cli {
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence at the start of text, or 0:
+// no overlong form, no surrogate, nothing past U+10FFFF.
+std::size_t SequenceLength(std::string_view text) {
+    const auto byte = [&](std::size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0u; };
+    const unsigned lead = byte(0);
+    const auto tail = [&](std::size_t k) { return byte(k) >= 0x80 && byte(k) <= 0xBF; };
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) return tail(1) ? 2 : 0;
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        const unsigned low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
+        return byte(1) >= low && byte(1) <= high && tail(2) ? 3 : 0;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        const unsigned low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
+        return byte(1) >= low && byte(1) <= high && tail(2) && tail(3) ? 4 : 0;
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::string ShownText(std::string_view text, Charset charset) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = SequenceLength(text.substr(i));
+        const auto lead = static_cast<unsigned char>(text[i]);
+        // U+0080..U+009F, the C1 controls, are C2 80..C2 9F.
+        const bool c1 = length == 2 && lead == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0;
+        if (length == 1 && text::IsPrintableAscii(lead)) {
+            shown += text[i];
+        } else if (length > 1 && !c1 && charset == Charset::Utf8) {
+            shown.append(text.substr(i, length));
+        } else {
+            shown += '?';
+        }
+        i += length == 0 ? 1 : length;
+    }
+    return shown;
+}
+
+std::string QuotedEcho(std::string_view text) {
+    const text::Echo echo = text::EchoOf(text);
+    std::string quoted = '"' + ShownText(echo.shown, Charset::Utf8) + '"';
+    if (echo.leftOut > 0) quoted += " and " + std::to_string(echo.leftOut) + " more characters";
+    return quoted;
+}
+
 void WriteProblems(std::ostream& err, const std::vector<Problem>& problems) {
     for (const Problem& problem : problems) {
-        err << "kemi: " << text::Printable(text::BoundedMessage(problem.message));
-        if (problem.quoted) {
-            const text::Echo echo = text::EchoOf(problem.text);
-            err << " \"" << text::Printable(echo.shown) << '"';
-            if (echo.leftOut > 0) err << " and " << echo.leftOut << " more characters";
-        }
+        err << "kemi: " << ShownText(text::BoundedMessage(problem.message), Charset::Utf8);
+        if (problem.quoted) err << ' ' << QuotedEcho(problem.text);
         err << '\n';
     }
 }

@@ -5,6 +5,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -12,6 +13,21 @@
 namespace kemi::cli {
 
 using Json = nlohmann::ordered_json;  // keys in the order written
+
+// How text may show on the stream it is written to.
+enum class Charset { Ascii, Utf8 };
+
+// Text from outside (an argument, a word typed) as a message shows it:
+// printable characters as themselves, each control character (C0, DEL and
+// C1, a line end among them) and each byte that is no part of a
+// well-formed UTF-8 sequence as '?'; in Ascii, every character outside
+// printable ASCII as one '?' too.
+std::string ShownText(std::string_view text, Charset charset);
+
+// Text from outside named in a message: its first 80 characters in double
+// quotes (ShownText, UTF-8), then " and N more characters" when there were
+// more.
+std::string QuotedEcho(std::string_view text);
 
 // A part of a request that was refused, as the pages say it.
 struct Problem {
@@ -21,8 +37,9 @@ struct Problem {
 };
 
 // One line each on err: "kemi: " and the message, then the quoted text for
-// a box's problem; bytes that are not printable ASCII as '?'. A long text is
-// named by its first 80 characters and how many more there were.
+// a box's problem, as ShownText shows them in UTF-8 (a front end whose
+// stream takes ASCII only turns each line into ASCII with ShownText). A long
+// text is named by its first 80 characters and how many more there were.
 void WriteProblems(std::ostream& err, const std::vector<Problem>& problems);
 // [{"message": .., "text": .., "left_out": 0}, ...]: text is the first 80
 // characters, left_out counts the rest.

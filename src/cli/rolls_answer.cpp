@@ -1,7 +1,11 @@
 // The two rollers on the command line: the lines of their result pages, and
 // for internal damage the two dice of every point as well.
+#include <algorithm>
+#include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/answers.h"
@@ -14,19 +18,31 @@ namespace kemi::cli {
 
 namespace {
 
-// More asked for than a roller rolls: it rolls its most, and says so.
-std::vector<Problem> LimitProblems(int asked, int most, const std::string& what) {
-    if (asked <= most) return {};
+// How many the line asks for; it reads (combat::ReadHowMany), but may be
+// more than an int holds.
+int HowMany(std::string_view line) {
+    const std::optional<int> n = combat::ReadHowMany(line);
+    if (!n) throw std::invalid_argument("not a number of dice: the request was not checked");
+    return *n;
+}
+
+// More asked for than a roller rolls: it rolls its most, and says so, with
+// the number as typed (without its blanks and leading zeros), however large.
+std::vector<Problem> LimitProblems(std::string_view line, int most, const std::string& what) {
+    if (HowMany(line) <= most) return {};
+    std::string asked = text::StripChar(line, text::Strip::Both, ' ');
+    asked.erase(0, std::min(asked.find_first_not_of('0'), asked.size() - 1));
     const std::string limit = text::IntToStr(most);
-    return {{"At most " + limit + " " + what + " are rolled at once: " + limit + " of the " +
-                 text::IntToStr(asked) + " asked for.",
-             text::IntToStr(asked), false}};
+    return {{"At most " + limit + " " + what + " are rolled at once: " + limit + " of the " + asked + " asked for.",
+             asked, false}};
 }
 
 }  // namespace
 
-int AnswerDice(int dice, const combat::DieSource& die, Format format, std::ostream& out, std::ostream& err) {
-    const std::vector<Problem> problems = LimitProblems(dice, combat::MaxDice, "dice");
+int AnswerDice(std::string_view line, const combat::DieSource& die, Format format, std::ostream& out,
+               std::ostream& err) {
+    const int dice = HowMany(line);
+    const std::vector<Problem> problems = LimitProblems(line, combat::MaxDice, "dice");
     WriteProblems(err, problems);
     const combat::DiceTally tally = combat::TallyDice(dice, die);
     const int rolled = static_cast<int>(tally.rolls.size());
@@ -45,10 +61,11 @@ int AnswerDice(int dice, const combat::DieSource& die, Format format, std::ostre
     return StatusOf(problems);
 }
 
-int AnswerInternals(int points, const combat::DieSource& die, Format format, std::ostream& out,
+int AnswerInternals(std::string_view line, const combat::DieSource& die, Format format, std::ostream& out,
                     std::ostream& err) {
+    const int points = HowMany(line);
     const std::vector<Problem> problems =
-        LimitProblems(points, combat::MaxInternalDamagePoints, "points of internal damage");
+        LimitProblems(line, combat::MaxInternalDamagePoints, "points of internal damage");
     WriteProblems(err, problems);
     const combat::InternalDamageTally tally = combat::TallyInternalDamage(points, die);
     if (format == Format::Json) {

@@ -69,8 +69,8 @@ public:
     // mouse; silences the sound. Safe to call more than once.
     void Restore();
     // After Restore: writes text on the person's own terminal in the PC
-    // colours fore on back where it has colours (plain for 7 on 0), then
-    // two line ends.
+    // colours fore on back where it has colours (7 on 0 too: light grey on
+    // black, whatever the terminal's own colours), then two line ends.
     void WriteFarewell(const std::string& cp437Text, int fore, int back);
     // CP437 text as this terminal can show it outside the screen, such as a
     // message on standard error (UTF-8, or ASCII look-alikes, as the screen);

@@ -15,7 +15,7 @@ let site;
 before(async () => {
   site = await start();
 });
-after(() => site.close());
+after(() => site?.close());
 
 // A visual viewport whose height the test sets: window.kemiKeyboard(px)
 // raises a keyboard that tall (0 puts it down).

@@ -17,9 +17,9 @@ import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-import { Root, Site, TestInterface, oddsFigures, oddsRangeAt, percent } from './site.mjs';
+import { Root, Site, TestInterface, oddsFigures, oddsRangeAt, percent, programEnv } from './site.mjs';
 
-export { artefacts, skipWithout } from './site.mjs';
+export { StartTimeout, artefacts, skipWithout, started } from './site.mjs';
 
 const Timeout = 20_000;
 const Program = process.env.KEMI_PROGRAM || join(Root, 'build', 'kemi');
@@ -225,7 +225,7 @@ export async function journey(driver, url, shotPath) {
   await pageSays(driver, `the figures of range ${range}`, () => document.querySelector('#odds-range dd') !== null);
   const shown = await driver.evaluate(oddsFigures);
   const odds = JSON.parse(execFileSync(Program, ['--odds', String(range), '2P1', 'P2', '4', 'DI', '--json'],
-    { encoding: 'utf8' }));
+    { encoding: 'utf8', env: programEnv() }));
   assert.equal(shown.Range, String(range));
   assert.equal(shown['Expected damage'], odds.expected_damage.toFixed(2));
   assert.equal(shown['Standard deviation'], odds.sd.toFixed(2));

@@ -3,7 +3,7 @@
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { artefacts, journey, nodeModule, serveSite, skipWithout } from './engine_journey.mjs';
+import { StartTimeout, artefacts, journey, nodeModule, serveSite, skipWithout, started } from './engine_journey.mjs';
 
 const Firefox = '/usr/bin/firefox-esr';
 const Puppeteer = nodeModule('puppeteer-core', 'lib/esm/puppeteer/puppeteer-core.js');
@@ -16,11 +16,18 @@ let page;
 const errors = [];
 before(async () => {
   site = await serveSite();
-  browser = await puppeteer.launch({
+  // What Firefox writes, kept to be named if it cannot start or open a page
+  // (its content processes may fail where the parent started).
+  let said = '';
+  const launching = puppeteer.launch({
     browser: 'firefox', executablePath: Firefox, headless: true,
-    defaultViewport: { width: 1280, height: 900 },
+    defaultViewport: { width: 1280, height: 900 }, timeout: StartTimeout,
+  }).then((launched) => {
+    browser = launched;
+    launched.process()?.stderr?.on('data', (chunk) => { said = (said + chunk).slice(-8192); });
+    return launched.newPage();
   });
-  page = await browser.newPage();
+  page = await started('Firefox', launching, () => said);
   page.on('pageerror', (error) => errors.push(error.message));
 });
 after(async () => {

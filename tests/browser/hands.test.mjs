@@ -14,7 +14,7 @@ before(async () => {
   site = await start();
   page = await open(site.browser, `${site.url}?seed=11`, { touch: true, viewport: { width: 1024, height: 768 } });
 });
-after(() => site.close());
+after(() => site?.close());
 
 async function tap(col, row) {
   const { x, y } = await cellCentre(page, col, row);

@@ -21,7 +21,7 @@ before(async () => {
     },
   });
 });
-after(() => site.close());
+after(() => site?.close());
 
 const test = (name, body) => nodeTest(name, Timeout, body);
 const cell = (cells, col, row) => cells[(row - 1) * 80 + (col - 1)];

@@ -5,7 +5,7 @@
 // every page a test opens.
 import { join } from 'node:path';
 
-import { Root, Site, TestInterface, artefacts, skipWithout } from './site.mjs';
+import { Root, Site, StartTimeout, TestInterface, artefacts, skipWithout, started } from './site.mjs';
 
 export { Root, Site, artefacts };
 export const Chromium = '/usr/bin/chromium';
@@ -32,15 +32,34 @@ const ChromiumArgs = [
   '--no-first-run', '--host-resolver-rules=MAP kemi.test 127.0.0.1',
 ];
 
+// What chromium itself wrote, from the launch's log ("[pid=N][err] ...").
+const chromiumSaid = (error) => String(error && error.message).split('\n')
+  .filter((line) => /\]\[err\] /.test(line)).map((line) => line.replace(/^.*?\]\[err\] /, '').replace(/\x1b\[[0-9;]*m/g, ''))
+  .join('\n');
+
 // The site on a free port of this machine and a browser; close() ends both.
+// A browser that cannot start fails at once with its own words, and leaves
+// nothing running (the server would keep the test's process alive).
 export async function start() {
   const server = await serve(Site, { port: 0, host: '127.0.0.1' });
   const port = server.address().port;
-  const browser = await chromium.launch({
+  let failed;
+  const launching = chromium.launch({
     executablePath: Chromium,
     chromiumSandbox: process.getuid && process.getuid() !== 0,
     args: ChromiumArgs,
+    timeout: StartTimeout,
+  }).catch((error) => {
+    failed = error;
+    throw error;
   });
+  let browser;
+  try {
+    browser = await started('chromium', launching, () => chromiumSaid(failed));
+  } catch (error) {
+    await new Promise((done) => server.close(done));
+    throw error;
+  }
   return {
     browser,
     port,

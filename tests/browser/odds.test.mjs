@@ -8,14 +8,14 @@ import { join } from 'node:path';
 import { after, before, test as nodeTest } from 'node:test';
 
 import { Root, Timeout, idle, open, pastTitle, screenLines, start } from './lib.mjs';
-import { oddsFigures, oddsRangeAt, percent } from './site.mjs';
+import { oddsFigures, oddsRangeAt, percent, programEnv } from './site.mjs';
 
 const test = (name, body) => nodeTest(name, Timeout, body);
 const Program = process.env.KEMI_PROGRAM || join(Root, 'build', 'kemi');
 
 let site;
 before(async () => { site = await start(); });
-after(() => site.close());
+after(() => site?.close());
 
 // Taps the chart over a range, as a finger does.
 async function tapRange(page, range) {
@@ -48,7 +48,8 @@ test('on a landscape tablet: opened by a tap beside the screen, typed, a range t
     await tapRange(page, 9);
     await page.waitForFunction(() => document.querySelector('#odds-range dd'));
     const shown = await page.evaluate(oddsFigures);
-    const odds = JSON.parse(execFileSync(Program, ['--odds', '9', '2P1', 'P2', '4', 'DI', '--json'], { encoding: 'utf8' }));
+    const odds = JSON.parse(execFileSync(Program, ['--odds', '9', '2P1', 'P2', '4', 'DI', '--json'],
+      { encoding: 'utf8', env: programEnv() }));
     assert.equal(shown.Range, '9');
     assert.equal(shown['Expected damage'], odds.expected_damage.toFixed(2));
     assert.equal(shown['Standard deviation'], odds.sd.toFixed(2));

@@ -16,7 +16,7 @@ let site;
 before(async () => {
   site = await start();
 });
-after(() => site.close());
+after(() => site?.close());
 
 test('the manifest makes an installable full-screen landscape app with its icons', async () => {
   const manifest = JSON.parse(readFileSync(join(Site, 'manifest.webmanifest'), 'utf8'));

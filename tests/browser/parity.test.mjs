@@ -75,7 +75,7 @@ before(async () => {
   assert.ok(existsSync(Screens), `no ${Screens} (make build)`);
   site = await start();
 });
-after(() => site.close());
+after(() => site?.close());
 
 test('the page shows the screens of the scripted console, step by step', Timeout, async () => {
   const expected = nativeScreens();

@@ -1,7 +1,8 @@
 // What every browser test needs, whichever browser it drives: where the
 // project and the built site are, where artefacts go, and the skip of a
 // test whose browser or modules this machine lacks.
-import { existsSync, mkdirSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -20,6 +21,42 @@ export function skipWithout(things) {
     console.log(`skipped: no ${missing.map(([, what]) => what).join(', no ')}`);
     process.exit(77);
   }
+}
+
+// How long a browser may take to start before its test fails.
+export const StartTimeout = 30_000;
+
+// A browser started: the promise's value, or, when it fails or takes more
+// than StartTimeout, an error that leads with what the browser itself said
+// (said(): its standard error so far), as a sandbox that cannot be made (no
+// user namespaces, as in many containers) has it, and then the first line
+// of the driver's own error.
+export async function started(what, starting, said = () => '') {
+  let timer;
+  const late = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`no answer within ${StartTimeout / 1000} s`)), StartTimeout);
+  });
+  try {
+    return await Promise.race([starting, late]);
+  } catch (error) {
+    const own = said().split('\n').map((line) => line.trim()).filter((line) => line !== '').slice(-12);
+    const message = (error instanceof Error ? error.message || error.name : String(error)).split('\n')[0];
+    throw new Error(`${what} did not start${own.length ? `:\n  ${own.join('\n  ')}` : ''}\n(${message})`, { cause: error });
+  } finally {
+    clearTimeout(timer);
+  }
+}
+
+// The environment for the built kemi run natively by a test: a state and a
+// configuration folder of this test's own (XDG_STATE_HOME,
+// XDG_CONFIG_HOME), never the person's, removed when the test ends.
+let home;
+export function programEnv() {
+  if (!home) {
+    home = mkdtempSync(join(tmpdir(), 'kemi-browser-test.'));
+    process.on('exit', () => rmSync(home, { recursive: true, force: true }));
+  }
+  return { ...process.env, XDG_STATE_HOME: join(home, 'state'), XDG_CONFIG_HOME: join(home, 'config') };
 }
 
 // Where the tests leave what a person may want to look at.

@@ -49,7 +49,7 @@ before(async () => {
   site = await start();
   page = await open(site.browser, `${site.url}?seed=5`, { init: recordSounds });
 });
-after(() => site.close());
+after(() => site?.close());
 
 const tones = () => page.evaluate(() => window.kemiTest.tones);
 const audioLog = () => page.evaluate(() => window.audioLog);

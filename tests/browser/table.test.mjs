@@ -13,7 +13,7 @@ let site;
 before(async () => {
   site = await start();
 });
-after(() => site.close());
+after(() => site?.close());
 
 const impulse = async (page) => (await screenLines(page))[8].slice(1, 11).trim();
 

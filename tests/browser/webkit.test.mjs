@@ -6,7 +6,7 @@ import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { artefacts, freePort, journey, nodeModule, serveSite, skipWithout } from './engine_journey.mjs';
+import { artefacts, freePort, journey, nodeModule, serveSite, skipWithout, started } from './engine_journey.mjs';
 
 const Driver = '/usr/bin/WebKitWebDriver';
 const Browser = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
@@ -43,23 +43,37 @@ before(async () => {
   site = await serveSite();
   const display = await startDisplay();
   const port = await freePort();
-  processes.push(spawn(Driver, [`--port=${port}`],
-    { stdio: ['ignore', 'ignore', 'inherit'], env: { ...process.env, DISPLAY: display } }));
+  // What the driver and the browser it starts write, kept to be named if
+  // the browser cannot start (and passed on as before).
+  let said = '';
+  const webDriver = spawn(Driver, [`--port=${port}`],
+    { stdio: ['ignore', 'ignore', 'pipe'], env: { ...process.env, DISPLAY: display } });
+  processes.push(webDriver);
+  webDriver.stderr.on('data', (chunk) => {
+    said = (said + chunk).slice(-8192);
+    process.stderr.write(chunk);
+  });
   const server = `http://127.0.0.1:${port}`;
-  for (let tries = 0; ; ++tries) {
-    try {
-      await fetch(`${server}/status`);
-      break;
-    } catch (error) {
-      if (tries > 100) throw new Error(`WebKitWebDriver did not start: ${error.message}`);
-      await new Promise((done) => setTimeout(done, 100));
+  const stopped = new Promise((_, reject) => webDriver.once('exit', (status) => reject(new Error(`WebKitWebDriver stopped (${status})`))));
+  stopped.catch(() => {});
+  const session = (async () => {
+    for (let tries = 0; ; ++tries) {
+      try {
+        await fetch(`${server}/status`);
+        break;
+      } catch (error) {
+        if (tries > 100) throw new Error(`WebKitWebDriver did not answer: ${error.message}`);
+        await new Promise((done) => setTimeout(done, 100));
+      }
     }
-  }
-  driver = await new Builder().disableEnvironmentOverrides().usingServer(server).withCapabilities({
-    browserName: 'MiniBrowser',
-    'webkitgtk:browserOptions': { binary: Browser, args: ['--automation'] },
-  }).build();
-  await driver.manage().window().setRect({ width: 1280, height: 900 });
+    const made = await new Builder().disableEnvironmentOverrides().usingServer(server).withCapabilities({
+      browserName: 'MiniBrowser',
+      'webkitgtk:browserOptions': { binary: Browser, args: ['--automation'] },
+    }).build();
+    await made.manage().window().setRect({ width: 1280, height: 900 });
+    return made;
+  })();
+  driver = await started('WebKitGTK (MiniBrowser)', Promise.race([session, stopped]), () => said);
 });
 after(async () => {
   if (driver) await driver.quit().catch(() => {});

@@ -91,13 +91,13 @@ const std::vector<Page> Pages = {
      }},
     {"dice", "D50\r ", "50 Die Rolls", "Press any key", cli::Question::Dice, {"50"},
      [](const combat::DieSource& die, std::ostream& out, std::ostream& err) {
-         return cli::AnswerDice(50, die, cli::Format::Text, out, err);
+         return cli::AnswerDice("50", die, cli::Format::Text, out, err);
      },
      [](const std::string& text) { return Between(Lines(text), "50 Die Rolls", ""); }},
     {"internals", "I40\r ", "Die Rolls for Internal Damage", "Press any key",
      cli::Question::Internals, {"40"},
      [](const combat::DieSource& die, std::ostream& out, std::ostream& err) {
-         return cli::AnswerInternals(40, die, cli::Format::Text, out, err);
+         return cli::AnswerInternals("40", die, cli::Format::Text, out, err);
      },
      // The tally; the dice of each point are not on the page.
      [](const std::string& text) { return Between(Lines(text), "Die Rolls for Internal Damage", "The two dice"); }},

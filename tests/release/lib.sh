@@ -11,10 +11,13 @@
 set -u
 TEST_NAME=$(basename "$0" .sh)
 
-# A kemi started here reads its configuration from an empty folder of the
-# build's (BUILD_DIR, the second argument), never the person's own chart file.
-export XDG_CONFIG_HOME=${2:?usage: $0 SOURCE_DIR BUILD_DIR [KEMI]}/release-config/$TEST_NAME
-mkdir -p "$XDG_CONFIG_HOME"
+# The kemi these tests start keeps nothing in the person's folders, nor in
+# another test's: a state and a configuration folder of this test's own, in
+# the build directory (the tests' second argument).
+if [ $# -ge 2 ]; then
+    export XDG_STATE_HOME=$2/release-tests/$TEST_NAME/state XDG_CONFIG_HOME=$2/release-tests/$TEST_NAME/config
+    rm -rf "$2/release-tests/$TEST_NAME"
+fi
 
 fail() {
     echo "FAIL: $TEST_NAME: $*" >&2

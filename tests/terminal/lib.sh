@@ -125,7 +125,8 @@ T_SOCKET=kemi-test-$$
 T_DIR=$(mktemp -d "${TMPDIR:-/tmp}/kemi-test.XXXXXX")
 WORK_DIR=$T_DIR/work
 mkdir -p "$WORK_DIR"
-# The kept turn of this test alone: $STATE_DIR/kemi/turn.json.
+# The kept turn of this test alone: $STATE_DIR/kemi/turn.json; and a
+# configuration folder of its own, never the person's.
 export XDG_STATE_HOME=$T_DIR/state
 STATE_DIR=$XDG_STATE_HOME
 export XDG_CONFIG_HOME=$T_DIR/config

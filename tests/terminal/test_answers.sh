@@ -1,8 +1,10 @@
 # The answers without the screen as a shell sees them: the exit status and
 # what reaches standard output and standard error for good, refused and
-# unusable lines; the same rolls for the same --seed; and a failed write to
-# standard output (a full disk, a closed pipe) said on standard error with
-# status 1, never a silent end.
+# unusable lines; the words echoed as the locale shows them; the same rolls
+# for the same --seed; the answer before the chart of --plot; a failed write
+# to standard output (a full disk) said on standard error with status 1,
+# never a silent end; and a reader that closes the pipe early (head) no
+# error at all.
 source "$(dirname "$0")/lib.sh" "$@"
 
 # Runs kemi without a terminal; sets OUT, ERR and CODE.
@@ -31,6 +33,9 @@ cases=(
     "--schedule 5 40|1|kemi: Given speed (40) exceeds 32 -- ignored.|answer"
     "--odds 0 1001P1|1|kemi: The odds are worked out for at most 1000 shots in all; this order has 1001.|"
     "--dice 60|1|kemi: At most 50 dice are rolled at once: 50 of the 60 asked for.|answer"
+    "--internals 99999999999999999999999|1|kemi: At most 9999 points of internal damage are rolled at once: 9999 of the 99999999999999999999999 asked for.|answer"
+    "--schedule 99999999999999999999|1|kemi: Given speed (99999999999999999999) exceeds 32 -- ignored.|answer"
+    "--schedule 5 1234x|1|kemi: Invalid number in speed list ignored:  1234x|answer"
     "--odds 0-15 2P1 P2 4 DI|0||answer"
     "--odds 0-15 2P1 P2 4 DI --at-least 10, 20 --json|0||answer"
     "--odds 15-0 P1|1|kemi: A span of ranges goes from the nearer range to the further:  15-0|"
@@ -56,6 +61,8 @@ cases=(
     "--schedule 5 --impulse|2|usage|"
     "--fire 10 P1 --dice 3|2|usage|"
     "--fire 10 P1 --seed 1 P2|2|usage|"
+    "--seed 1 --dice 3 --seed 2|2|usage|"
+    "--odds 0-5 P1 --at-least 2 --at-least 3|2|usage|"
     "--fire 10 P1 --bogus|2|usage|"
 )
 for c in "${cases[@]}"; do
@@ -125,13 +132,14 @@ CODE=$?
 [ "$CODE" = 1 ] || fail "an unwritable chart: status $CODE, expected 1"
 grep -q "^kemi: cannot write the chart to " "$T_DIR/err" || fail "an unwritable chart: $(cat "$T_DIR/err")"
 
-# A refused text is named by its first 80 characters and how many more.
+# A refused text is named by its first 80 characters and how many more (the
+# blank at the end of the order is no part of it).
 weapons=$(printf 'P1 %.0s' $(seq 1 43000))
 "$KEMI" --fire "10 $weapons" --json >"$T_DIR/out" 2>"$T_DIR/err"
 [ "$(wc -c <"$T_DIR/err")" -lt 300 ] || fail "a long order's echo on stderr: $(wc -c <"$T_DIR/err") bytes"
-grep -q 'and 128883 more characters$' "$T_DIR/err" || fail "the echo does not say what was left out: $(cat "$T_DIR/err")"
+grep -q 'and 128882 more characters$' "$T_DIR/err" || fail "the echo does not say what was left out: $(cat "$T_DIR/err")"
 [ "$(wc -c <"$T_DIR/out")" -lt 2000 ] || fail "a long order's echo in the JSON: $(wc -c <"$T_DIR/out") bytes"
-[ "$(jq '.problems[0].left_out' "$T_DIR/out")" = 128883 ] || fail "left_out: $(cat "$T_DIR/out")"
+[ "$(jq '.problems[0].left_out' "$T_DIR/out")" = 128882 ] || fail "left_out: $(cat "$T_DIR/out")"
 # So is a usage error's echo of an argument (the usage line after it is
 # as long as the options make it).
 "$KEMI" "--${weapons// /}" >/dev/null 2>"$T_DIR/err"
@@ -152,11 +160,62 @@ for question in "--fire 10 2P1 P2 4 DI" "--dice 50" "--internals 40"; do
     [ "$OUT" = "$first" ] || fail "$question: the same seed gave other rolls"
 done
 
+# Blanks around an option's words never matter: a quoted list is the list.
+run_plain --schedule 5 10 31 24
+want=$OUT
+for words in " 5 10 31 24" "5 10 31 24 " "  5  10	31 24"; do
+    run_plain --schedule "$words" --seed " 3"
+    [ "$CODE" = 0 ] && [ -z "$ERR" ] || fail "kemi --schedule \"$words\": status $CODE; stderr: $ERR"
+    [ "$OUT" = "$want" ] || fail "kemi --schedule \"$words\" is not the chart of 5 10 31 24"
+done
+
+# The words echoed on standard error: as typed under a UTF-8 locale (with
+# --utf8 under any), one '?' a character under another; a control
+# character never reaches the terminal.
+esc=$(printf '\033')
+csi=$(printf '\302\233')
+# locale|arguments (one word each, between commas)|standard error
+cases=(
+    "C.UTF-8|--fire,10 P1 Hé|kemi: Unrecognized weapon in firing list: \"Hé\""
+    "C|--fire,10 P1 Hé|kemi: Unrecognized weapon in firing list: \"H?\""
+    "C|--fire,10 P1 Hé,--utf8|kemi: Unrecognized weapon in firing list: \"Hé\""
+    "C.UTF-8|--fire,10 P1 日|kemi: Unrecognized weapon in firing list: \"日\""
+    "C.UTF-8|--fire,10 P1 ${esc}[2J|kemi: Unrecognized weapon in firing list: \"?[2\""
+    "C.UTF-8|--fire,10 P1 ${csi}2J|kemi: Unrecognized weapon in firing list: \"?2\""
+    "C.UTF-8|--charts,ü|kemi: no weapon chart has the code \"ü\"; the codes are *"
+    "C|--charts,ü|kemi: no weapon chart has the code \"?\"; the codes are *"
+    "C.UTF-8|--bogüs|kemi: unknown option --bogüs; usage: kemi *"
+    "C|--bogüs|kemi: unknown option --bog?s; usage: kemi *"
+    "C.UTF-8|--b${esc}]0;x|kemi: unknown option --b?]0;x; usage: kemi *"
+)
+for c in "${cases[@]}"; do
+    IFS='|' read -r locale args err <<<"$c"
+    IFS=',' read -r -a words <<<"$args"
+    LC_ALL=$locale run_plain "${words[@]}"
+    # shellcheck disable=SC2053
+    [[ $ERR == $err ]] || fail "LC_ALL=$locale kemi $args: stderr is not \"$err\": $ERR"
+    ! grep -q "$esc" "$T_DIR/err" || fail "LC_ALL=$locale kemi $args: an escape on stderr"
+done
+
+# --plot into a FIFO: the answer is out before kemi waits for the FIFO's
+# reader, and the chart comes whole once it reads.
+mkfifo "$T_DIR/plot.fifo"
+"$KEMI" --odds 0-5 P1 --plot "$T_DIR/plot.fifo" >"$T_DIR/out" 2>"$T_DIR/err" &
+kemi_pid=$!
+for _ in $(seq 200); do grep -q "^Odds at ranges 0 to 5" "$T_DIR/out" && break; sleep 0.05; done
+grep -q "^Odds at ranges 0 to 5" "$T_DIR/out" || { kill "$kemi_pid"; fail "--plot to a FIFO: no answer before the chart is read"; }
+cat "$T_DIR/plot.fifo" >"$T_DIR/plot.svg"
+wait "$kemi_pid"
+CODE=$?
+[ "$CODE" = 0 ] || fail "--plot to a FIFO: status $CODE: $(cat "$T_DIR/err")"
+grep -q '</svg>' "$T_DIR/plot.svg" || fail "--plot to a FIFO: no whole chart"
+
 # A failed write: a message and status 1, for every answer and for --help
-# and --version. A closed pipe is tried both ways: closed before kemi writes
-# (the reader gone first), and closed while a long answer is written.
+# and --version. A reader that closes the pipe wanted no more: kemi ends
+# quietly with the answer's status, whether the pipe was closed before kemi
+# wrote (the reader gone first) or while a long answer was written.
 for args in "--charts" "--help" "--version" "--fire 10 2P1 P2 4 DI" "--odds 10 2P1 P2 4 DI --json" \
-    "--schedule 5 10" "--dice 3" "--internals 3"; do
+    "--schedule 5 10" "--dice 3" "--internals 3" "--dice 60"; do
     # shellcheck disable=SC2086
     "$KEMI" $args >/dev/full 2>"$T_DIR/err"
     CODE=$?
@@ -164,19 +223,24 @@ for args in "--charts" "--help" "--version" "--fire 10 2P1 P2 4 DI" "--odds 10 2
     grep -qx "kemi: cannot write to standard output: .*" "$T_DIR/err" ||
         fail "kemi $args >/dev/full: no message: $(cat "$T_DIR/err")"
 
+    want=0
+    [ "$args" != "--dice 60" ] || want=1
     # shellcheck disable=SC2086
     (sleep 0.3; exec "$KEMI" $args 2>"$T_DIR/err") | true
     CODE=${PIPESTATUS[0]}
-    [ "$CODE" = 1 ] || fail "kemi $args | (closed): status $CODE, expected 1"
-    grep -qx "kemi: cannot write to standard output: .*" "$T_DIR/err" ||
-        fail "kemi $args | (closed): no message: $(cat "$T_DIR/err")"
+    [ "$CODE" = "$want" ] || fail "kemi $args | (closed): status $CODE, expected $want"
+    grep -q "cannot write" "$T_DIR/err" && fail "kemi $args | (closed): $(cat "$T_DIR/err")"
 done
-# An answer of some 300 kB: far more than a pipe holds before its reader
-# has gone.
-"$KEMI" --odds 6 1000TR --json 2>"$T_DIR/err" | head -c1 >/dev/null
-CODE=${PIPESTATUS[0]}
-[ "$CODE" = 1 ] || fail "kemi --odds 6 1000TR --json | head -c1: status $CODE, expected 1"
-grep -qx "kemi: cannot write to standard output: .*" "$T_DIR/err" ||
-    fail "kemi --odds 6 1000TR --json | head -c1: no message: $(cat "$T_DIR/err")"
+# Readers that take a few lines and go, as people use them; the odds' 300 kB
+# are far more than a pipe holds, so that kemi is still writing when its
+# reader has gone.
+for args in "--charts|head -3" "--odds 6 1000TR --json|head -c1" "--help|head -1"; do
+    IFS='|' read -r answer reader <<<"$args"
+    # shellcheck disable=SC2086
+    "$KEMI" $answer 2>"$T_DIR/err" | $reader >/dev/null
+    CODE=${PIPESTATUS[0]}
+    [ "$CODE" = 0 ] || fail "kemi $answer | $reader: status $CODE, expected 0"
+    [ ! -s "$T_DIR/err" ] || fail "kemi $answer | $reader: $(cat "$T_DIR/err")"
+done
 
 pass

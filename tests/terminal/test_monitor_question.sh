@@ -64,7 +64,7 @@ assert_status 130
 assert_sane_terminal
 
 # N: light grey on black (and black on light grey) from the title to the
-# farewell, which then comes without colours of its own.
+# farewell.
 start_kemi
 wait_for_text "Can your monitor display color?"
 send_keys n
@@ -86,7 +86,36 @@ send_keys y
 assert_status 0
 assert_sane_terminal
 wait_for_text "Live long and prosper."
-screen_colours | grep -F "Live long and prosper." | grep -q $'\e\\[' &&
-    fail "the monochrome farewell has colours of its own"
+
+# The monochrome farewell, once the screen is gone, is light grey on black
+# too, not the terminal's own colours (dark on white under a light theme):
+# as the VGA values in 256 colours, as the terminal's 7 on 0 in 8; plain
+# where the terminal has no colours.
+# TERM|the farewell's colours|as sent
+cases=(
+    "tmux-256color|37 40|38;5;248 48;5;16"
+    "screen|37 40|37 40"
+    "vt100|39 49|39 49"
+)
+for c in "${cases[@]}"; do
+    IFS='|' read -r term colours sent <<<"$c"
+    start_program env TERM="$term" "$KEMI"
+    wait_for_text "Can your monitor display color?"
+    send_keys n
+    wait_for_text "Enter new speeds, separated by spaces." 10
+    send_escape
+    wait_for_text "Do you really want to quit?  (Y/N)"
+    send_keys y
+    assert_status 0
+    wait_for_text "Live long and prosper."
+    row=$(screen_text | grep -nx "Live long and prosper." | head -1 | cut -d: -f1)
+    [ -n "$row" ] || fail "TERM=$term: no farewell line"
+    for col in 1 22; do
+        assert_colours "$row" "$col" "$colours" "TERM=$term: the farewell"
+        [ "$(cell_colours "$row" "$col" sent)" = "$sent" ] ||
+            fail "TERM=$term: the farewell is sent as $(cell_colours "$row" "$col" sent), not $sent"
+    done
+    assert_sane_terminal
+done
 
 pass

@@ -320,24 +320,49 @@ TEST(ScheduleAnswer, BadTokensHaveTheSpeedEntrysNoticesAndTheRestIsCharted) {
     EXPECT_EQ(w.err, (Lines{"kemi: Given speed (40) exceeds 32 -- ignored.",
                             "kemi: Speed 0 need not be entered into the list of speeds",
                             "kemi: Invalid number in speed list ignored:  x",
-                            "kemi: Given speed (123) exceeds 32 -- ignored.",
+                            "kemi: Given speed (1234) exceeds 32 -- ignored.",
                             "kemi: Invalid number in speed list ignored:  "}));
     EXPECT_EQ(w.status, 1);
     EXPECT_EQ(w.out, (Lines{"IMPULSE 32", "MOVING       5    7", "# MOVES      5    7"}));
 }
 
+// The speed entry's field is 3 characters wide and cuts what is typed; a
+// command line is not cut: each token is read whole and named as typed.
+TEST(ScheduleAnswer, ATokenLongerThanTheSpeedEntrysFieldIsReadWhole) {
+    struct Case {
+        std::string line;
+        std::vector<int> speeds;
+        Lines err;
+    };
+    const std::vector<Case> cases = {
+        {"99999999999999999999", {}, {"kemi: Given speed (99999999999999999999) exceeds 32 -- ignored."}},
+        {"0010 00031", {10, 31}, {}},
+        {"00040", {}, {"kemi: Given speed (00040) exceeds 32 -- ignored."}},
+        {"0000", {}, {"kemi: Speed 0 need not be entered into the list of speeds"}},
+        {"10abc 5", {5}, {"kemi: Invalid number in speed list ignored:  10abc"}},
+        {"1234x", {}, {"kemi: Invalid number in speed list ignored:  1234x"}},
+        {"12x", {}, {"kemi: Invalid number in speed list ignored:  12x"}},
+    };
+    for (const Case& c : cases) {
+        const Written w = Schedule(c.line, {}, Format::Json);
+        EXPECT_EQ(w.err, c.err) << c.line;
+        EXPECT_EQ(w.Json().at("speeds"), json(c.speeds)) << c.line;
+        EXPECT_EQ(w.status, c.err.empty() ? 0 : 1) << c.line;
+    }
+}
+
 // ---- --dice and --internals ----------------------------------------------------------
 
 TEST(RollsAnswer, TheRollersLinesAndTheirJson) {
-    const auto dice = [](int n, std::vector<int> faces, Format format = Format::Text) {
+    const auto dice = [](const std::string& n, std::vector<int> faces, Format format = Format::Text) {
         return Answered([&](std::ostream& out, std::ostream& err) { return AnswerDice(n, Given(faces), format, out, err); });
     };
-    EXPECT_EQ(dice(12, {3, 6, 1, 4, 4, 2, 5, 6, 6, 1, 2, 5}).out,
+    EXPECT_EQ(dice("12", {3, 6, 1, 4, 4, 2, 5, 6, 6, 1, 2, 5}).out,
               (Lines{"12 Die Rolls", "", "3   6   1   4   4   2   5   6   6   1", "2   5", "",
                      "2 x 1        2 x 2        1 x 3", "2 x 4        2 x 5        3 x 6"}));
-    EXPECT_EQ(dice(1, {4}).out, (Lines{"One die", "", "4"}));
+    EXPECT_EQ(dice("1", {4}).out, (Lines{"One die", "", "4"}));
 
-    const Written many = dice(60, std::vector<int>(50, 2), Format::Json);
+    const Written many = dice("60", std::vector<int>(50, 2), Format::Json);
     const json a = many.Json();
     EXPECT_EQ(a.at("count"), 50);
     EXPECT_EQ(a.at("rolls"), json(std::vector<int>(50, 2)));
@@ -346,25 +371,57 @@ TEST(RollsAnswer, TheRollersLinesAndTheirJson) {
     EXPECT_EQ(many.err, Lines{"kemi: At most 50 dice are rolled at once: 50 of the 60 asked for."});
     EXPECT_EQ(many.status, 1);
 
-    const auto internals = [](int points, std::vector<int> faces, Format format = Format::Text) {
+    const auto internals = [](const std::string& points, std::vector<int> faces, Format format = Format::Text) {
         return Answered([&](std::ostream& out, std::ostream& err) {
             return AnswerInternals(points, Given(faces), format, out, err);
         });
     };
-    EXPECT_EQ(internals(3, {3, 4, 1, 1, 6, 1}).out,
+    EXPECT_EQ(internals("3", {3, 4, 1, 1, 6, 1}).out,
               (Lines{"   Die Rolls for Internal Damage", "",
                      "    2    3    4    5    6    7    8    9   10   11   12",
                      "    1    -    -    -    -    2    -    -    -    -    -", "", "The two dice of each point:",
                      "3+4   1+1   6+1"}));
-    const Written json11 = internals(2, {6, 6, 2, 3}, Format::Json);
+    const Written json11 = internals("2", {6, 6, 2, 3}, Format::Json);
     EXPECT_EQ(json11.Json(), json::parse(R"({"points":2,"rolls":[[6,6],[2,3]],
         "tally":[0,0,0,1,0,0,0,0,0,0,1],"problems":[]})"));
     EXPECT_EQ(json11.status, 0);
     EXPECT_TRUE(json11.err.empty());
 
-    const Written most = internals(10000, std::vector<int>(2 * 9999, 1), Format::Json);
+    const Written most = internals("10000", std::vector<int>(2 * 9999, 1), Format::Json);
     EXPECT_EQ(most.Json().at("points"), 9999);
     EXPECT_EQ(most.status, 1);
+}
+
+// More than a roller rolls is named as it was asked for, however large:
+// never as the most a number holds.
+TEST(RollsAnswer, WhatIsAskedBeyondTheMostIsNamedAsTyped) {
+    struct Case {
+        std::string asked;
+        bool internals;
+        std::string named;  // the number in the message and the JSON's text
+    };
+    const std::string huge = "99999999999999999999999";
+    const std::vector<Case> cases = {
+        {huge, true, huge},
+        {huge, false, huge},
+        {"2147483648", false, "2147483648"},
+        {"00060", false, "60"},
+        {" 10000", true, "10000"},
+    };
+    for (const Case& c : cases) {
+        const Written w = Answered([&](std::ostream& out, std::ostream& err) {
+            const combat::DieSource die = Given(std::vector<int>(2 * 9999, 1));
+            return c.internals ? AnswerInternals(c.asked, die, Format::Json, out, err)
+                               : AnswerDice(c.asked, die, Format::Json, out, err);
+        });
+        const std::string limit = c.internals ? "9999 points of internal damage" : "50 dice";
+        const std::string most = c.internals ? "9999" : "50";
+        EXPECT_EQ(w.err, Lines{"kemi: At most " + limit + " are rolled at once: " + most + " of the " + c.named +
+                               " asked for."})
+            << c.asked;
+        EXPECT_EQ(w.status, 1) << c.asked;
+        EXPECT_EQ(w.Json().at("problems").at(0).at("text"), c.named) << c.asked;
+    }
 }
 
 // ---- --odds ------------------------------------------------------------------------
@@ -682,6 +739,32 @@ TEST(OddsAnswer, ThePlotIsDrawnForWhatWasWorkedOutOnly) {
         EXPECT_EQ(Odds(refused, Format::Text, options).status, 1);
         EXPECT_TRUE(svg.empty()) << refused;
     }
+}
+
+// Words from outside on standard error: what a terminal would show as it
+// is, in UTF-8 or ASCII, and never a byte that would drive the terminal.
+TEST(Answers, ShownTextKeepsPrintableCharactersAndNeverAControl) {
+    struct Case {
+        std::string text;
+        std::string utf8;
+        std::string ascii;
+    };
+    const std::vector<Case> cases = {
+        {"P1 x", "P1 x", "P1 x"},
+        {"Hé 日本 🚀", "Hé 日本 🚀", "H? ?? ?"},
+        {"\x1b[31mred\a\n\t\x7f", "?[31mred????", "?[31mred????"},
+        {"\xc2\x9b" "31m \xc2\x85 \xc2\xa0", "?31m ? \xc2\xa0", "?31m ? ?"},  // C1 controls; a no-break space
+        {"\xff\xfe\xc3", "???", "???"},                                     // not UTF-8; a sequence cut short
+        // Two overlong forms of '/', a surrogate, a code point past U+10FFFF.
+        {"\xc0\xaf \xe0\x80\xaf \xed\xa0\x80 \xf4\x90\x80\x80", "?? ??? ??? ????", "?? ??? ??? ????"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ShownText(c.text, Charset::Utf8), c.utf8) << ::testing::PrintToString(c.text);
+        EXPECT_EQ(ShownText(c.text, Charset::Ascii), c.ascii) << ::testing::PrintToString(c.text);
+    }
+    // The echo of a refused word, as the answers write it.
+    const Written w = Fire("10 P1 Hé", {3});
+    EXPECT_EQ(w.err, Lines{"kemi: Unrecognized weapon in firing list: \"Hé\""});
 }
 
 TEST(Answers, ALongRefusedTextIsNamedByItsFirstCharacters) {

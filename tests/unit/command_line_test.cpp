@@ -37,6 +37,19 @@ TEST(CommandLineTest, ReadsEachOptionAndRefusesWhatItCannotUse) {
         {{"--schedule", "5", "--impulse", "33"}, "--impulse needs an impulse from 1 to 32"},
         {{"--schedule", "5", "--impulse"}, "--impulse needs an impulse from 1 to 32"},
         {{"--impulse", "3", "--impulse", "4"}, "--impulse is given twice"},
+        // Every option with a value of its own is given once: a second would
+        // silently replace the first.
+        {{"--seed", "1", "--seed", "2"}, "--seed is given twice"},
+        {{"--seed", "1", "--fire", "10", "P1", "--seed", "1"}, "--seed is given twice"},
+        {{"--odds", "0-5", "P1", "--at-least", "5", "--at-least", "6"}, "--at-least is given twice"},
+        {{"--odds", "0-5", "P1", "--plot", "a.svg", "--plot", "b.svg"}, "--plot is given twice"},
+        // Blanks around an option's words never matter: a quoted list is its
+        // words, and a value is read without them.
+        {{"--schedule", " 5 10 31 24"}, "", "", std::nullopt, Question::Schedule, "5 10 31 24"},
+        {{"--schedule", "5\t10  ", "  ", " 31\n"}, "", "", std::nullopt, Question::Schedule, "5 10 31"},
+        {{"--fire", " 10 2P1 ", "P2 "}, "", "", std::nullopt, Question::Fire, "10 2P1 P2"},
+        {{"--seed", " 7 ", "--schedule", "5", "--impulse", " 32"}, "", "", 7, Question::Schedule, "5", 32},
+        {{"--seed", "7 8"}, "--seed needs a whole number from 0 to 18446744073709551615"},
         {{"--new", "--resume"}, "--new and --resume cannot go together"},
         {{"--resume", "C", "--new"}, "--new and --resume cannot go together"},
         {{"--new", "--new"}, ""},
@@ -59,6 +72,14 @@ TEST(CommandLineTest, ReadsEachOptionAndRefusesWhatItCannotUse) {
         EXPECT_EQ(line->request.Line(), c.words) << what;
         EXPECT_EQ(line->request.impulse, c.impulse) << what;
     }
+}
+
+// The chart's file is named as given: blanks may be part of a file's name.
+TEST(CommandLineTest, ThePlotsFileIsTakenAsGiven) {
+    std::string problem;
+    const std::optional<CommandLine> line = ReadCommandLine({"--odds", "0-5", "P1", "--plot", " odds .svg"}, problem);
+    ASSERT_TRUE(line) << problem;
+    EXPECT_EQ(line->request.plot, " odds .svg");
 }
 
 TEST(CommandLineTest, FlagsAreSetByTheirOptions) {

@@ -414,12 +414,26 @@ TEST(TerminalConsoleTest, FarewellIsInItsColoursOnlyWhereAsked) {
         t.console->WriteFarewell("Live long and prosper.", 15, 1);
         EXPECT_EQ(t.Output().find("\x1b[H\x1b[J\x1b[1m\x1b[37m\x1b[44mLive long and prosper."), 0u);
     }
-    {
-        OnPty t;
+    // The monochrome farewell, 7 on 0, is light grey on black too, not the
+    // terminal's own colours (dark on white under a light theme); plain
+    // only where the terminal has no colours.
+    struct Case {
+        const char* term;
+        terminal::ColourChoice colours;
+        std::string written;
+    };
+    const std::vector<Case> cases = {
+        {"xterm-256color", {}, "\x1b[38;5;248m\x1b[48;5;16mLive long and prosper.\x1b(B\x1b[m\r\n\r\n"},
+        {"xterm-256color", {true, false}, "\x1b[37m\x1b[40mLive long and prosper.\x1b(B\x1b[m\r\n\r\n"},
+        {"linux", {}, "\x1b[H\x1b[J\x1b[37m\x1b[40mLive long and prosper.\x1b[m\x0f\r\n\r\n"},
+        {"vt100", {}, "\x1b[H\x1b[JLive long and prosper.\r\n\r\n"},
+    };
+    for (const Case& c : cases) {
+        OnPty t(c.term, 25, 80, false, true, c.colours);
         t.console->Restore();
         t.Output();
         t.console->WriteFarewell("Live long and prosper.", 7, 0);
-        EXPECT_EQ(t.Output(), "Live long and prosper.\r\n\r\n");
+        EXPECT_EQ(t.Output(), c.written) << c.term << (c.colours.themeColours ? " (theme colours)" : "");
     }
 }
 
