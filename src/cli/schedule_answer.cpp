@@ -128,7 +128,7 @@ movement::SpeedLine ReadSpeedWords(std::string_view line) {
     movement::SpeedLine read;
     std::string rest(line);
     while (!rest.empty()) {
-        const std::string token = screen::TakeWord(rest);
+        const std::string token = text::TakeWord(rest);
         std::string form = token;
         if (token.size() > FieldWidth) {
             const bool digits = token.find_first_not_of("0123456789") == std::string::npos;
