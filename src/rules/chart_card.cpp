@@ -7,6 +7,7 @@
 
 #include "rules/weapons.h"
 #include "text/cp437.h"
+#include "text/echo.h"
 #include "text/text.h"
 
 namespace kemi::combat {
@@ -64,7 +65,7 @@ int PrintChartCard(std::ostream& out, std::ostream& err, const std::string* code
     if (code) {
         const auto weapon = FindWeapon(text::UpperCase(*code), charts);
         if (!weapon) {
-            err << "kemi: no weapon chart has the code \"" << text::Printable(*code) << "\"; the codes are";
+            err << "kemi: no weapon chart has the code \"" << text::Printable(text::BoundedMessage(*code)) << "\"; the codes are";
             for (const WeaponChart& chart : charts.Charts()) err << ' ' << chart.code;
             err << '\n';
             return 2;
