@@ -17,6 +17,17 @@ added_weapons() {
     done
 }
 
+# From a notice before the first screen: a key, speed 5, the weapons page.
+past_notice_to_weapons() {
+    send_keys Space
+    wait_for_text "Enter new speeds, separated by spaces."
+    type_text "5"
+    send_keys Enter
+    wait_for_chart 1 "5" "" ""
+    send_keys w
+    wait_for_text "Enter the range, and the weapons being fired."
+}
+
 # The legend's rows 1 to 11 as the built-in charts draw them.
 start_turn "5" C --seed 2
 send_keys w
@@ -32,13 +43,7 @@ start_kemi C --seed 2
 wait_for_text "P3: the chart from charts.txt replaces the built-in one"
 wait_for_text "Press a key..."
 screen_text | grep -qF "Enter new speeds" && fail "the speed entry came before the notice was read"
-send_keys Space
-wait_for_text "Enter new speeds, separated by spaces."
-type_text "5"
-send_keys Enter
-wait_for_chart 1 "5" "" ""
-send_keys w
-wait_for_text "Enter the range, and the weapons being fired."
+past_notice_to_weapons
 legend=$(screen_text | sed -n '1,11p')
 # The sample's two weapons stand in the box's first free places; nothing
 # else of the legend moved but the house rule's name.
@@ -106,13 +111,7 @@ printf 'P1   Phaser 1: one die, damage per roll\n     range  1 2 3 4 5 6\n     0
 start_kemi C
 wait_for_text "charts.txt:3:"
 wait_for_text "alone are in force."
-send_keys Space
-wait_for_text "Enter new speeds, separated by spaces."
-type_text "5"
-send_keys Enter
-wait_for_chart 1 "5" "" ""
-send_keys w
-wait_for_text "Enter the range, and the weapons being fired."
+past_notice_to_weapons
 [ "$(screen_text | sed -n '1,11p')" = "$builtin_legend" ] || fail "a bad file changed the legend"
 send_keys C-c
 assert_status 130
