@@ -138,6 +138,7 @@ void KeptTurnFile::Read() {
         return;
     }
     lastWritten_ = text;
+    table_ = kept->table;
     if (kept->turn.impulse >= 1) offer_ = kept;
 }
 
@@ -165,14 +166,13 @@ void KeptTurnFile::MoveAside() {
     lockFd_ = -1;
 }
 
-void KeptTurnFile::Keep(const movement::Turn& turn, bool colour) {
-    if (!Keeping()) return;
-    const std::string text = movement::WriteKeptTurn(turn, colour) + "\n";
-    if (text == lastWritten_) return;
+// Writes text to a temporary file in the folder, flushed to disk and renamed
+// over path: a kill at any moment leaves the old file or the new one whole.
+bool KeptTurnFile::WriteWhole(const fs::path& path, const std::string& text, int& error) {
     std::string temporary = (folder_ / (std::string(TemporaryPrefix) + "XXXXXX")).string();
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     bool written = fd >= 0;
-    int error = errno;
+    error = errno;
     if (written) {
         written = WriteAll(fd, text) && fsync(fd) == 0;
         if (!written) error = errno;
@@ -180,17 +180,48 @@ void KeptTurnFile::Keep(const movement::Turn& turn, bool colour) {
             written = false;
             error = errno;
         }
-        if (written && rename(temporary.c_str(), TurnPath().c_str()) != 0) {
+        if (written && rename(temporary.c_str(), path.c_str()) != 0) {
             written = false;
             error = errno;
         }
         if (!written) unlink(temporary.c_str());
     }
-    if (written) {
+    return written;
+}
+
+void KeptTurnFile::Keep(const movement::Turn& turn, bool colour) {
+    if (!Keeping()) return;
+    const std::string text = movement::WriteKeptTurn(turn, colour, table_) + "\n";
+    if (text == lastWritten_) return;
+    int error = 0;
+    if (WriteWhole(TurnPath(), text, error)) {
         lastWritten_ = text;
         return;
     }
     if (!writeProblem_) writeProblem_ = "the turn could not be kept in " + TurnPath().string() + ": " + Reason(error);
+}
+
+void KeptTurnFile::WriteBeside(const std::string& name, const std::string& text) {
+    if (!Keeping()) return;
+    int error = 0;
+    if (text.empty()) {
+        unlink((folder_ / name).c_str());
+    } else if (!WriteWhole(folder_ / name, text, error) && !writeProblem_) {
+        writeProblem_ = "the file " + (folder_ / name).string() + " could not be written: " + Reason(error);
+    }
+}
+
+bool KeptTurnFile::InUse(const fs::path& folder) {
+    if (folder.empty()) return false;
+    const int fd = open((folder / LockName).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    int locked;
+    do {
+        locked = flock(fd, LOCK_SH | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    const bool held = locked != 0 && errno == EWOULDBLOCK;
+    close(fd);
+    return held;
 }
 
 void KeptTurnFile::SetAside() {

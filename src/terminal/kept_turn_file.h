@@ -43,9 +43,21 @@ public:
     // this kemi keeps nothing. Each at most 80 characters.
     const std::vector<std::string>& Notices() const { return notices_; }
 
-    // Keeps the turn (when it changed since the last write). A failure is
-    // noted once (WriteProblem) and the run goes on.
+    // Keeps the turn (when it changed since the last write), with the table
+    // it is served at, if any (SetTable). A failure is noted once
+    // (WriteProblem) and the run goes on.
     void Keep(const movement::Turn& turn, bool colour);
+    // The table the kept turn was served at (read whether or not the turn is
+    // offered), so that a host started again keeps its link.
+    const std::optional<movement::TableKey>& Table() const { return table_; }
+    // The table this run serves the turn at, kept with every turn from now.
+    void SetTable(const movement::TableKey& table) { table_ = table; }
+    // Writes another file of this kemi's beside the turn, as the turn is
+    // written (whole or not at all); an empty text removes it. Nothing when
+    // this kemi does not keep the folder.
+    void WriteBeside(const std::string& name, const std::string& text);
+    // Whether a running kemi keeps the turn in folder (holds its lock).
+    static bool InUse(const std::filesystem::path& folder);
     // The kept turn is not wanted (a new start): moved to turn.json.old.
     void SetAside();
     // The farewell: nothing kept any more.
@@ -59,10 +71,12 @@ private:
     void Read();
     void MoveAside();
     void RemoveStaleTemporaries();
+    bool WriteWhole(const std::filesystem::path& path, const std::string& text, int& error);
 
     std::filesystem::path folder_;
     int lockFd_ = -1;
     std::optional<movement::KeptTurn> offer_;
+    std::optional<movement::TableKey> table_;
     std::vector<std::string> notices_;
     std::string lastWritten_;
     std::optional<std::string> writeProblem_;
