@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The core (everything under src/ but terminal/, web/ and main.cpp) touches
+# The core (everything under src/ but terminal/, table/, web/ and main.cpp) touches
 # no platform: it includes neither the terminal nor curses nor Emscripten,
 # and reads no environment, no /proc and no absolute path. What it needs of
 # the platform, a front end hands it. Each line found is a failure.
@@ -8,7 +8,7 @@
 set -euo pipefail
 src=$(cd "${1:?usage: stands_alone.sh SRC_DIR}" && pwd)
 
-core=$(find "$src" -name '*.cpp' -o -name '*.h' | grep -v -e "^$src/terminal/" -e "^$src/web/" -e "^$src/main.cpp$" | sort)
+core=$(find "$src" -name '*.cpp' -o -name '*.h' | grep -v -e "^$src/terminal/" -e "^$src/table/" -e "^$src/web/" -e "^$src/main.cpp$" | sort)
 [ -n "$core" ] || { echo "no core sources under $src" >&2; exit 1; }
 
 patterns=(
