@@ -18,12 +18,24 @@ else()
   set(KEMI_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/kemi)
 endif()
 
-# The data directory the program looks in last: the one it is installed with.
-if(IS_ABSOLUTE ${KEMI_INSTALL_DATADIR})
-  target_compile_definitions(kemi PRIVATE KEMI_DATADIR="${KEMI_INSTALL_DATADIR}")
+# The table's server module: lib/kemi/ (Debian: lib/games/kemi/, a game's
+# own library folder).
+if(KEMI_DEBIAN)
+  set(KEMI_INSTALL_LIBDIR lib/games/kemi)
 else()
-  target_compile_definitions(kemi PRIVATE KEMI_DATADIR="${CMAKE_INSTALL_PREFIX}/${KEMI_INSTALL_DATADIR}")
+  set(KEMI_INSTALL_LIBDIR lib/kemi)
 endif()
+
+# The data directory the program looks in last: the one it is installed
+# with; and the same for the table's site and server module.
+if(IS_ABSOLUTE ${KEMI_INSTALL_DATADIR})
+  set(KEMI_DATADIR_PATH ${KEMI_INSTALL_DATADIR})
+else()
+  set(KEMI_DATADIR_PATH ${CMAKE_INSTALL_PREFIX}/${KEMI_INSTALL_DATADIR})
+endif()
+target_compile_definitions(kemi PRIVATE KEMI_DATADIR="${KEMI_DATADIR_PATH}")
+target_compile_definitions(kemi_table PRIVATE KEMI_DATADIR="${KEMI_DATADIR_PATH}"
+  KEMI_LIBDIR="${CMAKE_INSTALL_PREFIX}/${KEMI_INSTALL_LIBDIR}")
 
 install(TARGETS kemi RUNTIME DESTINATION ${KEMI_INSTALL_BINDIR})
 install(FILES data/KEMIHELP.PDC DESTINATION ${KEMI_INSTALL_DATADIR})

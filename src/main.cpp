@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 #include <vector>
 
 #include "cli/command_line.h"
@@ -25,6 +26,9 @@
 #include "screen/screen.h"
 #include "shell/resume_question.h"
 #include "shell/shell.h"
+#include "table/host.h"
+#include "table/links.h"
+#include "table/machine.h"
 #include "terminal/kept_turn_file.h"
 #include "terminal/terminal_console.h"
 
@@ -59,6 +63,10 @@ void PrintHelp() {
                  "The turn is kept after every command in $XDG_STATE_HOME/kemi/turn.json\n"
                  "(~/.local/state/kemi/turn.json without it); after any ending but the farewell\n"
                  "kemi offers it back at the next start.\n"
+                 "\n"
+                 "--table serves the web site that make web builds (the Debian package carries\n"
+                 "it): the one in $KEMI_WEB_SITE, else build-web beside the build folder, else\n"
+                 "site in kemi's data folder. Its link's code and port are kept with the turn.\n"
                  "\n"
                  "The help file KEMIHELP.PDC is looked for in the current directory, beside the\n"
                  "kemi executable, in ../share/kemi and ../share/games/kemi from there, and in\n"
@@ -117,6 +125,25 @@ std::optional<screen::ProgramEnd> SettleKeptTurn(const CommandLine& line, termin
     return std::nullopt;
 }
 
+// --table, --table-at: the table's server listening, its links kept beside
+// the turn and printed, and a key awaited, before the terminal is taken.
+// The status to end with when that cannot be, or the person ends it.
+std::optional<int> OpenTable(const cli::TableAt& at, bool utf8, terminal::KeptTurnFile& kept,
+                             std::unique_ptr<table::Host>& host) {
+    table::HostRequest request{at.address, at.port, [&kept](const std::string& text) {
+                                   kept.WriteBeside(std::string(table::LinksFileName), text);
+                               }};
+    std::string problem;
+    host = table::Host::Open(std::move(request), kept.Table(), problem);
+    if (!host) {
+        std::cerr << "kemi: " << problem << "\n";
+        return 1;
+    }
+    kept.SetTable(host->Key());
+    std::cout << host->Announcement(table::TerminalQrLook(terminal::SetUpLocale(utf8) || utf8)) << std::flush;
+    return host->WaitForKey(STDIN_FILENO);
+}
+
 // Runs the program on the terminal until its end; gives the exit status.
 int RunOnTerminal(const CommandLine& line) {
     if (const std::optional<std::string> problem = terminal::TerminalProblem()) {
@@ -124,18 +151,23 @@ int RunOnTerminal(const CommandLine& line) {
         return UsageStatus;
     }
     std::unique_ptr<terminal::TerminalConsole> console;
+    terminal::KeptTurnFile kept(terminal::KeptTurnFile::FolderFromEnvironment());
+    std::unique_ptr<table::Host> host;
+    if (line.table) {
+        const std::optional<int> status = OpenTable(*line.table, line.utf8, kept, host);
+        if (status) return *status;
+    }
     try {
         console = terminal::OpenTerminal(line.quiet, line.utf8, {line.themeColours, line.contrast});
     } catch (const terminal::TerminalError& error) {
         std::cerr << "kemi: needs a terminal: " << error.what() << "\n";
         return UsageStatus;
     }
-    screen::UseConsole(*console);
+    screen::UseConsole(host ? host->Console(*console) : *console);
     shell::Options options;
     options.colourArgument = line.colourArgument;
     options.seed = line.seed;
     options.helpPlaces = HelpPlaces();
-    terminal::KeptTurnFile kept(terminal::KeptTurnFile::FolderFromEnvironment());
     const auto finish = [&](const screen::ProgramEnd& end) {
         console->Restore();
         if (!end.farewell.empty()) console->WriteFarewell(end.farewell, end.farewellFore, end.farewellBack);
@@ -145,9 +177,14 @@ int RunOnTerminal(const CommandLine& line) {
     };
     try {
         if (const std::optional<screen::ProgramEnd> end = SettleKeptTurn(line, kept, options)) return finish(*end);
+        if (host) options.turnShown = host->Following(std::move(options.turnShown));
         const screen::ProgramEnd end = shell::RunToEnd(options);
-        // The farewell forgets the turn; every other end leaves it to be offered.
-        if (!end.farewell.empty()) kept.Forget();
+        // The farewell forgets the turn (and ends the table); every other end
+        // leaves it to be offered.
+        if (!end.farewell.empty()) {
+            kept.Forget();
+            if (host) host->End();
+        }
         return finish(end);
     } catch (const std::exception& error) {
         console->Restore();
@@ -179,6 +216,16 @@ bool WritePlot(const std::string& path, const std::string& svg) {
     std::cerr << "kemi: cannot write the chart to " << screen::Printable(path) << (error != 0 ? ": " : "")
               << (error != 0 ? std::strerror(error) : "") << "\n";
     return false;
+}
+
+// kemi --table-link: the links of the table this user's kemi hosts.
+int PrintTableLink(const CommandLine& line) {
+    std::signal(SIGPIPE, SIG_IGN);
+    const std::filesystem::path folder = terminal::KeptTurnFile::FolderFromEnvironment();
+    const bool utf8 = terminal::SetUpLocale(line.utf8) || line.utf8;
+    const int status = table::PrintTableLinks(folder, terminal::KeptTurnFile::InUse(folder),
+                                              table::TerminalQrLook(utf8), std::cout, std::cerr);
+    return AfterWriting(status);
 }
 
 // An answer printed without the terminal. A closed pipe must fail the write,
@@ -236,5 +283,6 @@ int main(int argc, char** argv) {
         return UsageStatus;
     }
     if (line->request.question) return AnswerWithoutTerminal(*line);
+    if (line->tableLink) return PrintTableLink(*line);
     return RunOnTerminal(*line);
 }

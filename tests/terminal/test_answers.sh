@@ -133,8 +133,10 @@ grep -q 'and 128883 more characters$' "$T_DIR/err" || fail "the echo does not sa
 [ "$(wc -c <"$T_DIR/out")" -lt 2000 ] || fail "a long order's echo in the JSON: $(wc -c <"$T_DIR/out") bytes"
 [ "$(jq '.problems[0].left_out' "$T_DIR/out")" = 128883 ] || fail "left_out: $(cat "$T_DIR/out")"
 # So is a usage error's echo of an argument.
+# (The message is the echo and the usage line.)
+usage=$("$KEMI" --help | head -1)
 "$KEMI" "--${weapons// /}" >/dev/null 2>"$T_DIR/err"
-[ "$(wc -c <"$T_DIR/err")" -lt 500 ] || fail "an unknown option's echo: $(wc -c <"$T_DIR/err") bytes"
+[ "$(wc -c <"$T_DIR/err")" -lt $((${#usage} + 250)) ] || fail "an unknown option's echo: $(wc -c <"$T_DIR/err") bytes"
 grep -q 'more characters); usage: kemi ' "$T_DIR/err" || fail "an unknown option's echo: $(cat "$T_DIR/err")"
 
 # One word or many: the same line. The same seed: the same rolls.

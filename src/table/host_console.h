@@ -1,0 +1,30 @@
+// The host's console: the terminal's, with every screen it shows handed to
+// the table's server as well. Every call goes to the terminal's console
+// first, so that the host's own screen is never behind its followers'.
+#pragma once
+
+#include "screen/console.h"
+#include "table/server.h"
+
+namespace kemi::table {
+
+class HostConsole final : public screen::Console {
+public:
+    HostConsole(screen::Console& terminal, Server& server) : terminal_(terminal), server_(server) {}
+
+    void Show(const screen::VideoBuffer& cells, const screen::CursorState& cursor) override {
+        terminal_.Show(cells, cursor);
+        server_.ShowScreen(cells, cursor);
+    }
+    std::optional<screen::InputEvent> Poll(int timeoutMs) override { return terminal_.Poll(timeoutMs); }
+    void Sleep(int ms) override { terminal_.Sleep(ms); }
+    void Play(std::span<const screen::Note> notes) override { terminal_.Play(notes); }
+    std::int64_t NowMs() override { return terminal_.NowMs(); }
+    void AnswerWanted(bool wanted) override { terminal_.AnswerWanted(wanted); }
+
+private:
+    screen::Console& terminal_;
+    Server& server_;
+};
+
+}  // namespace kemi::table
