@@ -27,7 +27,7 @@ say_seed = @echo "monkey seed $(MONKEY_SEED) (MONKEY_SEED=$(MONKEY_SEED) repeats
 
 .PHONY: all build run test test-build monkey bench sanitize sanitize-build fuzz fuzz-run install deb clean \
         deps-run deps-deb deps-test configure-run configure-test \
-        web web-serve bench-web deps-web
+        web web-serve bench-web bench-table deps-web
 
 all: build
 
@@ -132,6 +132,12 @@ node_modules/.package-lock.json: package.json package-lock.json
 # The web site's figures in headless chromium (about half a minute).
 bench-web: web node_modules/.package-lock.json
 	node bench/bench_web.mjs $(WEB_BUILD)
+
+# The table's figures: a host on loopback with 50 followers (47 WebSocket
+# clients, 3 pages in headless chromium): a key to each follower, the host's
+# key-to-frame with and without them, its CPU when idle (about a minute).
+bench-table: build web node_modules/.package-lock.json
+	node bench/bench_table.mjs $(WEB_BUILD)
 
 # The program, its help file and its manual page under the prefix the build
 # was configured with, or under PREFIX=...

@@ -9,6 +9,9 @@
 #   menu entry     share/applications/kemi.desktop, its icon in
 #                  share/icons/hicolor/scalable/apps/kemi.svg
 #   completion     share/bash-completion/completions/kemi
+#   the table      lib/kemi/kemi-table.so (Debian: lib/games/kemi/), and the
+#                  web site it serves in share/kemi/site (Debian:
+#                  share/games/kemi/site), from KEMI_WEB_SITE_DIR
 
 option(KEMI_DEBIAN "Install as a Debian package does, for make deb: the program in games/, its data in share/games/kemi" OFF)
 if(KEMI_DEBIAN)
@@ -19,14 +22,35 @@ else()
   set(KEMI_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/kemi)
 endif()
 
-# The data directory the program looks in last: the one it is installed with.
-if(IS_ABSOLUTE ${KEMI_INSTALL_DATADIR})
-  target_compile_definitions(kemi PRIVATE KEMI_DATADIR="${KEMI_INSTALL_DATADIR}")
+# The table's server module: lib/kemi/ (Debian: lib/games/kemi/, a game's
+# own library folder).
+if(KEMI_DEBIAN)
+  set(KEMI_INSTALL_LIBDIR lib/games/kemi)
 else()
-  target_compile_definitions(kemi PRIVATE KEMI_DATADIR="${CMAKE_INSTALL_PREFIX}/${KEMI_INSTALL_DATADIR}")
+  set(KEMI_INSTALL_LIBDIR lib/kemi)
 endif()
 
+# The data directory the program looks in last: the one it is installed
+# with; and the same for the table's site and server module.
+if(IS_ABSOLUTE ${KEMI_INSTALL_DATADIR})
+  set(KEMI_DATADIR_PATH ${KEMI_INSTALL_DATADIR})
+else()
+  set(KEMI_DATADIR_PATH ${CMAKE_INSTALL_PREFIX}/${KEMI_INSTALL_DATADIR})
+endif()
+target_compile_definitions(kemi PRIVATE KEMI_DATADIR="${KEMI_DATADIR_PATH}")
+target_compile_definitions(kemi_table PRIVATE KEMI_DATADIR="${KEMI_DATADIR_PATH}"
+  KEMI_LIBDIR="${CMAKE_INSTALL_PREFIX}/${KEMI_INSTALL_LIBDIR}")
+
 install(TARGETS kemi RUNTIME DESTINATION ${KEMI_INSTALL_BINDIR})
+install(TARGETS kemi_table_server LIBRARY DESTINATION ${KEMI_INSTALL_LIBDIR})
+# The web site the table serves (make web builds it; make deb builds its
+# own): installed where it is, and required in the package.
+set(KEMI_WEB_SITE_DIR ${CMAKE_SOURCE_DIR}/build-web CACHE PATH "The web site (make web) that --table serves")
+if(KEMI_DEBIAN)
+  install(DIRECTORY ${KEMI_WEB_SITE_DIR}/ DESTINATION ${KEMI_INSTALL_DATADIR}/site)
+else()
+  install(DIRECTORY ${KEMI_WEB_SITE_DIR}/ DESTINATION ${KEMI_INSTALL_DATADIR}/site OPTIONAL)
+endif()
 install(FILES data/KEMIHELP.PDC DESTINATION ${KEMI_INSTALL_DATADIR})
 install(FILES packaging/kemi.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES packaging/kemi.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
@@ -74,6 +98,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${KEMI_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The QR code of the table's link comes from libqrencode, loaded only when
+# it is drawn: without it the link is printed alone.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libqrencode4)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "movement chart, fire and dice for a starship-combat board game")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "kemi is a full-screen aid for the players of a tabletop starship-combat
@@ -82,5 +109,7 @@ of the game's 32-impulse turn, resolves direct fire against built-in weapon
 charts, rolls dice and internal damage, and pages through its help.
 
 It reads the keyboard and the mouse, draws in colour or monochrome and
-plays short sounds through ALSA.")
+plays short sounds through ALSA. With --table it also hosts the table:
+the players' phones and tablets on the local network follow the turn,
+live, in their browsers.")
 include(CPack)

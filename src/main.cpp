@@ -10,12 +10,14 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 #include <vector>
 
 #include <poll.h>
@@ -25,6 +27,7 @@
 #include "cli/answers.h"
 #include "cli/command_line.h"
 #include "cli/output.h"
+#include "rules/chart_card.h"
 #include "rules/chart_file.h"
 #include "screen/ending.h"
 #include "text/cp437.h"
@@ -33,6 +36,9 @@
 #include "shell/resume_question.h"
 #include "shell/shell.h"
 #include "terminal/charts_file.h"
+#include "terminal/table/host.h"
+#include "table/links.h"
+#include "terminal/table/machine.h"
 #include "terminal/kept_turn_file.h"
 #include "terminal/terminal_console.h"
 
@@ -68,6 +74,10 @@ void PrintHelp() {
                  "The turn is kept after every command in $XDG_STATE_HOME/kemi/turn.json\n"
                  "(~/.local/state/kemi/turn.json without it); after any ending but the farewell\n"
                  "kemi offers it back at the next start.\n"
+                 "\n"
+                 "--table serves the web site that make web builds (the Debian package carries\n"
+                 "it): the one in $KEMI_WEB_SITE, else build-web beside the build folder, else\n"
+                 "site in kemi's data folder. Its link's code and port are kept with the turn.\n"
                  "\n"
                  "The help file KEMIHELP.PDC is looked for in the current directory, beside the\n"
                  "kemi executable, in ../share/kemi and ../share/games/kemi from there, and in\n"
@@ -138,7 +148,8 @@ std::vector<std::string> Wrapped(const std::string& text, std::size_t width, std
             lines.push_back((lines.empty() ? "" : std::string(indent, ' ')) + line);
             line.clear();
         }
-        line += (line.empty() ? "" : " ") + word.substr(0, room);
+        if (!line.empty()) line += ' ';
+        line.append(word, 0, room);
     }
     if (!line.empty()) lines.push_back((lines.empty() ? "" : std::string(indent, ' ')) + line);
     return lines;
@@ -222,6 +233,27 @@ std::optional<screen::Ending> SettleKeptTurn(screen::Console& console, const Com
     return std::nullopt;
 }
 
+// --table, --table-at: the table's server listening, its links kept beside
+// the turn and printed, and a key awaited, before the terminal is taken.
+// The status to end with when that cannot be, or the person ends it.
+std::optional<int> OpenTable(const cli::TableAt& at, bool utf8, const combat::ChartTable& charts,
+                             terminal::KeptTurnFile& kept, std::unique_ptr<table::Host>& host) {
+    table::HostRequest request{at.address, at.port,
+                               [&kept](const std::string& text) {
+                                   kept.WriteBeside(std::string(table::LinksFileName), text);
+                               },
+                               combat::FileChartsText(charts)};
+    std::string problem;
+    host = table::Host::Open(std::move(request), kept.Table(), problem);
+    if (!host) {
+        std::cerr << "kemi: " << problem << "\n";
+        return 1;
+    }
+    kept.SetTable(host->Key());
+    std::cout << host->Announcement(table::TerminalQrLook(terminal::SetUpLocale(utf8) || utf8)) << std::flush;
+    return host->WaitForKey(STDIN_FILENO);
+}
+
 // Runs the program on the terminal until its end; gives the exit status.
 int RunOnTerminal(const CommandLine& line) {
     if (const std::optional<std::string> problem = terminal::TerminalProblem()) {
@@ -229,17 +261,31 @@ int RunOnTerminal(const CommandLine& line) {
         return UsageStatus;
     }
     std::unique_ptr<terminal::TerminalConsole> console;
+    // The kept turn is read once the terminal is set up (what that needs of
+    // the machine comes first), except for a host, whose table's code and
+    // port it holds before the terminal is taken.
+    std::optional<terminal::KeptTurnFile> keptFile;
+    const auto openKept = [&keptFile] {
+        if (!keptFile) keptFile.emplace(terminal::KeptTurnFile::FolderFromEnvironment());
+        return std::ref(*keptFile);
+    };
+    shell::Options options;
+    options.colourArgument = line.colourArgument;
+    options.seed = line.seed;
+    options.helpPlaces = HelpPlaces();
+    const std::vector<std::string> chartNotices = ChartsForTheScreen(line.request.chartsFile, options);
+    std::unique_ptr<table::Host> host;
+    if (line.table) {
+        const std::optional<int> status = OpenTable(*line.table, line.utf8, options.charts, openKept(), host);
+        if (status) return *status;
+    }
     try {
         console = terminal::OpenTerminal(line.quiet, line.utf8, {line.themeColours, line.contrast});
     } catch (const terminal::TerminalError& error) {
         std::cerr << "kemi: needs a terminal: " << error.what() << "\n";
         return UsageStatus;
     }
-    shell::Options options;
-    options.colourArgument = line.colourArgument;
-    options.seed = line.seed;
-    options.helpPlaces = HelpPlaces();
-    terminal::KeptTurnFile kept(terminal::KeptTurnFile::FolderFromEnvironment());
+    terminal::KeptTurnFile& kept = openKept();
     const auto finish = [&](const screen::Ending& end) {
         console->Restore();
         if (!end.farewell.empty()) console->WriteFarewell(end.farewell, end.farewellFore, end.farewellBack);
@@ -248,12 +294,16 @@ int RunOnTerminal(const CommandLine& line) {
         return end.status;
     };
     try {
-        const std::vector<std::string> chartNotices = ChartsForTheScreen(line.request.chartsFile, options);
-        if (const std::optional<screen::Ending> end = SettleKeptTurn(*console, line, kept, options, chartNotices))
+        screen::Console& shown = host ? host->Console(*console) : *console;
+        if (const std::optional<screen::Ending> end = SettleKeptTurn(shown, line, kept, options, chartNotices))
             return finish(*end);
-        const screen::Ending end = shell::Run(options, *console);
-        // The farewell forgets the turn; every other end leaves it to be offered.
-        if (end.kind == screen::EndKind::Farewell) kept.Forget();
+        const screen::Ending end = shell::Run(options, shown);
+        // The farewell forgets the turn (and ends the table); every other end
+        // leaves it to be offered.
+        if (end.kind == screen::EndKind::Farewell) {
+            kept.Forget();
+            if (host) host->End();
+        }
         return finish(end);
     } catch (const std::exception& error) {
         console->Restore();
@@ -307,6 +357,16 @@ int CheckCharts(const std::string& path) {
         return 1;
     }
     return AfterWriting(cli::AnswerCheckCharts(ChartFileName(path), file.text, std::cout, std::cerr));
+}
+
+// kemi --table-link: the links of the table this user's kemi hosts.
+int PrintTableLink(const CommandLine& line) {
+    std::signal(SIGPIPE, SIG_IGN);
+    const std::filesystem::path folder = terminal::KeptTurnFile::FolderFromEnvironment();
+    const bool utf8 = terminal::SetUpLocale(line.utf8) || line.utf8;
+    const int status = table::PrintTableLinks(folder, terminal::KeptTurnFile::InUse(folder),
+                                              table::TerminalQrLook(utf8), std::cout, std::cerr);
+    return AfterWriting(status);
 }
 
 // An answer printed without the terminal. A closed pipe fails the write
@@ -370,5 +430,6 @@ int main(int argc, char** argv) {
         return UsageStatus;
     }
     if (line->request.question || line->request.checkCharts) return AnswerWithoutTerminal(*line);
+    if (line->tableLink) return PrintTableLink(*line);
     return RunOnTerminal(*line);
 }

@@ -106,6 +106,19 @@ std::optional<std::string> ReadFileName(CommandLine& line, const Option& option,
     return std::nullopt;
 }
 
+std::optional<std::string> SetTable(CommandLine& line, const Option&, const std::vector<std::string>&) {
+    if (line.table) return "--table and --table-at go one at a time, once";
+    line.table = TableAt{};
+    return std::nullopt;
+}
+
+std::optional<std::string> SetTableAt(CommandLine& line, const Option&, const std::vector<std::string>& words) {
+    if (line.table) return "--table and --table-at go one at a time, once";
+    line.table = words.empty() ? std::nullopt : ReadTableAt(words[0]);
+    if (!line.table) return "--table-at needs an address and perhaps a port, such as 127.0.0.1:8040 or [::1]:8040";
+    return std::nullopt;
+}
+
 std::optional<std::string> SetJson(CommandLine& line, const Option&, const std::vector<std::string>&) {
     line.request.json = true;
     return std::nullopt;
@@ -142,6 +155,19 @@ constexpr auto OptionTable = std::to_array<Option>({
      "the terminal's own 16 colours (its theme), where it has 256\n"
      "and kemi would show the PC's own",
      Set<&CommandLine::themeColours>},
+    {"--table", "", "", Takes::Nothing, Listed::Screen, Offers::NextOption,
+     "host the table: the players' phones follow the turn from a\n"
+     "link on port 8032 of this machine's addresses (printed,\n"
+     "with a QR code, before the first screen)",
+     SetTable},
+    {"--table-at", "ADDRESS[:PORT]", "", Takes::Value, Listed::Screen, Offers::Nothing,
+     "host the table on this address alone,\n"
+     "such as 192.168.1.20, or 127.0.0.1:8040 with a port",
+     SetTableAt},
+    {"--table-link", "", "", Takes::Nothing, Listed::Screen, Offers::NextOption,
+     "print the links (and the QR code) of the table this user's\n"
+     "kemi hosts now, and exit",
+     Set<&CommandLine::tableLink>},
     {"--charts", "[CODE]", "", Takes::Words, Listed::Screen, Offers::WeaponCodes,
      "print the weapon charts (or the one for CODE) and exit", Ask, Question::Charts, "a weapon code"},
     {"--charts-file", "FILE", "", Takes::Value, Listed::Screen, Offers::FileNames,
@@ -252,15 +278,18 @@ std::string UsageLine() {
 
 std::string OptionsHelp(Listed listed) {
     // The texts stand in one column: past the longest form, and no nearer
-    // than each heading has always had them.
+    // than each heading has always had them. A form too long for the column
+    // (--table-at ADDRESS[:PORT]) has its first line of text after a blank.
+    constexpr std::size_t LongestInColumn = 20;
     std::size_t column = listed == Listed::Screen ? 16 : 19;
     for (const Option& option : OptionTable)
-        if (option.listed == listed) column = std::max(column, Form(option).size() + 1);
+        if (option.listed == listed && Form(option).size() <= LongestInColumn)
+            column = std::max(column, Form(option).size() + 1);
     std::string text;
     for (const Option& option : OptionTable) {
         if (option.listed != listed) continue;
         std::string form = Form(option);
-        form.resize(column, ' ');
+        form.resize(std::max(column, form.size() + 1), ' ');
         std::string_view help = option.help;
         std::string indent = "  " + form;
         for (;;) {
@@ -366,7 +395,42 @@ std::optional<CommandLine> ReadCommandLine(const std::vector<std::string>& args,
             return std::nullopt;
         }
     }
+    if (line.tableLink && (line.table || line.request.question)) {
+        problem = "--table-link goes alone";
+        return std::nullopt;
+    }
+    if (line.table && line.request.question) {
+        problem = "--table and --table-at go with the full screen, not with " + QuestionNames();
+        return std::nullopt;
+    }
     return line;
+}
+
+std::optional<TableAt> ReadTableAt(const std::string& text) {
+    std::string_view address = text;
+    std::string_view port;
+    if (!address.empty() && address.front() == '[') {
+        const std::size_t close = address.find(']');
+        if (close == std::string_view::npos) return std::nullopt;
+        const std::string_view after = address.substr(close + 1);
+        if (!after.empty() && after.front() != ':') return std::nullopt;
+        port = after.empty() ? std::string_view() : after.substr(1);
+        if (!after.empty() && port.empty()) return std::nullopt;
+        address = address.substr(1, close - 1);
+    } else if (std::count(address.begin(), address.end(), ':') == 1) {
+        const std::size_t colon = address.find(':');
+        port = address.substr(colon + 1);
+        if (port.empty()) return std::nullopt;
+        address = address.substr(0, colon);
+    }
+    if (address.empty()) return std::nullopt;
+    TableAt at{std::string(address), std::nullopt};
+    if (!port.empty()) {
+        const std::optional<std::uint64_t> n = text::DigitsValue(port);
+        if (!n || *n < 1 || *n > 65535) return std::nullopt;
+        at.port = static_cast<int>(*n);
+    }
+    return at;
 }
 
 std::optional<std::vector<int>> ReadAmounts(const std::string& text) {

@@ -40,6 +40,14 @@ struct Request {
 // Whether the answer reads the weapon charts (and so a chart file).
 bool UsesCharts(Question question);
 
+// Where --table or --table-at hosts the table: the address as given
+// (empty: every address of the machine) and the port, if given.
+struct TableAt {
+    std::string address;
+    std::optional<int> port;
+    friend bool operator==(const TableAt&, const TableAt&) = default;
+};
+
 // What the arguments ask for, once read.
 struct CommandLine {
     std::string colourArgument;  // the first argument that is not an option
@@ -53,6 +61,8 @@ struct CommandLine {
     bool version = false;
     bool fresh = false;   // --new: start afresh, the kept turn set aside
     bool resume = false;  // --resume: go on with the kept turn without asking
+    std::optional<TableAt> table;  // --table, --table-at: host the table
+    bool tableLink = false;        // --table-link: print the hosted table's links
     Request request;  // an answer without the screen
 };
 
@@ -115,6 +125,11 @@ std::optional<CommandLine> ReadCommandLine(const std::vector<std::string>& args,
 // its words, a number of dice that does not read, --check-charts with a
 // question).
 std::optional<std::string> RequestProblem(const Request& request);
+
+// The words of --table-at, ADDRESS[:PORT]: an IPv6 address in brackets
+// when a port follows ([::1]:8040); the port 1..65535. Nothing when they do
+// not read (the address itself is the host's to check).
+std::optional<TableAt> ReadTableAt(const std::string& text);
 
 // The amounts of --at-least: whole numbers from 1 to 99999, at most four,
 // between commas or blanks ("10,20,30"); ascending, each once. Nothing when

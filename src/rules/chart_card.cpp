@@ -3,6 +3,7 @@
 #include "rules/chart_card.h"
 
 #include <ostream>
+#include <sstream>
 #include <string>
 
 #include "rules/weapons.h"
@@ -79,6 +80,16 @@ int PrintChartCard(std::ostream& out, std::ostream& err, const std::string* code
         PrintChart(out, charts, weapon);
     }
     return 0;
+}
+
+std::string FileChartsText(const ChartTable& charts) {
+    std::ostringstream out;
+    for (int weapon = 1; weapon <= charts.Count(); ++weapon) {
+        if (charts.Origin(weapon) == ChartOrigin::BuiltIn) continue;
+        if (out.tellp() > 0) out << '\n';
+        PrintChart(out, charts, weapon);
+    }
+    return out.str();
 }
 
 }  // namespace kemi::combat

@@ -21,4 +21,8 @@ inline constexpr std::string_view ChartCardTitle =
 int PrintChartCard(std::ostream& out, std::ostream& err, const std::string* code,
                    const ChartTable& charts = BuiltInCharts());
 
+// The charts of the table that are not built in, as a chart file that
+// gives the same table again (printable ASCII); empty when all are built in.
+std::string FileChartsText(const ChartTable& charts);
+
 }  // namespace kemi::combat

@@ -339,6 +339,7 @@ void KeptTurnFile::Read() {
         return;
     }
     lastWritten_ = text;
+    table_ = kept->table;
     if (kept->turn.impulse >= 1) offer_ = kept;
 }
 
@@ -401,10 +402,8 @@ int KeptTurnFile::SyncFolder() {
     return errno;
 }
 
-void KeptTurnFile::Keep(const movement::Turn& turn, bool colour) {
-    if (!Keeping()) return;
-    const std::string text = movement::WriteKeptTurn(turn, colour) + "\n";
-    if (text == lastWritten_) return;
+int KeptTurnFile::WriteWhole(const char* name, const std::string& text, bool& renamed) {
+    renamed = false;
     // Only the lock's holder writes temporaries, and it numbers them.
     std::string temporary;
     int fd = -1;
@@ -414,27 +413,61 @@ void KeptTurnFile::Keep(const movement::Turn& turn, bool colour) {
                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
         if (fd < 0 && errno != EEXIST) break;
     }
-    bool written = fd >= 0;
-    int error = errno;
-    if (written) {
-        written = WriteAll(fd, text) && files_.Sync(fd) == 0;
-        if (!written) error = errno;
-        if (close(fd) != 0 && written) {
-            written = false;
-            error = errno;
-        }
-        if (written && files_.RenameAt(folderFd_, temporary.c_str(), TurnName, 0) != 0) {
-            written = false;
-            error = errno;
-        }
-        if (!written) files_.UnlinkAt(folderFd_, temporary.c_str());
+    if (fd < 0) return errno;
+    int error = 0;
+    bool written = WriteAll(fd, text) && files_.Sync(fd) == 0;
+    if (!written) error = errno;
+    if (close(fd) != 0 && written) {
+        written = false;
+        error = errno;
     }
-    if (written) {
-        lastWritten_ = text;
-        error = SyncFolder();
-        if (error == 0) return;
+    if (written && files_.RenameAt(folderFd_, temporary.c_str(), name, 0) != 0) {
+        written = false;
+        error = errno;
     }
+    if (!written) {
+        files_.UnlinkAt(folderFd_, temporary.c_str());
+        return error;
+    }
+    renamed = true;
+    return SyncFolder();
+}
+
+void KeptTurnFile::Keep(const movement::Turn& turn, bool colour) {
+    if (!Keeping()) return;
+    const std::string text = movement::WriteKeptTurn(turn, colour, table_) + "\n";
+    if (text == lastWritten_) return;
+    bool renamed = false;
+    const int error = WriteWhole(TurnName, text, renamed);
+    // Once renamed the turn is written, even when the folder's sync failed.
+    if (renamed) lastWritten_ = text;
+    if (error == 0) return;
     if (!writeProblem_) writeProblem_ = "the turn could not be kept in " + TurnPath().string() + ": " + Reason(error);
+}
+
+void KeptTurnFile::WriteBeside(const std::string& name, const std::string& text) {
+    if (!Keeping()) return;
+    if (text.empty()) {
+        if (files_.UnlinkAt(folderFd_, name.c_str()) == 0) SyncFolder();
+        return;
+    }
+    bool renamed = false;
+    const int error = WriteWhole(name.c_str(), text, renamed);
+    if (error != 0 && !writeProblem_)
+        writeProblem_ = "the file " + (folder_ / name).string() + " could not be written: " + Reason(error);
+}
+
+bool KeptTurnFile::InUse(const fs::path& folder) {
+    if (folder.empty()) return false;
+    const int fd = open((folder / LockName).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
+    if (fd < 0) return false;
+    int locked;
+    do {
+        locked = flock(fd, LOCK_SH | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    const bool held = locked != 0 && errno == EWOULDBLOCK;
+    close(fd);
+    return held;
 }
 
 std::optional<std::string> KeptTurnFile::SetAside() {

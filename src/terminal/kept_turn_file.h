@@ -83,6 +83,17 @@ public:
     // Keeps the turn (when it changed since the last write). A failure is
     // noted once (WriteProblem) and the run goes on.
     void Keep(const movement::Turn& turn, bool colour);
+    // The table the kept turn was served at (read whether or not the turn is
+    // offered), so that a host started again keeps its link.
+    const std::optional<movement::TableKey>& Table() const { return table_; }
+    // The table this run serves the turn at, kept with every turn from now.
+    void SetTable(const movement::TableKey& table) { table_ = table; }
+    // Writes another file of this kemi's beside the turn, as the turn is
+    // written (whole or not at all); an empty text removes it. Nothing when
+    // this kemi does not keep the folder.
+    void WriteBeside(const std::string& name, const std::string& text);
+    // Whether a running kemi keeps the turn in folder (holds its lock).
+    static bool InUse(const std::filesystem::path& folder);
     // The kept turn is not wanted (a new start): moved aside as
     // turn.json.old (or the next free number). When it cannot be, it stays
     // where it is and this kemi keeps nothing more: the notice to give.
@@ -109,6 +120,9 @@ private:
     void StopKeeping();
     void Tell(const std::string& notice);
     void NoteForEnd(const std::string& problem);
+    // Writes text whole to name in the folder (a temporary renamed over it,
+    // the folder synced); 0, or the error; renamed once the text stands there.
+    int WriteWhole(const char* name, const std::string& text, bool& renamed);
 
     std::filesystem::path folder_;
     FileSystem& files_;
@@ -116,6 +130,7 @@ private:
     int lockFd_ = -1;
     unsigned temporaries_ = 0;
     std::optional<movement::KeptTurn> offer_;
+    std::optional<movement::TableKey> table_;
     std::vector<std::string> notices_;
     std::string lastWritten_;
     std::optional<std::string> writeProblem_;

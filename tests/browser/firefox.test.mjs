@@ -3,6 +3,7 @@
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
+import { canFollow, followJourney } from './follow_journey.mjs';
 import { StartTimeout, artefacts, journey, nodeModule, serveSite, skipWithout, started } from './engine_journey.mjs';
 
 const Firefox = '/usr/bin/firefox-esr';
@@ -49,4 +50,9 @@ const bidi = {
 test('Firefox: the title, speeds typed, a step by a tap, a volley, a reload that goes on, and the Odds panel', { timeout: 60_000 },
   async () => {
     await journey(bidi, site.url, join(artefacts(), 'firefox-main-screen.png'));
+  });
+
+test('Firefox: a follower at the table sees the host step, and comes back by itself when the host starts again',
+  { timeout: 90_000, skip: !canFollow() && 'no built kemi or no tmux' }, async () => {
+    await followJourney(bidi, join(artefacts(), 'firefox-follower.png'));
   });

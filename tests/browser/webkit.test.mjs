@@ -6,6 +6,7 @@ import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
+import { canFollow, followJourney } from './follow_journey.mjs';
 import { artefacts, freePort, journey, nodeModule, serveSite, skipWithout, started } from './engine_journey.mjs';
 
 const Driver = '/usr/bin/WebKitWebDriver';
@@ -124,4 +125,9 @@ test('WebKit: the title, speeds typed, a step by a tap, a volley, a reload that 
   async () => {
     await driver.manage().setTimeouts({ script: 30_000 });
     await journey(webdriver, site.url, join(artefacts(), 'webkit-main-screen.png'));
+  });
+
+test('WebKit: a follower at the table sees the host step, and comes back by itself when the host starts again',
+  { timeout: 90_000, skip: !canFollow() && 'no built kemi or no tmux' }, async () => {
+    await followJourney(webdriver, join(artefacts(), 'webkit-follower.png'));
   });

@@ -34,3 +34,24 @@ assert_finds_its_help() {
     send_keys h
     wait_for_text "$marker" 5
 }
+
+# The installed PROGRAM hosts the table with SITE (the copy installed with
+# it): started in tmux with --table-at on a free loopback port and no
+# KEMI_WEB_SITE, its link answers with SITE's follower page.
+assert_serves_its_table() {
+    local program=$1 site=$2
+    type start_program >/dev/null 2>&1 || source "$(dirname "${BASH_SOURCE[0]}")/../terminal/lib.sh" "$program"
+    local port link
+    port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+    start_program env -u KEMI_WEB_SITE XDG_CONFIG_HOME="$T_DIR/config" "$program" --table-at "127.0.0.1:$port"
+    wait_for_text "Press a key to start." 10
+    link=$(screen_text | grep -o "http://127.0.0.1:$port/t/[a-z0-9]*/" | head -1)
+    [ -n "$link" ] || fail "the installed program prints no link"
+    python3 - "$link" "$site/follow.html" <<'PY' || fail "the installed program does not serve its site at $link"
+import sys, urllib.request
+with urllib.request.urlopen(sys.argv[1], timeout=10) as answer:
+    sys.exit(0 if answer.read() == open(sys.argv[2], "rb").read() else 1)
+PY
+    send_keys C-c
+    wait_exit
+}

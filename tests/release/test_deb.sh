@@ -1,14 +1,16 @@
 # make deb's package: built, unpacked into a scratch root with dpkg -x, laid
 # out as Debian lays out games, its dependencies taken from the binary; the
-# unpacked program runs and finds its help file beside itself; its manual
-# page renders; lintian reports no error; the build gives no warning.
+# unpacked program runs, finds its help file beside itself and hosts the
+# table with the site it carries; its manual page renders; lintian reports
+# no error; the build gives no warning.
 #
 #     bash test_deb.sh SOURCE_DIR BUILD_DIR [KEMI]
 source "$(dirname "$0")/lib.sh"
 source_dir=$1
 # Kept between runs, so that a second run builds only what changed.
 deb_build=$2/deb-test
-deb=$("$source_dir/scripts/build-deb" "$deb_build" "$(nproc)" 2>"$2/deb-test.stderr") ||
+# The site make test built (KEMI_WEB_SITE), or one the package builds itself.
+deb=$("$source_dir/scripts/build-deb" "$deb_build" "$(nproc)" ${KEMI_WEB_SITE:+"$KEMI_WEB_SITE"} 2>"$2/deb-test.stderr") ||
     { cat "$2/deb-test.stderr" >&2; fail "scripts/build-deb failed"; }
 # Built with Debian's flags, the compiler has nothing to say.
 if grep -q 'warning:' "$2/deb-test.stderr"; then
@@ -25,6 +27,7 @@ depends=$(field Depends)
 for library in libncursesw6 libtinfo6 libasound2 libstdc++6; do
     [[ "$depends" =~ (^|, )"$library"( |,|$) ]] || fail "Depends lacks $library: $depends"
 done
+[[ "$(field Recommends)" =~ (^|, )libqrencode4( |,|$) ]] || fail "Recommends lacks libqrencode4: $(field Recommends)"
 
 root=$deb_build/root
 rm -rf "$root"
@@ -32,7 +35,8 @@ dpkg -x "$deb" "$root" || fail "dpkg -x failed"
 for file in usr/games/kemi usr/share/games/kemi/KEMIHELP.PDC usr/share/man/man6/kemi.6.gz \
     usr/share/doc/kemi/copyright usr/share/doc/kemi/changelog.gz usr/share/doc/kemi/charts-sample.txt \
     usr/share/applications/kemi.desktop usr/share/icons/hicolor/scalable/apps/kemi.svg \
-    usr/share/bash-completion/completions/kemi; do
+    usr/share/bash-completion/completions/kemi \
+    usr/lib/games/kemi/kemi-table.so usr/share/games/kemi/site/follow.html usr/share/games/kemi/site/kemi.wasm; do
     [ -f "$root/$file" ] || fail "not in the package: /$file"
 done
 cmp -s "$source_dir/data/KEMIHELP.PDC" "$root/usr/share/games/kemi/KEMIHELP.PDC" ||
@@ -59,4 +63,5 @@ done
 lintian --fail-on error "$deb" >"$deb_build/lintian" 2>&1 || fail "lintian: $(cat "$deb_build/lintian")"
 
 assert_finds_its_help "$kemi" "$root/usr/share/games/kemi/KEMIHELP.PDC"
+assert_serves_its_table "$kemi" "$root/usr/share/games/kemi/site"
 pass

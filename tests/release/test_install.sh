@@ -1,6 +1,7 @@
 # cmake --install with a prefix puts the program, its help file, its manual
-# page and the rest under the prefix; moved elsewhere, the installed program
-# still finds its help file.
+# page, the table's server and the rest under the prefix (and the web site,
+# where make web built one); moved elsewhere, the installed program still
+# finds its help file and hosts the table with its site.
 #
 #     bash test_install.sh SOURCE_DIR BUILD_DIR [KEMI]
 source "$(dirname "$0")/lib.sh"
@@ -9,7 +10,7 @@ scratch=$build/install-test
 rm -rf "$scratch"
 cmake --install "$build" --prefix "$scratch/prefix" >/dev/null || fail "cmake --install failed"
 
-for file in bin/kemi share/kemi/KEMIHELP.PDC share/man/man6/kemi.6 share/doc/kemi/LICENSE \
+for file in bin/kemi lib/kemi/kemi-table.so share/kemi/KEMIHELP.PDC share/man/man6/kemi.6 share/doc/kemi/LICENSE \
     share/doc/kemi/charts-sample.txt share/applications/kemi.desktop share/bash-completion/completions/kemi; do
     [ -f "$scratch/prefix/$file" ] || fail "not installed: $file"
 done
@@ -17,5 +18,8 @@ cmp -s "$1/data/KEMIHELP.PDC" "$scratch/prefix/share/kemi/KEMIHELP.PDC" || fail 
 
 mv "$scratch/prefix" "$scratch/moved"
 assert_finds_its_help "$scratch/moved/bin/kemi" "$scratch/moved/share/kemi/KEMIHELP.PDC"
+if [ -f "$scratch/moved/share/kemi/site/follow.html" ]; then
+    assert_serves_its_table "$scratch/moved/bin/kemi" "$scratch/moved/share/kemi/site"
+fi
 rm -rf "$scratch"
 pass

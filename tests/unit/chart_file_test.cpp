@@ -66,6 +66,22 @@ TEST(ChartFile, EveryBuiltInChartPrintedByTheCardReadsBackAsTheSameChart) {
     }
 }
 
+// What another device is handed of a table (the table's followers): the
+// file's charts alone, which read back as the same table.
+TEST(ChartFile, TheFileChartsOfATableReadBackAsTheSameTable) {
+    EXPECT_EQ(FileChartsText(BuiltInCharts()), "");
+    const std::string file = "XP   Ray gun 2: one die, damage per roll\n" + P1Rows +
+                             "P1   Phaser-1: one die, damage per roll\n" + P1Rows;
+    const ChartsInForce mine = ChartsFromFile("mine.txt", file);
+    ASSERT_TRUE(mine.problems.empty()) << mine.problems.front();
+    const std::string text = FileChartsText(mine.table);
+    const ChartsInForce again = ChartsFromFile("mine.txt", text);
+    EXPECT_TRUE(again.problems.empty()) << text;
+    EXPECT_EQ(Charts(again.table), Charts(mine.table));
+    for (int weapon = 1; weapon <= mine.table.Count(); ++weapon)
+        EXPECT_EQ(again.table.Origin(weapon), mine.table.Origin(weapon)) << weapon;
+}
+
 TEST(ChartFile, BlanksCommentsAndLineEndsReadAsTheCardDoes) {
     const std::string plain = "XP   Ray gun 2: one die, damage per roll\n" + P1Rows;
     const ChartFile expected = ReadChartFile(plain);

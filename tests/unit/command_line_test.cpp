@@ -132,6 +132,45 @@ TEST(CommandLineTest, TheChartFileOptionsTakeAFileAndGoWithTheirAnswers) {
               std::string::npos);
 }
 
+TEST(CommandLineTest, TheTablesAddressAndPort) {
+    struct Case {
+        std::string words;
+        std::optional<TableAt> at;
+    };
+    const std::vector<Case> cases = {
+        {"127.0.0.1:8040", TableAt{"127.0.0.1", 8040}},
+        {"192.168.1.20", TableAt{"192.168.1.20", std::nullopt}},
+        {"[::1]:8040", TableAt{"::1", 8040}},
+        {"[::1]", TableAt{"::1", std::nullopt}},
+        {"fe80::1", TableAt{"fe80::1", std::nullopt}},
+        {"0.0.0.0:1", TableAt{"0.0.0.0", 1}},
+        {"localhost:65535", TableAt{"localhost", 65535}},
+        {"", std::nullopt},
+        {":8040", std::nullopt},
+        {"127.0.0.1:", std::nullopt},
+        {"127.0.0.1:0", std::nullopt},
+        {"127.0.0.1:65536", std::nullopt},
+        {"127.0.0.1:80x", std::nullopt},
+        {"[::1]8040", std::nullopt},
+        {"[::1:8040", std::nullopt},
+        {"[]:8040", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ReadTableAt(c.words), c.at) << c.words;
+
+    std::string problem;
+    EXPECT_EQ(ReadCommandLine({"--table"}, problem)->table, TableAt{});
+    EXPECT_EQ(ReadCommandLine({"C", "--table-at", "[::1]:9000"}, problem)->table, (TableAt{"::1", 9000}));
+    EXPECT_TRUE(ReadCommandLine({"--table-link"}, problem)->tableLink);
+    for (const std::vector<std::string>& refused :
+         {std::vector<std::string>{"--table", "--table"}, {"--table", "--table-at", "127.0.0.1"}, {"--table-at"},
+          {"--table-at", "127.0.0.1:x"}, {"--table-link", "--table"}, {"--table", "--fire", "10", "P1"},
+          {"--table-link", "--dice", "3"}}) {
+        problem.clear();
+        EXPECT_FALSE(ReadCommandLine(refused, problem)) << refused[0];
+        EXPECT_NE(problem.find("--table"), std::string::npos) << problem;
+    }
+}
+
 // Every row of the table shows in the usage line, in --help and (but the
 // colour argument, which is no option) in the completion's list.
 TEST(CommandLineTest, EveryOptionIsInTheUsageTheHelpAndTheCompletion) {

@@ -114,6 +114,37 @@ TEST_F(KeptTurnFileTest, ATurnBetweenTurnsIsNotOfferedAndOneSetAsideIsKeptAsOld)
     EXPECT_EQ(movement::ReadKeptTurn(Read(folder_ / "turn.json.old"))->turn, TurnOn(4));
 }
 
+// The table a host serves is kept with every turn and read back at the next
+// start, offered turn or not; its links file beside the turn is written
+// whole and removed; whether a host runs is told by the lock.
+TEST_F(KeptTurnFileTest, TheTableIsKeptWithTheTurnAndItsLinksBesideIt) {
+    const movement::TableKey table{"k3v9x0a1b2c3d4e5f6", 18040};
+    {
+        KeptTurnFile file(folder_);
+        EXPECT_FALSE(file.Table());
+        EXPECT_TRUE(KeptTurnFile::InUse(folder_));
+        file.SetTable(table);
+        // Between turns: no turn to offer, the table still to keep.
+        file.Keep(TurnOn(0), true);
+        file.WriteBeside("table-links.txt", "http://127.0.0.1:18040/t/k3v9x0a1b2c3d4e5f6/\n");
+        EXPECT_EQ(Read(folder_ / "table-links.txt"), "http://127.0.0.1:18040/t/k3v9x0a1b2c3d4e5f6/\n");
+        EXPECT_EQ(FilesInFolder(), 3u) << "turn, lock and links, no temporary left";
+        file.WriteBeside("table-links.txt", "");
+        EXPECT_FALSE(fs::exists(folder_ / "table-links.txt"));
+    }
+    EXPECT_FALSE(KeptTurnFile::InUse(folder_));
+    EXPECT_FALSE(KeptTurnFile::InUse(root_ / "nowhere"));
+    {
+        KeptTurnFile file(folder_);
+        EXPECT_FALSE(file.Offer());
+        EXPECT_EQ(file.Table(), table);
+        file.Keep(TurnOn(7), false);
+    }
+    KeptTurnFile file(folder_);
+    ASSERT_TRUE(file.Offer());
+    EXPECT_EQ(file.Offer()->table, table);
+}
+
 TEST_F(KeptTurnFileTest, ASecondKeeperKeepsNothingWhileTheFirstHoldsTheLock) {
     auto first = std::make_unique<KeptTurnFile>(folder_);
     first->Keep(TurnOn(7), true);
