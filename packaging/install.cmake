@@ -2,6 +2,8 @@
 # Debian package (`make deb`) built from the same rules with KEMI_DEBIAN on.
 #
 #   program        bin/kemi                  (Debian: games/kemi)
+#   its full screen lib/kemi/kemi-screen.so  (lib as GNUInstallDirs gives it;
+#                  Debian: lib/<multiarch>/kemi/, a private module)
 #   help file      share/kemi/KEMIHELP.PDC   (Debian: share/games/kemi/)
 #   manual page    share/man/man6/kemi.6     (Debian: compressed, kemi.6.gz)
 #   licence        share/doc/kemi/LICENSE    (Debian: copyright, changelog.gz)
@@ -25,7 +27,20 @@ else()
   target_compile_definitions(kemi PRIVATE KEMI_DATADIR="${CMAKE_INSTALL_PREFIX}/${KEMI_INSTALL_DATADIR}")
 endif()
 
+# The full screen's module: in a private folder of the library directory,
+# found from the program (its place relative to the prefix) and, last, where
+# it is installed.
+set(KEMI_INSTALL_MODULEDIR ${CMAKE_INSTALL_LIBDIR}/kemi)
+if(IS_ABSOLUTE ${KEMI_INSTALL_MODULEDIR})
+  set(KEMI_MODULEDIR ${KEMI_INSTALL_MODULEDIR})
+else()
+  set(KEMI_MODULEDIR ${CMAKE_INSTALL_PREFIX}/${KEMI_INSTALL_MODULEDIR})
+endif()
+target_compile_definitions(kemi_terminal_program PRIVATE
+  KEMI_MODULEDIR="${KEMI_MODULEDIR}" KEMI_MODULE_SUBDIR="${KEMI_INSTALL_MODULEDIR}")
+
 install(TARGETS kemi RUNTIME DESTINATION ${KEMI_INSTALL_BINDIR})
+install(TARGETS kemi_screen LIBRARY DESTINATION ${KEMI_INSTALL_MODULEDIR})
 install(FILES data/KEMIHELP.PDC DESTINATION ${KEMI_INSTALL_DATADIR})
 install(FILES packaging/kemi.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES packaging/kemi.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
@@ -57,7 +72,9 @@ install(FILES ${KEMI_PACKAGE_DIR}/kemi.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/
 install(FILES packaging/copyright ${KEMI_PACKAGE_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The package builder installs the rules above under /usr and packs them;
-# dpkg-shlibdeps finds the libraries the program is linked with.
+# dpkg-shlibdeps finds the libraries the program and its module are linked
+# with. The sound library is loaded only when a sound plays, so it is named
+# here: recommended, since without it kemi is silent, as without a device.
 set(KEMI_PACKAGE_MAINTAINER "The kemi developers <kemi@example.org>" CACHE STRING
     "The Maintainer of the Debian package")
 set(CPACK_GENERATOR DEB)
@@ -72,6 +89,7 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${KEMI_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libasound2 (>= 1.0.16)")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "movement chart, fire and dice for a starship-combat board game")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "kemi is a full-screen aid for the players of a tabletop starship-combat

@@ -26,7 +26,8 @@
 #include "shell/resume_question.h"
 #include "shell/shell.h"
 #include "terminal/kept_turn_file.h"
-#include "terminal/terminal_console.h"
+#include "terminal/locale.h"
+#include "terminal/screen_side.h"
 
 namespace {
 
@@ -119,13 +120,21 @@ std::optional<screen::ProgramEnd> SettleKeptTurn(const CommandLine& line, termin
 
 // Runs the program on the terminal until its end; gives the exit status.
 int RunOnTerminal(const CommandLine& line) {
-    if (const std::optional<std::string> problem = terminal::TerminalProblem()) {
+    // The terminal's side (curses, terminfo, the sound device) is loaded only
+    // now: an answer without the screen never loads its libraries.
+    std::string loadProblem;
+    const terminal::ScreenSide* side = terminal::LoadScreenSide(loadProblem);
+    if (side == nullptr) {
+        std::cerr << "kemi: cannot load the full screen: " << loadProblem << "\n";
+        return InternalErrorStatus;
+    }
+    if (const std::optional<std::string> problem = side->TerminalProblem()) {
         std::cerr << "kemi: needs a terminal: " << *problem << "\n";
         return UsageStatus;
     }
-    std::unique_ptr<terminal::TerminalConsole> console;
+    std::unique_ptr<terminal::TerminalScreen> console;
     try {
-        console = terminal::OpenTerminal(line.quiet, line.utf8, {line.themeColours, line.contrast});
+        console = side->OpenTerminal(line.quiet, line.utf8, {line.themeColours, line.contrast});
     } catch (const terminal::TerminalError& error) {
         std::cerr << "kemi: needs a terminal: " << error.what() << "\n";
         return UsageStatus;

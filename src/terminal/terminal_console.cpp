@@ -8,45 +8,18 @@
 #include <chrono>
 #include <climits>
 #include <csignal>
-#include <clocale>
 #include <cstring>
-#include <langinfo.h>
 #include <poll.h>
 #include <unistd.h>
 
-#include "screen/cp437.h"
 #include "screen/program_end.h"
 #include "terminal/cells.h"
+#include "terminal/locale.h"
 #include "terminal/signals.h"
 
 namespace kemi::terminal {
 
 using screen::InputEvent;
-
-namespace {
-
-bool CodesetIsUtf8() {
-    const char* codeset = nl_langinfo(CODESET);
-    return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
-}
-
-}  // namespace
-
-bool SetUpLocale(bool utf8) {
-    std::setlocale(LC_ALL, "");
-    std::setlocale(LC_NUMERIC, "C");  // numbers are written the same everywhere
-    if (CodesetIsUtf8() || !utf8) return CodesetIsUtf8();
-    for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"})
-        if (std::setlocale(LC_CTYPE, name) != nullptr && CodesetIsUtf8()) return true;
-    return false;
-}
-
-std::string AsciiLookAlikeText(std::string_view utf8) {
-    std::string text = screen::Cp437(utf8);
-    for (char& c : text)
-        if (c != '\n' && c != '\t') c = AsciiLookAlikes[static_cast<unsigned char>(c)];
-    return text;
-}
 
 // ---- Set-up and restoring ------------------------------------------------
 
@@ -225,20 +198,6 @@ void TerminalConsole::Resized() {
 void TerminalConsole::End(int status) { throw screen::ProgramEnd{status, {}, {}, 7, 0}; }
 
 // ---- The process's own terminal -------------------------------------------
-
-#if defined(__SANITIZE_ADDRESS__)
-#define KEMI_LEAK_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KEMI_LEAK_CHECKED 1
-#endif
-#endif
-#ifdef KEMI_LEAK_CHECKED
-// The sanitizer build: curses keeps its table of colour pairs (a search tree)
-// until the process ends; that is the library's way, not a leak here.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libncursesw.so\nleak:tsearch\n"; }
-extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
-#endif
 
 std::unique_ptr<TerminalConsole> OpenTerminal(bool quiet, bool utf8, ColourChoice colours) {
     TerminalConsole::Setup setup;

@@ -1,7 +1,10 @@
 # make deb's package: built, unpacked into a scratch root with dpkg -x, laid
-# out as Debian lays out games, its dependencies taken from the binary; the
-# unpacked program runs and finds its help file beside itself; its manual
-# page renders; lintian reports no error; the build gives no warning.
+# out as Debian lays out games (the full screen's module in a private
+# folder), its dependencies taken from the program and the module, the sound
+# library (loaded only when a sound plays) recommended by hand; the unpacked
+# program runs, loads its full screen and finds its help file beside itself;
+# its manual page renders; lintian reports no error; the build gives no
+# warning.
 #
 #     bash test_deb.sh SOURCE_DIR BUILD_DIR [KEMI]
 source "$(dirname "$0")/lib.sh"
@@ -22,14 +25,16 @@ version=$(field Version)
     fail "the package is named $(basename "$deb")"
 [ "$(field Section)" = games ] || fail "section $(field Section)"
 depends=$(field Depends)
-for library in libncursesw6 libtinfo6 libasound2 libstdc++6; do
+for library in libncursesw6 libtinfo6 libstdc++6; do
     [[ "$depends" =~ (^|, )"$library"( |,|$) ]] || fail "Depends lacks $library: $depends"
 done
+[[ "$(field Recommends)" =~ (^|, )libasound2( |,|$) ]] || fail "Recommends lacks libasound2: $(field Recommends)"
 
 root=$deb_build/root
 rm -rf "$root"
 dpkg -x "$deb" "$root" || fail "dpkg -x failed"
-for file in usr/games/kemi usr/share/games/kemi/KEMIHELP.PDC usr/share/man/man6/kemi.6.gz \
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+for file in usr/games/kemi "usr/lib/$multiarch/kemi/kemi-screen.so" usr/share/games/kemi/KEMIHELP.PDC usr/share/man/man6/kemi.6.gz \
     usr/share/doc/kemi/copyright usr/share/doc/kemi/changelog.gz usr/share/applications/kemi.desktop \
     usr/share/icons/hicolor/scalable/apps/kemi.svg usr/share/bash-completion/completions/kemi; do
     [ -f "$root/$file" ] || fail "not in the package: /$file"
