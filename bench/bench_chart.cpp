@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "aims.h"
 #include "movement/chart.h"
 #include "movement/schedule.h"
 #include "pagedisp/colour_scheme.h"
@@ -96,7 +97,11 @@ void BM_ImpulseStep(benchmark::State& state) {
     const double perStep = static_cast<double>(stepBytes) / static_cast<double>(state.iterations());
     state.counters["bytes_per_step"] = perStep;
     state.counters["full_repaint_bytes"] = static_cast<double>(fullBytes);
-    state.counters["step_vs_full_percent"] = 100.0 * perStep / static_cast<double>(fullBytes);
+    const double percent = 100.0 * perStep / static_cast<double>(fullBytes);
+    state.counters["step_vs_full_percent"] = percent;
+    constexpr double Aim = 15;
+    state.SetLabel(bench::AgainstAim(bench::Fixed(percent, 1) + " % of a full repaint (256 colours)",
+                                     "at most " + bench::Fixed(Aim, 0) + " %", percent <= Aim));
     p.console->Restore();
 }
 BENCHMARK(BM_ImpulseStep);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "aims.h"
 #include "kemi_process.h"
 
 namespace {
@@ -93,9 +94,13 @@ void BM_StartUpToFirstScreen(benchmark::State& state) {
     }
     std::sort(wallMs.begin(), wallMs.end());
     std::sort(cpuMs.begin(), cpuMs.end());
+    const double median = wallMs[wallMs.size() / 2];
     state.counters["wall_ms_min"] = wallMs.front();
-    state.counters["wall_ms_median"] = wallMs[wallMs.size() / 2];
+    state.counters["wall_ms_median"] = median;
     state.counters["cpu_ms_median"] = cpuMs[cpuMs.size() / 2];
+    constexpr double AimMs = 2;
+    state.SetLabel(kemi::bench::AgainstAim("median " + kemi::bench::Fixed(median, 2) + " ms of " + std::to_string(Runs) + " starts",
+                                     "under " + kemi::bench::Fixed(AimMs, 0) + " ms", median < AimMs));
 }
 BENCHMARK(BM_StartUpToFirstScreen)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -168,11 +168,9 @@ void TerminalDisplay::SetUpFrameWriter() {
     if (colourMode_ != ColourMode::Colour256) return;
     if (tigetflag("msgr") <= 0 || (tigetflag("am") > 0 && tigetflag("xenl") <= 0)) return;
     TerminalStrings strings;
-    for (int pc = 0; pc < 16; ++pc) {
-        strings.fore[pc] = Parameterised("setaf", TerminalColour(pc, colourMode_));
-        strings.back[pc] = Parameterised("setab", TerminalColour(pc, colourMode_));
-        if (strings.fore[pc].empty() || strings.back[pc].empty()) return;
-    }
+    if (TerminalString("setaf").empty() || TerminalString("setab").empty()) return;
+    strings.fore = [](int pc) { return Parameterised("setaf", TerminalColour(pc, ColourMode::Colour256)); };
+    strings.back = [](int pc) { return Parameterised("setab", TerminalColour(pc, ColourMode::Colour256)); };
     strings.plain = TerminalString("sgr0");
     if (Parameterised("cup", 0, 0).empty() || strings.plain.empty()) return;
     strings.cursorAddress = [](int row, int col) { return Parameterised("cup", row, col); };
@@ -196,6 +194,8 @@ void TerminalDisplay::SetUpFrameWriter() {
                                 : std::string(1, static_cast<char>(glyphs_[b]));
     }
     writer_ = std::make_unique<FrameWriter>(std::move(strings), std::move(glyphs), shownAttr_, COLS);
+    clearScreen_ = TerminalString("op") + TerminalString("sgr0") + TerminalString("clear");
+    frame_.reserve(1 << 14);
 }
 
 // ---- Drawing ---------------------------------------------------------------
@@ -254,13 +254,20 @@ void TerminalDisplay::RenderOwn() {
         cursesCursor_ = 0;
     }
     const bool whole = !onTerminalValid_;
-    if (whole) {
+    if (whole && (cursesAway_ || TerminalString("clear").empty())) {
+        // Curses takes the terminal again (after a stop) and clears it.
         HandBackToCurses();
         werase(stdscr);
         clearok(curscr, TRUE);
         leaveok(stdscr, FALSE);
         wmove(stdscr, 0, 0);
         wrefresh(stdscr);
+        cursesAway_ = false;
+    } else if (whole) {
+        HandBackToCurses();
+        WriteOut(clearScreen_);
+    }
+    if (whole) {
         writer_->Cleared();
         writer_->SetTerminalCols(COLS);
     }
@@ -382,6 +389,7 @@ bool TerminalDisplay::UpdateSize(int fd) {
 void TerminalDisplay::Leave() {
     set_term(static_cast<SCREEN*>(curses_));
     HandBackToCurses();
+    cursesAway_ = true;
     mousemask(0, nullptr);
     endwin();  // normal screen, cursor shown, the modes the terminal had
     std::fflush(out_);

@@ -119,6 +119,8 @@ private:
     // Null: curses draws.
     std::unique_ptr<FrameWriter> writer_;
     std::string frame_;
+    std::string clearScreen_;  // the terminal's colours, plain, the screen cleared
+    bool cursesAway_ = false;  // the terminal was given back since curses last wrote
 };
 
 }  // namespace kemi::terminal

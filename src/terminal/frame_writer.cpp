@@ -1,5 +1,6 @@
 #include "terminal/frame_writer.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "screen/frame_diff.h"
@@ -12,14 +13,29 @@ using screen::ScreenRows;
 FrameWriter::FrameWriter(TerminalStrings strings, std::array<GlyphBytes, 256> glyphs,
                          std::array<std::uint8_t, 256> shownAttr, int terminalCols)
     : strings_(std::move(strings)),
-      glyphs_(std::move(glyphs)),
       shownAttr_(shownAttr),
       terminalCols_(terminalCols),
       cursorAddresses_(ScreenRows * ScreenCols),
       columnAddresses_(ScreenCols),
       rowAddresses_(ScreenRows),
       cursorRights_(ScreenCols + 1),
-      erasures_(ScreenCols + 1) {}
+      erasures_(ScreenCols + 1) {
+    for (int b = 0; b < 256; ++b) {
+        const std::string& bytes = glyphs[b].bytes;
+        glyphs_[b].size = static_cast<std::uint8_t>(std::min<std::size_t>(bytes.size(), glyphs_[b].bytes.size()));
+        std::copy_n(bytes.begin(), glyphs_[b].size, glyphs_[b].bytes.begin());
+        glyphs_[b].blank = bytes == " ";
+        glyphs_[b].lineDrawing = glyphs[b].lineDrawing;
+    }
+}
+
+// A parameterised string, made the first time it is asked for.
+template <typename Strings>
+const std::string& FrameWriter::Made(Strings& made, int at, const std::function<std::string(int)>& make) {
+    std::string& string = made[at];
+    if (string.empty()) string = make(at);
+    return string;
+}
 
 void FrameWriter::Cleared() { state_ = State{-1, -1, false, 0, 0}; }
 
@@ -53,12 +69,14 @@ void FrameWriter::Run(const screen::VideoBuffer& screen, int row, int firstCol, 
     for (int col = firstCol; col <= lastCol;) {
         const screen::Cell& cell = screen.At(col, row);
         int end = col + 1;
-        if (strings_.erasesInColour && glyphs_[cell.ch].bytes == " ")
+        if (strings_.erasesInColour && glyphs_[cell.ch].blank)
             while (end <= lastCol && screen.At(end, row) == cell) ++end;
         if (end - col > 1) {
+            // Written: the colours, the plain set, then the spaces.
+            std::string start;
             State written = state_;
-            std::string spaces;
-            for (int c = col; c < end; ++c) Cell(cell, written, spaces);
+            Cell(cell, written, start);
+            const std::size_t spaces = start.size() + static_cast<std::size_t>(end - col - 1);
             State erased = state_;
             std::string erase;
             Colours(cell, erased, erase);
@@ -69,9 +87,14 @@ void FrameWriter::Run(const screen::VideoBuffer& screen, int row, int firstCol, 
             else
                 erase.clear();
             if (!erase.empty() && end <= lastCol) MoveTo(screen, row - 1, end - 1, erased, erase);
-            const bool erasing = !erase.empty() && erase.size() < spaces.size();
-            out += erasing ? erase : spaces;
-            state_ = erasing ? erased : written;
+            if (!erase.empty() && erase.size() < spaces) {
+                out += erase;
+                state_ = erased;
+            } else {
+                out += start;
+                state_ = written;
+                for (int c = col + 1; c < end; ++c) Cell(cell, state_, out);
+            }
             col = end;
             continue;
         }
@@ -81,22 +104,22 @@ void FrameWriter::Run(const screen::VideoBuffer& screen, int row, int firstCol, 
 }
 
 // A colour goes out only when it is not the one the terminal holds.
-void FrameWriter::Colours(const screen::Cell& cell, State& state, std::string& out) const {
+void FrameWriter::Colours(const screen::Cell& cell, State& state, std::string& out) {
     const std::uint8_t shown = shownAttr_[cell.attr];
     const int fore = shown & 15;
     const int back = shown >> 4;
-    if (fore != state.fore) out += strings_.fore[fore];
-    if (back != state.back) out += strings_.back[back];
+    if (fore != state.fore) out += Made(fores_, fore, strings_.fore);
+    if (back != state.back) out += Made(backs_, back, strings_.back);
     state.fore = fore;
     state.back = back;
 }
 
-void FrameWriter::Cell(const screen::Cell& cell, State& state, std::string& out) const {
+void FrameWriter::Cell(const screen::Cell& cell, State& state, std::string& out) {
     Colours(cell, state, out);
-    const GlyphBytes& glyph = glyphs_[cell.ch];
+    const Glyph& glyph = glyphs_[cell.ch];
     if (glyph.lineDrawing != state.lineDrawing) out += glyph.lineDrawing ? strings_.lineDrawingOn : strings_.lineDrawingOff;
     state.lineDrawing = glyph.lineDrawing;
-    out += glyph.bytes;
+    for (std::uint8_t i = 0; i < glyph.size; ++i) out.push_back(glyph.bytes[i]);
     // Past the last column the terminal waits to wrap: where the cursor
     // then is, is not to be counted on.
     state.col = state.col < 0 || state.col + 1 >= terminalCols_ ? -1 : state.col + 1;
@@ -116,12 +139,6 @@ std::size_t FrameWriter::CursorAddressLength(int row, int col) {
     return length;
 }
 
-// A parameterised string, made the first time it is asked for.
-const std::string& FrameWriter::Made(std::vector<std::string>& made, int at, const std::function<std::string(int)>& make) {
-    std::string& string = made[at];
-    if (string.empty()) string = make(at);
-    return string;
-}
 
 // The cursor to row, col (0-based, on the screen) by the shortest of: the
 // terminal's absolute address, its home, its column or row address, a

@@ -30,8 +30,8 @@ struct TerminalStrings {
     std::string home;                                            // home
     std::string carriageReturn;                                  // cr
     std::string cursorDown;                                      // cud1
-    std::array<std::string, 16> fore;  // setaf of each PC colour (in its shown value)
-    std::array<std::string, 16> back;  // setab of each PC colour
+    std::function<std::string(int pc)> fore;  // setaf of PC colour pc (required)
+    std::function<std::string(int pc)> back;  // setab of PC colour pc (required)
     std::string lineDrawingOn;         // smacs
     std::string lineDrawingOff;        // rmacs
     std::string plain;                 // sgr0: no colours, no attributes
@@ -47,6 +47,16 @@ struct TerminalStrings {
 struct GlyphBytes {
     std::string bytes;
     bool lineDrawing = false;
+};
+
+// The same, as the writer keeps it for the cell after cell of a frame: its
+// bytes in place (a glyph is at most 4 bytes of UTF-8), and whether it is a
+// blank (a space, which erasing also makes).
+struct Glyph {
+    std::array<char, 4> bytes{};
+    std::uint8_t size = 0;
+    bool lineDrawing = false;
+    bool blank = false;
 };
 
 class FrameWriter {
@@ -81,15 +91,18 @@ private:
         int col = 0;  // curses takes it to be)
     };
     void Run(const screen::VideoBuffer& screen, int row, int firstCol, int lastCol, std::string& out);
-    void Colours(const screen::Cell& cell, State& state, std::string& out) const;
-    void Cell(const screen::Cell& cell, State& state, std::string& out) const;
+    void Colours(const screen::Cell& cell, State& state, std::string& out);
+    void Cell(const screen::Cell& cell, State& state, std::string& out);
     void MoveTo(const screen::VideoBuffer& screen, int row, int col, State& state, std::string& out);
     const std::string& CursorAddress(int row, int col);
     std::size_t CursorAddressLength(int row, int col);
-    static const std::string& Made(std::vector<std::string>& made, int at, const std::function<std::string(int)>& make);
+    template <typename Strings>
+    static const std::string& Made(Strings& made, int at, const std::function<std::string(int)>& make);
 
     TerminalStrings strings_;
-    std::array<GlyphBytes, 256> glyphs_;
+    std::array<Glyph, 256> glyphs_;
+    std::array<std::string, 16> fores_;  // made when first needed
+    std::array<std::string, 16> backs_;
     std::array<std::uint8_t, 256> shownAttr_;
     int terminalCols_;
     State state_;

@@ -55,7 +55,7 @@ void TerminalConsole::ArmCrashReset() {
 void TerminalConsole::Restore() {
     if (!active_) return;
     active_ = false;
-    if (sound_) sound_->Silence();
+    Silence();
     if (ownSignals_) signals::ClearCrashReset();
     display_->Leave();
     if (ownSignals_) signals::Remove();
@@ -70,8 +70,25 @@ std::string TerminalConsole::ForTerminal(const std::string& cp437Text) const {
     return display_->ForTerminal(cp437Text);
 }
 
+// A sound goes to the device at the next wait, once the frame it comes with
+// has been drawn (or at once where keys are waiting): the device's start,
+// its thread and its library, never holds a frame up. A later sound before
+// then takes its place, as it would cut it on the device.
 void TerminalConsole::Play(std::span<const screen::Note> notes) {
-    if (sound_) sound_->Play(notes);
+    if (!sound_) return;
+    heldSound_.assign(notes.begin(), notes.end());
+    soundHeld_ = true;
+}
+
+void TerminalConsole::PlayHeldSound() {
+    if (!soundHeld_) return;
+    soundHeld_ = false;
+    sound_->Play(heldSound_);
+}
+
+void TerminalConsole::Silence() {
+    soundHeld_ = false;
+    if (sound_) sound_->Silence();
 }
 
 std::int64_t TerminalConsole::NowMs() {
@@ -109,6 +126,7 @@ std::optional<InputEvent> TerminalConsole::WaitFor(std::int64_t deadline, bool w
         TakeInput([&](std::vector<Decoded>& out) { input_->Expire(NowMs(), out); });
         // Keys wait while the screen cannot be shown: none acts unseen.
         if (wantInput && !pending_.empty() && !display_->TooSmall()) {
+            PlayHeldSound();
             const InputEvent event = pending_.front();
             pending_.pop_front();
             return event;
@@ -123,6 +141,7 @@ std::optional<InputEvent> TerminalConsole::WaitFor(std::int64_t deadline, bool w
             wait = wait < 0 ? untilDecided : std::min(wait, untilDecided);
         }
         if (wait != 0) display_->Draw();
+        PlayHeldSound();
         // Keys beyond what the program can take stay with the terminal.
         const bool room = pending_.size() < MaxPendingEvents;
         pollfd fds[2] = {{room ? inFd_ : -1, POLLIN, 0}, {signals::WakeFd(), POLLIN, 0}};
@@ -174,7 +193,7 @@ void TerminalConsole::Suspend() {
     // A terminal that is not the process's own (a test's pseudo-terminal)
     // has no shell to come back to.
     if (!ownSignals_) return;
-    if (sound_) sound_->Silence();
+    Silence();
     signals::ClearCrashReset();
     display_->Leave();
     signals::StopProcess();

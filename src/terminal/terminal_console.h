@@ -91,6 +91,8 @@ private:
     void TakeInput(Decode decode);
     void Suspend();
     void Reenter();
+    void PlayHeldSound();
+    void Silence();
     void Resized();
     [[noreturn]] void End(int status);
 
@@ -98,6 +100,8 @@ private:
     int outFd_;
     bool ownSignals_;
     std::unique_ptr<SoundDevice> sound_;
+    std::vector<screen::Note> heldSound_;  // played at the next wait, when soundHeld_
+    bool soundHeld_ = false;
     std::unique_ptr<TerminalDisplay> display_;
     std::unique_ptr<TerminalInput> input_;
     bool active_ = false;

@@ -24,10 +24,8 @@ terminal::TerminalStrings Xterm(bool erasesInColour = true) {
     s.carriageReturn = "\r";
     s.cursorDown = "\n";
     // PC colour c as "F<c>" and "B<c>": easy to find and to count.
-    for (int pc = 0; pc < 16; ++pc) {
-        s.fore[pc] = "\x1b[F" + std::to_string(pc) + "m";
-        s.back[pc] = "\x1b[B" + std::to_string(pc) + "m";
-    }
+    s.fore = [](int pc) { return "\x1b[F" + std::to_string(pc) + "m"; };
+    s.back = [](int pc) { return "\x1b[B" + std::to_string(pc) + "m"; };
     s.lineDrawingOn = "\x1b(0";
     s.lineDrawingOff = "\x1b(B";
     s.plain = "\x1b[m";
