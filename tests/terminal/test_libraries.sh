@@ -1,6 +1,8 @@
 # What a run loads: an answer without the screen neither curses and terminfo
 # nor the sound library; the full screen its module with curses, and the
-# sound library only once a sound plays (never with --quiet).
+# sound library only once a sound plays (never with --quiet). A module that
+# cannot be loaded stops the full screen with a message and status 70; the
+# answers do without it.
 source "$(dirname "$0")/lib.sh" "$@"
 
 # The shared objects a process has mapped, one a line by file name.
@@ -21,6 +23,17 @@ for answer in "--charts P1" "--fire|10 2P1 P2 4 DI|--seed|1" "--odds|6 10TR" "--
         grep -q "^$library" <<<"$loaded" && fail "kemi ${words[*]} loads $library: $(echo $loaded)"
     done
 done
+
+# Beside a copy of kemi, a file that is no module: it is the first place.
+mkdir "$T_DIR/lonely"
+cp "$KEMI" "$T_DIR/lonely/kemi"
+echo "not a module" >"$T_DIR/lonely/kemi-screen.so"
+"$T_DIR/lonely/kemi" C </dev/null >/dev/null 2>"$T_DIR/lonely.err"
+status=$?
+[ "$status" = 70 ] || fail "without its module kemi ended with $status: $(cat "$T_DIR/lonely.err")"
+grep -q '^kemi: cannot load the full screen: .*kemi-screen.so' "$T_DIR/lonely.err" ||
+    fail "without its module kemi says: $(cat "$T_DIR/lonely.err")"
+[[ "$("$T_DIR/lonely/kemi" --charts P1)" == "P1   Phaser 1"* ]] || fail "an answer needs the module"
 
 start_kemi --quiet C
 wait_for_text "Enter new speeds, separated by spaces." 15
