@@ -194,7 +194,9 @@ void TerminalDisplay::SetUpFrameWriter() {
                                 : std::string(1, static_cast<char>(glyphs_[b]));
     }
     writer_ = std::make_unique<FrameWriter>(std::move(strings), std::move(glyphs), shownAttr_, COLS);
-    clearScreen_ = TerminalString("op") + TerminalString("sgr0") + TerminalString("clear");
+    // Empty where the terminal has no way to clear itself: curses then clears.
+    if (!TerminalString("clear").empty())
+        clearScreen_ = TerminalString("op") + TerminalString("sgr0") + TerminalString("clear");
     frame_.reserve(1 << 14);
 }
 
@@ -254,7 +256,8 @@ void TerminalDisplay::RenderOwn() {
         cursesCursor_ = 0;
     }
     const bool whole = !onTerminalValid_;
-    if (whole && (cursesAway_ || TerminalString("clear").empty())) {
+    const bool cursesRefreshed = whole && (cursesAway_ || clearScreen_.empty());
+    if (cursesRefreshed) {
         // Curses takes the terminal again (after a stop) and clears it.
         HandBackToCurses();
         werase(stdscr);
@@ -263,15 +266,16 @@ void TerminalDisplay::RenderOwn() {
         wmove(stdscr, 0, 0);
         wrefresh(stdscr);
         cursesAway_ = false;
-    } else if (whole) {
-        HandBackToCurses();
-        WriteOut(clearScreen_);
     }
+    frame_.clear();
     if (whole) {
+        if (!cursesRefreshed) {
+            writer_->HandBack(frame_);
+            frame_ += clearScreen_;
+        }
         writer_->Cleared();
         writer_->SetTerminalCols(COLS);
     }
-    frame_.clear();
     // The hidden cursor waits at the top left, as curses leaves it.
     writer_->Frame(onTerminal_, latest_, whole, hidden ? 1 : latestCursor_.col, hidden ? 1 : latestCursor_.row,
                    frame_);

@@ -3,6 +3,7 @@
 #include "terminal/screen_side.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <system_error>
 
@@ -10,9 +11,11 @@ namespace kemi::terminal {
 
 std::vector<std::filesystem::path> ScreenModulePlaces() {
     std::vector<std::filesystem::path> places;
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec && exe.is_absolute()) {
+    char link[4096];
+    const ssize_t length = readlink("/proc/self/exe", link, sizeof link);
+    const std::filesystem::path exe =
+        length > 0 && length < static_cast<ssize_t>(sizeof link) ? std::string(link, static_cast<std::size_t>(length)) : "";
+    if (exe.is_absolute()) {
         const std::filesystem::path dir = exe.parent_path();
         places.push_back(dir);
         places.push_back(dir.parent_path() / KEMI_MODULE_SUBDIR);
