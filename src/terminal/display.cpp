@@ -246,9 +246,9 @@ void TerminalDisplay::Render() {
 }
 
 // The frame through the frame writer. A whole frame (the first, or after a
-// resize, a resume or the request for a larger window) goes on a screen
-// that curses has cleared: curses also takes the terminal again after a
-// stop there.
+// resize, a resume or the request for a larger window) goes on a cleared
+// screen: the writer clears it, or curses, which after a stop takes the
+// terminal again as it clears it.
 void TerminalDisplay::RenderOwn() {
     const bool hidden = latestCursor_.shape == CursorShape::Hidden;
     if (hidden && cursesCursor_ != 0) {

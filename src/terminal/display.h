@@ -115,12 +115,12 @@ private:
     // In 256 colours the frames are written by the frame writer, not by
     // curses, which sends both colours of a pair at every change of pair:
     // the writer sends a colour only when it changes. Curses still sets the
-    // terminal up, clears it, asks for a larger window and gives it back.
-    // Null: curses draws.
+    // terminal up, takes it again after a stop, asks for a larger window and
+    // gives it back. Null: curses draws.
     std::unique_ptr<FrameWriter> writer_;
     std::string frame_;
-    std::string clearScreen_;  // the terminal's colours, plain, the screen cleared
-    bool cursesAway_ = false;  // the terminal was given back since curses last wrote
+    std::string clearScreen_;  // the terminal's own colours, plain, the screen cleared ("": none)
+    bool cursesAway_ = false;  // given back since curses last drew: curses clears for the next frame
 };
 
 }  // namespace kemi::terminal

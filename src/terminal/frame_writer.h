@@ -66,7 +66,7 @@ public:
     FrameWriter(TerminalStrings strings, std::array<GlyphBytes, 256> glyphs, std::array<std::uint8_t, 256> shownAttr,
                 int terminalCols);
 
-    // The terminal has just been cleared (by curses): its own colours, the
+    // The terminal has just been cleared: its own colours, the
     // plain character set, the cursor at the top left.
     void Cleared();
     void SetTerminalCols(int cols) { terminalCols_ = cols; }
