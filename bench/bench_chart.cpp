@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "aims.h"
 #include "pages/main_screen.h"
 #include "rules/schedule.h"
 #include "pagedisp/colour_scheme.h"
@@ -98,7 +99,11 @@ void BM_ImpulseStep(benchmark::State& state) {
     const double perStep = static_cast<double>(stepBytes) / static_cast<double>(state.iterations());
     state.counters["bytes_per_step"] = perStep;
     state.counters["full_repaint_bytes"] = static_cast<double>(fullBytes);
-    state.counters["step_vs_full_percent"] = 100.0 * perStep / static_cast<double>(fullBytes);
+    const double percent = 100.0 * perStep / static_cast<double>(fullBytes);
+    state.counters["step_vs_full_percent"] = percent;
+    constexpr double Aim = 15;
+    state.SetLabel(bench::AgainstAim(bench::Fixed(percent, 1) + " % of a full repaint (256 colours)",
+                                     "at most " + bench::Fixed(Aim, 0) + " %", percent <= Aim));
     p.console->Restore();
 }
 BENCHMARK(BM_ImpulseStep);

@@ -9,10 +9,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "aims.h"
 #include "kemi_process.h"
 
 namespace {
@@ -75,13 +77,26 @@ BENCHMARK(BM_IdleAtMainScreen)->Iterations(1)->Unit(benchmark::kSecond);
 
 // From the start of the process to the title banner on the terminal, before
 // the title's hold: the wall time (least and median of the runs) and the CPU
-// time kemi has used by then.
+// time kemi has used by then. Each run is paired with a hello world built
+// with the same flags started the same way, to its line on the terminal:
+// the floor of any program's start, which shows how busy the machine was.
 void BM_StartUpToFirstScreen(benchmark::State& state) {
-    constexpr int Runs = 15;
+    constexpr int Runs = 21;
+    constexpr double AimMs = 2;
     const std::string shade = "\xE2\x96\x91";  // the banner's light shade, as UTF-8
-    std::vector<double> wallMs, cpuMs;
+    const std::filesystem::path hello = KemiProcess::Path().parent_path() / "kemi_hello_world";
+    std::vector<double> wallMs, cpuMs, floorMs;
     for (auto _ : state) {
         for (int run = 0; run < Runs; ++run) {
+            {
+                KemiProcess floor({}, hello);
+                if (!floor.WaitFor("hello", 10s)) {
+                    state.SkipWithError("the hello world did not write its line");
+                    return;
+                }
+                floorMs.push_back(
+                    std::chrono::duration<double, std::milli>(KemiProcess::Clock::now() - floor.Started()).count());
+            }
             KemiProcess kemi(Arguments);
             if (!kemi.WaitFor(shade, 10s)) {
                 state.SkipWithError("kemi did not show its title");
@@ -93,9 +108,16 @@ void BM_StartUpToFirstScreen(benchmark::State& state) {
     }
     std::sort(wallMs.begin(), wallMs.end());
     std::sort(cpuMs.begin(), cpuMs.end());
+    std::sort(floorMs.begin(), floorMs.end());
+    const double median = wallMs[wallMs.size() / 2];
     state.counters["wall_ms_min"] = wallMs.front();
-    state.counters["wall_ms_median"] = wallMs[wallMs.size() / 2];
+    state.counters["wall_ms_median"] = median;
     state.counters["cpu_ms_median"] = cpuMs[cpuMs.size() / 2];
+    state.counters["hello_world_ms_median"] = floorMs[floorMs.size() / 2];
+    state.SetLabel(kemi::bench::AgainstAim("median " + kemi::bench::Fixed(median, 2) + " ms of " + std::to_string(Runs) +
+                                               " starts (a hello world's line " +
+                                               kemi::bench::Fixed(floorMs[floorMs.size() / 2], 2) + " ms)",
+                                           "under " + kemi::bench::Fixed(AimMs, 0) + " ms", median < AimMs));
 }
 BENCHMARK(BM_StartUpToFirstScreen)->Iterations(1)->Unit(benchmark::kMillisecond);
 

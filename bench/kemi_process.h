@@ -74,8 +74,10 @@ public:
         return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "kemi";
     }
 
-    explicit KemiProcess(const std::vector<std::string>& args) {
-        const std::filesystem::path kemi = Path();
+    // program: another program to start the same way (a floor to measure
+    // kemi against).
+    explicit KemiProcess(const std::vector<std::string>& args, const std::filesystem::path& program = Path()) {
+        const std::filesystem::path kemi = program;
         if (!std::filesystem::exists(kemi)) throw std::runtime_error("no kemi beside the benchmark");
         std::vector<char*> argv;
         std::string name = "kemi";

@@ -2,6 +2,8 @@
 # Debian package (`make deb`) built from the same rules with KEMI_DEBIAN on.
 #
 #   program        bin/kemi                  (Debian: games/kemi)
+#   its full screen lib/kemi/kemi-screen.so  (Debian: lib/games/kemi/, a game's
+#                  own library folder)
 #   help file      share/kemi/KEMIHELP.PDC   (Debian: share/games/kemi/)
 #   manual page    share/man/man6/kemi.6     (Debian: compressed, kemi.6.gz)
 #   licence        share/doc/kemi/LICENSE    (Debian: copyright, changelog.gz)
@@ -22,8 +24,8 @@ else()
   set(KEMI_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/kemi)
 endif()
 
-# The table's server module: lib/kemi/ (Debian: lib/games/kemi/, a game's
-# own library folder).
+# The program's modules (its full screen, the table's server): lib/kemi/
+# (Debian: lib/games/kemi/, a game's own library folder).
 if(KEMI_DEBIAN)
   set(KEMI_INSTALL_LIBDIR lib/games/kemi)
 else()
@@ -40,9 +42,13 @@ endif()
 target_compile_definitions(kemi PRIVATE KEMI_DATADIR="${KEMI_DATADIR_PATH}")
 target_compile_definitions(kemi_table PRIVATE KEMI_DATADIR="${KEMI_DATADIR_PATH}"
   KEMI_LIBDIR="${CMAKE_INSTALL_PREFIX}/${KEMI_INSTALL_LIBDIR}")
+# The full screen's module is found from the program (its place relative to
+# the prefix) and, last, where it is installed.
+target_compile_definitions(kemi_terminal_program PRIVATE
+  KEMI_MODULEDIR="${CMAKE_INSTALL_PREFIX}/${KEMI_INSTALL_LIBDIR}" KEMI_MODULE_SUBDIR="${KEMI_INSTALL_LIBDIR}")
 
 install(TARGETS kemi RUNTIME DESTINATION ${KEMI_INSTALL_BINDIR})
-install(TARGETS kemi_table_server LIBRARY DESTINATION ${KEMI_INSTALL_LIBDIR})
+install(TARGETS kemi_screen kemi_table_server LIBRARY DESTINATION ${KEMI_INSTALL_LIBDIR})
 # The web site the table serves (make web builds it; make deb builds its
 # own): installed where it is, and required in the package.
 set(KEMI_WEB_SITE_DIR ${CMAKE_SOURCE_DIR}/build-web CACHE PATH "The web site (make web) that --table serves")
@@ -83,7 +89,9 @@ install(FILES ${KEMI_PACKAGE_DIR}/kemi.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/
 install(FILES packaging/copyright ${KEMI_PACKAGE_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The package builder installs the rules above under /usr and packs them;
-# dpkg-shlibdeps finds the libraries the program is linked with.
+# dpkg-shlibdeps finds the libraries the program and its module are linked
+# with. The sound library is loaded only when a sound plays, so it is named
+# here: recommended, since without it kemi is silent, as without a device.
 set(KEMI_PACKAGE_MAINTAINER "The kemi developers <kemi@example.org>" CACHE STRING
     "The Maintainer of the Debian package")
 set(CPACK_GENERATOR DEB)
@@ -98,9 +106,11 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${KEMI_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The QR code of the table's link comes from libqrencode, loaded only when
-# it is drawn: without it the link is printed alone.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libqrencode4)
+# Loaded only when they are used, so recommended rather than required: the
+# sound library when a sound first plays (without it kemi is silent), and
+# libqrencode when the table's link is drawn as a QR code (without it the
+# link is printed alone).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libasound2 (>= 1.0.16), libqrencode4")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "movement chart, fire and dice for a starship-combat board game")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "kemi is a full-screen aid for the players of a tabletop starship-combat

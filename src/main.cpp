@@ -40,7 +40,8 @@
 #include "table/links.h"
 #include "terminal/table/machine.h"
 #include "terminal/kept_turn_file.h"
-#include "terminal/terminal_console.h"
+#include "terminal/locale.h"
+#include "terminal/screen_side.h"
 
 namespace {
 
@@ -256,11 +257,19 @@ std::optional<int> OpenTable(const cli::TableAt& at, bool utf8, const combat::Ch
 
 // Runs the program on the terminal until its end; gives the exit status.
 int RunOnTerminal(const CommandLine& line) {
-    if (const std::optional<std::string> problem = terminal::TerminalProblem()) {
+    // The terminal's side (curses, terminfo, the sound device) is loaded only
+    // now: an answer without the screen never loads its libraries.
+    std::string loadProblem;
+    const terminal::ScreenSide* side = terminal::LoadScreenSide(loadProblem);
+    if (side == nullptr) {
+        std::cerr << "kemi: cannot load the full screen: " << loadProblem << "\n";
+        return InternalErrorStatus;
+    }
+    if (const std::optional<std::string> problem = side->TerminalProblem()) {
         std::cerr << "kemi: needs a terminal: " << *problem << "\n";
         return UsageStatus;
     }
-    std::unique_ptr<terminal::TerminalConsole> console;
+    std::unique_ptr<terminal::TerminalScreen> console;
     // The kept turn is read once the terminal is set up (what that needs of
     // the machine comes first), except for a host, whose table's code and
     // port it holds before the terminal is taken.
@@ -280,7 +289,7 @@ int RunOnTerminal(const CommandLine& line) {
         if (status) return *status;
     }
     try {
-        console = terminal::OpenTerminal(line.quiet, line.utf8, {line.themeColours, line.contrast});
+        console = side->OpenTerminal(line.quiet, line.utf8, {line.themeColours, line.contrast});
     } catch (const terminal::TerminalError& error) {
         std::cerr << "kemi: needs a terminal: " << error.what() << "\n";
         return UsageStatus;

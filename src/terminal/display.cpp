@@ -5,10 +5,12 @@
 #include "terminal/display.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cwchar>
 #include <string>
 #include <sys/ioctl.h>
+#include <unistd.h>
 
 #ifndef NCURSES_WIDECHAR
 #define NCURSES_WIDECHAR 1
@@ -31,6 +33,28 @@ namespace {
 // The mouse events asked of the terminal: presses of the left and right
 // buttons and the wheel.
 constexpr mmask_t MouseEvents = BUTTON1_PRESSED | BUTTON3_PRESSED | BUTTON4_PRESSED | BUTTON5_PRESSED;
+
+// A terminal string as it is written by hand, not through curses: without
+// the padding a slow terminal asks for ("$<50>"), which would show as text.
+std::string Unpadded(const char* value) {
+    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+    std::string text = value;
+    for (std::size_t at = text.find("$<"); at != std::string::npos; at = text.find("$<", at)) {
+        const std::size_t end = text.find('>', at);
+        if (end == std::string::npos) break;
+        text.erase(at, end - at + 1);
+    }
+    return text;
+}
+
+// A parameterised string of the terminal's with its parameters, "" when the
+// terminal has no such string.
+template <typename... Params>
+std::string Parameterised(const char* capability, Params... params) {
+    const char* format = tigetstr(capability);
+    if (format == nullptr || format == reinterpret_cast<const char*>(-1) || *format == '\0') return {};
+    return Unpadded(tiparm(format, params...));
+}
 
 }  // namespace
 
@@ -60,6 +84,7 @@ TerminalDisplay::TerminalDisplay(std::FILE* in, std::FILE* out, const char* term
     mousemask(MouseEvents, nullptr);
     SetUpColours();
     SetUpGlyphs();
+    SetUpFrameWriter();
     rows_ = LINES;
     cols_ = COLS;
 }
@@ -135,6 +160,46 @@ void TerminalDisplay::SetUpGlyphs() {
     }
 }
 
+// The frame writer, in 256 colours where the terminal can take it: moving
+// the cursor with colours set is safe there (msgr), and the last cell of
+// the screen can be written without scrolling it (no automatic margins, or
+// the VT100's delayed wrap).
+void TerminalDisplay::SetUpFrameWriter() {
+    if (colourMode_ != ColourMode::Colour256) return;
+    if (tigetflag("msgr") <= 0 || (tigetflag("am") > 0 && tigetflag("xenl") <= 0)) return;
+    TerminalStrings strings;
+    if (TerminalString("setaf").empty() || TerminalString("setab").empty()) return;
+    strings.fore = [](int pc) { return Parameterised("setaf", TerminalColour(pc, ColourMode::Colour256)); };
+    strings.back = [](int pc) { return Parameterised("setab", TerminalColour(pc, ColourMode::Colour256)); };
+    strings.plain = TerminalString("sgr0");
+    if (Parameterised("cup", 0, 0).empty() || strings.plain.empty()) return;
+    strings.cursorAddress = [](int row, int col) { return Parameterised("cup", row, col); };
+    if (!TerminalString("hpa").empty()) strings.columnAddress = [](int col) { return Parameterised("hpa", col); };
+    if (!TerminalString("vpa").empty()) strings.rowAddress = [](int row) { return Parameterised("vpa", row); };
+    if (!TerminalString("cuf").empty()) strings.cursorRight = [](int n) { return Parameterised("cuf", n); };
+    strings.home = TerminalString("home");
+    strings.carriageReturn = TerminalString("cr");
+    strings.cursorDown = TerminalString("cud1");
+    strings.erasesInColour = tigetflag("bce") > 0;
+    if (!TerminalString("ech").empty()) strings.eraseChars = [](int n) { return Parameterised("ech", n); };
+    strings.eraseToLineEnd = TerminalString("el");
+    strings.lineDrawingOn = TerminalString("smacs");
+    strings.lineDrawingOff = TerminalString("rmacs");
+    std::array<GlyphBytes, 256> glyphs;
+    for (int b = 0; b < 256; ++b) {
+        const bool lineDrawing = (glyphAttrs_[b] & A_ALTCHARSET) != 0;
+        if (lineDrawing && (strings.lineDrawingOn.empty() || strings.lineDrawingOff.empty())) return;
+        glyphs[b].lineDrawing = lineDrawing;
+        glyphs[b].bytes = utf8_ ? text::Utf8Of(static_cast<char32_t>(glyphs_[b]))
+                                : std::string(1, static_cast<char>(glyphs_[b]));
+    }
+    writer_ = std::make_unique<FrameWriter>(std::move(strings), std::move(glyphs), shownAttr_, COLS);
+    // Empty where the terminal has no way to clear itself: curses then clears.
+    if (!TerminalString("clear").empty())
+        clearScreen_ = TerminalString("op") + TerminalString("sgr0") + TerminalString("clear");
+    frame_.reserve(1 << 14);
+}
+
 // ---- Drawing ---------------------------------------------------------------
 
 void TerminalDisplay::Keep(const screen::VideoBuffer& screen, const screen::CursorState& cursor) {
@@ -161,6 +226,10 @@ void TerminalDisplay::Render() {
         tooSmallShown_ = false;
         onTerminalValid_ = false;
     }
+    if (writer_) {
+        RenderOwn();
+        return;
+    }
     if (!onTerminalValid_) {
         werase(stdscr);
         for (int row = 1; row <= ScreenRows; ++row) DrawRow(row, 1, ScreenCols);
@@ -174,6 +243,68 @@ void TerminalDisplay::Render() {
         }
     }
     ShowCursor();
+}
+
+// The frame through the frame writer. A whole frame (the first, or after a
+// resize, a resume or the request for a larger window) goes on a cleared
+// screen: the writer clears it, or curses, which after a stop takes the
+// terminal again as it clears it.
+void TerminalDisplay::RenderOwn() {
+    const bool hidden = latestCursor_.shape == CursorShape::Hidden;
+    if (hidden && cursesCursor_ != 0) {
+        curs_set(0);
+        cursesCursor_ = 0;
+    }
+    const bool whole = !onTerminalValid_;
+    const bool cursesRefreshed = whole && (cursesAway_ || clearScreen_.empty());
+    if (cursesRefreshed) {
+        // Curses takes the terminal again (after a stop) and clears it.
+        HandBackToCurses();
+        werase(stdscr);
+        clearok(curscr, TRUE);
+        leaveok(stdscr, FALSE);
+        wmove(stdscr, 0, 0);
+        wrefresh(stdscr);
+        cursesAway_ = false;
+    }
+    frame_.clear();
+    if (whole) {
+        if (!cursesRefreshed) {
+            writer_->HandBack(frame_);
+            frame_ += clearScreen_;
+        }
+        writer_->Cleared();
+        writer_->SetTerminalCols(COLS);
+    }
+    // The hidden cursor waits at the top left, as curses leaves it.
+    writer_->Frame(onTerminal_, latest_, whole, hidden ? 1 : latestCursor_.col, hidden ? 1 : latestCursor_.row,
+                   frame_);
+    WriteOut(frame_);
+    onTerminal_ = latest_;
+    onTerminalValid_ = true;
+    if (!hidden) {
+        if (cursesCursor_ != 1) curs_set(1);
+        cursesCursor_ = 1;
+    }
+}
+
+// Before curses writes on a terminal the frame writer has written on.
+void TerminalDisplay::HandBackToCurses() {
+    if (!writer_) return;
+    frame_.clear();
+    writer_->HandBack(frame_);
+    WriteOut(frame_);
+}
+
+void TerminalDisplay::WriteOut(const std::string& bytes) {
+    std::fflush(out_);
+    const int fd = fileno(out_);
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;  // the terminal has gone: its input side ends the program
+        done += static_cast<std::size_t>(n);
+    }
 }
 
 void TerminalDisplay::DrawRow(int row, int firstCol, int lastCol) {
@@ -217,6 +348,11 @@ void TerminalDisplay::RenderTooSmall() {
     if (static_cast<int>(message.size()) > COLS)
         message = "80 x 25 needed (now " + std::to_string(COLS) + " x " + std::to_string(LINES) + ")";
     const int width = std::min(static_cast<int>(message.size()), std::max(COLS, 0));
+    if (writer_) {
+        // Curses does not know what the frame writer left on the terminal.
+        HandBackToCurses();
+        clearok(curscr, TRUE);
+    }
     werase(stdscr);
     if (LINES > 0 && width > 0) mvwaddnstr(stdscr, LINES / 2, (COLS - width) / 2, message.c_str(), width);
     wmove(stdscr, 0, 0);  // as for any hidden cursor
@@ -256,6 +392,8 @@ bool TerminalDisplay::UpdateSize(int fd) {
 
 void TerminalDisplay::Leave() {
     set_term(static_cast<SCREEN*>(curses_));
+    HandBackToCurses();
+    cursesAway_ = true;
     mousemask(0, nullptr);
     endwin();  // normal screen, cursor shown, the modes the terminal had
     std::fflush(out_);
@@ -268,19 +406,7 @@ void TerminalDisplay::Reenter() {
 
 // ---- Outside the screen ------------------------------------------------------
 
-std::string TerminalDisplay::TerminalString(const char* capability) const {
-    const char* value = tigetstr(capability);
-    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
-    // Without the padding a slow terminal asks for ("$<50>"): written by
-    // hand, not through curses, it would show as text.
-    std::string text = value;
-    for (std::size_t at = text.find("$<"); at != std::string::npos; at = text.find("$<", at)) {
-        const std::size_t end = text.find('>', at);
-        if (end == std::string::npos) break;
-        text.erase(at, end - at + 1);
-    }
-    return text;
-}
+std::string TerminalDisplay::TerminalString(const char* capability) const { return Unpadded(tigetstr(capability)); }
 
 std::string TerminalDisplay::ResetBytes() const {
     std::string reset = TerminalString("sgr0") + TerminalString("cnorm") + TerminalString("rmkx");

@@ -7,11 +7,13 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "screen/console.h"
 #include "terminal/cells.h"
+#include "terminal/frame_writer.h"
 
 namespace kemi::terminal {
 
@@ -78,7 +80,11 @@ private:
     void SetUpColours();
     short PairOf(std::uint8_t attr);
     void SetUpGlyphs();
+    void SetUpFrameWriter();
     void Render();
+    void RenderOwn();
+    void HandBackToCurses();
+    void WriteOut(const std::string& bytes);
     void RenderTooSmall();
     void DrawRow(int row, int firstCol, int lastCol);
     void ShowCursor();
@@ -105,6 +111,16 @@ private:
     bool tooSmallShown_ = false;
     int cursesCursor_ = -1;  // the shape last given to curs_set, -1 unknown
     bool everShown_ = false;
+
+    // In 256 colours the frames are written by the frame writer, not by
+    // curses, which sends both colours of a pair at every change of pair:
+    // the writer sends a colour only when it changes. Curses still sets the
+    // terminal up, takes it again after a stop, asks for a larger window and
+    // gives it back. Null: curses draws.
+    std::unique_ptr<FrameWriter> writer_;
+    std::string frame_;
+    std::string clearScreen_;  // the terminal's own colours, plain, the screen cleared ("": none)
+    bool cursesAway_ = false;  // given back since curses last drew: curses clears for the next frame
 };
 
 }  // namespace kemi::terminal

@@ -95,14 +95,7 @@ extern "C" void OnCrash(int sig) {
     raise(sig);
 }
 
-bool MakePipe() {
-    if (pipe(wakePipe) != 0) return false;
-    for (int fd : wakePipe) {
-        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-        fcntl(fd, F_SETFD, FD_CLOEXEC);
-    }
-    return true;
-}
+bool MakePipe() { return pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) == 0; }
 
 }  // namespace
 

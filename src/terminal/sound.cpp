@@ -1,14 +1,17 @@
 // The sound device: a thread owns the PCM handle and renders the program's
 // sounds with the square-wave synthesiser. The program's side only stamps a
 // sound's tone calls and leaves them for the thread, in place of any it has
-// not taken yet, so it never waits on the device; the thread opens
-// the device without blocking, keeps a few milliseconds queued while a tone
-// sounds, and sleeps when all is silent. On any device error it closes the
-// device and everything is silent from then on.
+// not taken yet, so it never waits on the device. The thread starts with the
+// first sound: it loads the sound library (libasound, with dlopen: a run that
+// plays nothing never loads it), opens the device without blocking, keeps a
+// few milliseconds queued while a tone sounds, and sleeps when all is silent.
+// Without the library, without a device, or on any device error, everything
+// is silent from then on.
 #include "terminal/sound.h"
 
 #if defined(KEMI_HAVE_ALSA)
 #include <alsa/asoundlib.h>
+#include <dlfcn.h>
 #include <pthread.h>
 
 #include <algorithm>
@@ -59,6 +62,36 @@ std::int64_t FramesOf(Clock::duration d) {
 // Anything ALSA printed on stderr would garble the full-screen display.
 void QuietAlsaErrors(const char*, int, const char*, int, const char*, ...) {}
 
+// The library's functions that the player calls, found in libasound.so.2
+// once it is loaded (its headers give their types).
+struct Alsa {
+#define KEMI_ALSA_FUNCTIONS(X)                                                                                   \
+    X(snd_lib_error_set_handler) X(snd_pcm_open) X(snd_pcm_close) X(snd_pcm_set_params) X(snd_pcm_get_params) \
+    X(snd_pcm_sw_params_malloc) X(snd_pcm_sw_params_free) X(snd_pcm_sw_params_current)                         \
+    X(snd_pcm_sw_params_set_start_threshold) X(snd_pcm_sw_params) X(snd_pcm_prepare) X(snd_pcm_drop)         \
+    X(snd_pcm_avail) X(snd_pcm_writei) X(snd_pcm_recover) X(snd_config_update_free_global)
+#define KEMI_ALSA_POINTER(name) decltype(&::name) name = nullptr;
+    KEMI_ALSA_FUNCTIONS(KEMI_ALSA_POINTER)
+#undef KEMI_ALSA_POINTER
+
+    // Loads the library and finds every function; false (and nothing
+    // loaded) when one is missing. The library stays loaded to the end of
+    // the process: a player let go in a slow device may still be inside it.
+    bool Load() {
+        void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) return false;
+        bool all = true;
+#define KEMI_ALSA_FIND(name)                                            \
+    name = reinterpret_cast<decltype(name)>(dlsym(library, #name)); \
+    all = all && name != nullptr;
+        KEMI_ALSA_FUNCTIONS(KEMI_ALSA_FIND)
+#undef KEMI_ALSA_FIND
+        if (!all) dlclose(library);
+        return all;
+    }
+#undef KEMI_ALSA_FUNCTIONS
+};
+
 // What the program's thread and the sound thread share. The sound thread
 // keeps it alive, so that a thread stuck in a slow device can be let go.
 struct Mailbox {
@@ -86,6 +119,7 @@ private:
     bool Recover(long error, const SquareSynth& synth, Clock::time_point now);
 
     Mailbox& mail_;
+    Alsa alsa_;
     snd_pcm_t* pcm_ = nullptr;
     std::int64_t bufferFrames_ = 0;
     std::int64_t aheadFrames_ = 0;
@@ -101,23 +135,10 @@ private:
 // The program's side: stamps each call and leaves it for the thread.
 class AlsaDevice final : public SoundDevice {
 public:
-    AlsaDevice() : mail_(std::make_shared<Mailbox>()) {
-        // The thread takes none of the signals sent to the program; a fault
-        // of its own still reaches the crash handler.
-        sigset_t all, old;
-        sigfillset(&all);
-        for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS}) sigdelset(&all, fault);
-        pthread_sigmask(SIG_SETMASK, &all, &old);
-        try {
-            thread_ = std::thread([mail = mail_] { Player(*mail).Run(); });
-        } catch (...) {
-            pthread_sigmask(SIG_SETMASK, &old, nullptr);
-            throw;
-        }
-        pthread_sigmask(SIG_SETMASK, &old, nullptr);
-    }
+    AlsaDevice() : mail_(std::make_shared<Mailbox>()) {}
 
     ~AlsaDevice() override {
+        if (!thread_.joinable()) return;
         std::unique_lock lock(mail_->mutex);
         mail_->stop = true;
         mail_->wake.notify_one();
@@ -130,7 +151,7 @@ public:
     }
 
     void Play(std::span<const screen::Note> notes) override {
-        if (mail_->gone.load(std::memory_order_relaxed)) return;
+        if (mail_->gone.load(std::memory_order_relaxed) || !Started()) return;
         std::vector<ToneCall> calls = ToneCalls(notes, Clock::now(), MaxQueued);
         {
             std::lock_guard lock(mail_->mutex);
@@ -140,7 +161,7 @@ public:
     }
 
     void Silence() override {
-        if (mail_->gone.load(std::memory_order_relaxed)) return;
+        if (mail_->gone.load(std::memory_order_relaxed) || !thread_.joinable()) return;
         {
             std::lock_guard lock(mail_->mutex);
             mail_->calls = {{Clock::now(), 0, true}};
@@ -149,17 +170,39 @@ public:
     }
 
 private:
+    // The thread, started with the first sound; false when none can be had
+    // (silent from then on).
+    bool Started() {
+        if (thread_.joinable()) return true;
+        // The thread takes none of the signals sent to the program; a fault
+        // of its own still reaches the crash handler.
+        sigset_t all, old;
+        sigfillset(&all);
+        for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS}) sigdelset(&all, fault);
+        pthread_sigmask(SIG_SETMASK, &all, &old);
+        try {
+            thread_ = std::thread([mail = mail_] { Player(*mail).Run(); });
+        } catch (const std::system_error&) {
+            mail_->gone = true;
+        }
+        pthread_sigmask(SIG_SETMASK, &old, nullptr);
+        return thread_.joinable();
+    }
+
     std::shared_ptr<Mailbox> mail_;
     std::thread thread_;
 };
 
 void Player::Run() {
-    if (Open()) {
-        Play();
-        snd_pcm_drop(pcm_);
-        snd_pcm_close(pcm_);
+    if (alsa_.Load()) {
+        alsa_.snd_lib_error_set_handler(QuietAlsaErrors);
+        if (Open()) {
+            Play();
+            alsa_.snd_pcm_drop(pcm_);
+            alsa_.snd_pcm_close(pcm_);
+        }
+        alsa_.snd_config_update_free_global();
     }
-    snd_config_update_free_global();
     mail_.gone = true;
     {
         std::lock_guard lock(mail_.mutex);
@@ -169,19 +212,19 @@ void Player::Run() {
 }
 
 bool Player::Open() {
-    if (snd_pcm_open(&pcm_, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return false;
-    bool ok = snd_pcm_set_params(pcm_, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, SampleRate, 1,
+    if (alsa_.snd_pcm_open(&pcm_, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return false;
+    bool ok = alsa_.snd_pcm_set_params(pcm_, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, SampleRate, 1,
                                  BufferMicros) >= 0;
     // Start playing with the first samples written, not when the buffer is full.
     snd_pcm_sw_params_t* sw = nullptr;
-    ok = ok && snd_pcm_sw_params_malloc(&sw) >= 0;
-    ok = ok && snd_pcm_sw_params_current(pcm_, sw) >= 0 && snd_pcm_sw_params_set_start_threshold(pcm_, sw, 1) >= 0 &&
-         snd_pcm_sw_params(pcm_, sw) >= 0;
-    if (sw) snd_pcm_sw_params_free(sw);
+    ok = ok && alsa_.snd_pcm_sw_params_malloc(&sw) >= 0;
+    ok = ok && alsa_.snd_pcm_sw_params_current(pcm_, sw) >= 0 && alsa_.snd_pcm_sw_params_set_start_threshold(pcm_, sw, 1) >= 0 &&
+         alsa_.snd_pcm_sw_params(pcm_, sw) >= 0;
+    if (sw) alsa_.snd_pcm_sw_params_free(sw);
     snd_pcm_uframes_t buffer = 0, period = 0;
-    ok = ok && snd_pcm_get_params(pcm_, &buffer, &period) >= 0 && buffer > 0;
+    ok = ok && alsa_.snd_pcm_get_params(pcm_, &buffer, &period) >= 0 && buffer > 0;
     if (!ok) {
-        snd_pcm_close(pcm_);
+        alsa_.snd_pcm_close(pcm_);
         return false;
     }
     bufferFrames_ = static_cast<std::int64_t>(buffer);
@@ -216,7 +259,7 @@ void Player::Play() {
             calls.erase(calls.begin(), fresh);
             if (left != 0) calls.insert(calls.begin(), {now, left, true});
             if (calls.empty()) continue;
-            if (snd_pcm_prepare(pcm_) < 0) return;
+            if (alsa_.snd_pcm_prepare(pcm_) < 0) return;
             timeline.Restart(now, synth.Position());
             RestartPace(synth, now);
             playing = true;
@@ -225,9 +268,9 @@ void Player::Play() {
         calls.clear();
         if (!TopUp(synth, now)) return;
         if (synth.Idle() && unsent_.empty()) {
-            const snd_pcm_sframes_t avail = snd_pcm_avail(pcm_);
+            const snd_pcm_sframes_t avail = alsa_.snd_pcm_avail(pcm_);
             if (avail < 0 || bufferFrames_ - avail <= synth.SilentRun()) {
-                snd_pcm_drop(pcm_);  // only silence is left in the device
+                alsa_.snd_pcm_drop(pcm_);  // only silence is left in the device
                 playing = false;
             }
         }
@@ -237,7 +280,7 @@ void Player::Play() {
 // Renders what the device lacks of the samples kept ahead and writes it.
 // False when the device fails, or takes nothing for a long while (stalled).
 bool Player::TopUp(SquareSynth& synth, Clock::time_point now) {
-    const snd_pcm_sframes_t avail = snd_pcm_avail(pcm_);
+    const snd_pcm_sframes_t avail = alsa_.snd_pcm_avail(pcm_);
     if (avail < 0) return Recover(avail, synth, now);
     if (unsent_.empty()) {
         const std::int64_t paced = paceSample_ + FramesOf(now - paceTime_) + aheadFrames_ - synth.Position();
@@ -248,7 +291,7 @@ bool Player::TopUp(SquareSynth& synth, Clock::time_point now) {
         unsent_.resize(static_cast<std::size_t>(want));
         synth.Render(unsent_);
     }
-    const snd_pcm_sframes_t written = snd_pcm_writei(pcm_, unsent_.data(), unsent_.size());
+    const snd_pcm_sframes_t written = alsa_.snd_pcm_writei(pcm_, unsent_.data(), unsent_.size());
     if (written == -EAGAIN || written == 0) return !Stalled(now);
     if (written < 0) return Recover(written, synth, now);
     unsent_.erase(unsent_.begin(), unsent_.begin() + written);
@@ -272,7 +315,7 @@ void Player::RestartPace(const SquareSynth& synth, Clock::time_point now) {
 bool Player::Recover(long error, const SquareSynth& synth, Clock::time_point now) {
     if (error != -EPIPE && error != -ESTRPIPE && error != -EINTR) return false;
     RestartPace(synth, now);
-    return snd_pcm_recover(pcm_, static_cast<int>(error), 1) >= 0;
+    return alsa_.snd_pcm_recover(pcm_, static_cast<int>(error), 1) >= 0;
 }
 
 #endif
@@ -281,14 +324,7 @@ bool Player::Recover(long error, const SquareSynth& synth, Clock::time_point now
 
 std::unique_ptr<SoundDevice> OpenSoundDevice(bool quiet) {
 #if defined(KEMI_HAVE_ALSA)
-    if (!quiet) {
-        snd_lib_error_set_handler(QuietAlsaErrors);
-        try {
-            return std::make_unique<AlsaDevice>();
-        } catch (const std::system_error&) {
-            // No thread to be had: silent.
-        }
-    }
+    if (!quiet) return std::make_unique<AlsaDevice>();
 #else
     (void)quiet;
 #endif

@@ -1,6 +1,7 @@
 // The program's sounds on the sound device. A sound is played on the
 // device's own clock; nothing here ever waits on the device. Where no device
-// can be opened (or the build has no audio library), everything is silent.
+// can be opened, the sound library is missing or the build had none of its
+// headers, everything is silent.
 #pragma once
 
 #include <memory>

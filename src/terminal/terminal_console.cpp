@@ -8,9 +8,7 @@
 #include <chrono>
 #include <climits>
 #include <csignal>
-#include <clocale>
 #include <cstring>
-#include <langinfo.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -20,36 +18,12 @@
 #include "screen/ending.h"
 #include "text/cp437.h"
 #include "terminal/cells.h"
+#include "terminal/locale.h"
 #include "terminal/signals.h"
 
 namespace kemi::terminal {
 
 using screen::InputEvent;
-
-namespace {
-
-bool CodesetIsUtf8() {
-    const char* codeset = nl_langinfo(CODESET);
-    return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
-}
-
-}  // namespace
-
-bool SetUpLocale(bool utf8) {
-    std::setlocale(LC_ALL, "");
-    std::setlocale(LC_NUMERIC, "C");  // numbers are written the same everywhere
-    if (CodesetIsUtf8() || !utf8) return CodesetIsUtf8();
-    for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"})
-        if (std::setlocale(LC_CTYPE, name) != nullptr && CodesetIsUtf8()) return true;
-    return false;
-}
-
-std::string AsciiLookAlikeText(std::string_view utf8) {
-    std::string text = text::Cp437(utf8);
-    for (char& c : text)
-        if (c != '\n' && c != '\t') c = AsciiLookAlikes[static_cast<unsigned char>(c)];
-    return text;
-}
 
 // ---- Set-up and restoring ------------------------------------------------
 
@@ -85,7 +59,7 @@ void TerminalConsole::ArmCrashReset() {
 void TerminalConsole::Restore() {
     if (!active_) return;
     active_ = false;
-    if (sound_) sound_->Silence();
+    Silence();
     if (ownSignals_) signals::ClearCrashReset();
     display_->Leave();
     if (ownSignals_) signals::Remove();
@@ -126,8 +100,25 @@ std::string TerminalConsole::ForTerminal(const std::string& cp437Text) const {
     return display_->ForTerminal(cp437Text);
 }
 
+// A sound goes to the device at the next wait, once the frame it comes with
+// has been drawn (or at once where keys are waiting): the device's start,
+// its thread and its library, never holds a frame up. A later sound before
+// then takes its place, as it would cut it on the device.
 void TerminalConsole::Play(std::span<const screen::Note> notes) {
-    if (sound_) sound_->Play(notes);
+    if (!sound_) return;
+    heldSound_.assign(notes.begin(), notes.end());
+    soundHeld_ = true;
+}
+
+void TerminalConsole::PlayHeldSound() {
+    if (!soundHeld_) return;
+    soundHeld_ = false;
+    sound_->Play(heldSound_);
+}
+
+void TerminalConsole::Silence() {
+    soundHeld_ = false;
+    if (sound_) sound_->Silence();
 }
 
 std::int64_t TerminalConsole::NowMs() {
@@ -165,6 +156,7 @@ std::optional<InputEvent> TerminalConsole::WaitFor(std::int64_t deadline, bool w
         TakeInput([&](std::vector<Decoded>& out) { input_->Expire(NowMs(), out); });
         // Keys wait while the screen cannot be shown: none acts unseen.
         if (wantInput && !pending_.empty() && !display_->TooSmall()) {
+            PlayHeldSound();
             const InputEvent event = pending_.front();
             pending_.pop_front();
             return event;
@@ -179,6 +171,7 @@ std::optional<InputEvent> TerminalConsole::WaitFor(std::int64_t deadline, bool w
             wait = wait < 0 ? untilDecided : std::min(wait, untilDecided);
         }
         if (wait != 0) display_->Draw();
+        PlayHeldSound();
         // Keys beyond what the program can take stay with the terminal.
         const bool room = pending_.size() < MaxPendingEvents;
         pollfd fds[2] = {{room ? inFd_ : -1, POLLIN, 0}, {signals::WakeFd(), POLLIN, 0}};
@@ -230,7 +223,7 @@ void TerminalConsole::Suspend() {
     // A terminal that is not the process's own (a test's pseudo-terminal)
     // has no shell to come back to.
     if (!ownSignals_) return;
-    if (sound_) sound_->Silence();
+    Silence();
     signals::ClearCrashReset();
     display_->Leave();
     signals::StopProcess();
@@ -256,20 +249,6 @@ void TerminalConsole::End(int status) {
 }
 
 // ---- The process's own terminal -------------------------------------------
-
-#if defined(__SANITIZE_ADDRESS__)
-#define KEMI_LEAK_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KEMI_LEAK_CHECKED 1
-#endif
-#endif
-#ifdef KEMI_LEAK_CHECKED
-// The sanitizer build: curses keeps its table of colour pairs (a search tree)
-// until the process ends; that is the library's way, not a leak here.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libncursesw.so\nleak:tsearch\n"; }
-extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
-#endif
 
 std::unique_ptr<TerminalConsole> OpenTerminal(bool quiet, bool utf8, ColourChoice colours) {
     TerminalConsole::Setup setup;

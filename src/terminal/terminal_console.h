@@ -17,6 +17,7 @@
 #include "terminal/cells.h"
 #include "terminal/display.h"
 #include "terminal/input.h"
+#include "terminal/screen_side.h"
 #include "terminal/sound.h"
 
 namespace kemi::terminal {
@@ -26,7 +27,7 @@ namespace kemi::terminal {
 // still write one line to standard error and leave.
 std::optional<std::string> TerminalProblem();
 
-class TerminalConsole final : public screen::Console {
+class TerminalConsole final : public TerminalScreen {
 public:
     struct Setup {
         std::FILE* in = stdin;     // keys come from here
@@ -67,15 +68,15 @@ public:
 
     // Gives the terminal back as it was: normal screen, modes, cursor, no
     // mouse; silences the sound. Safe to call more than once.
-    void Restore();
+    void Restore() override;
     // After Restore: writes text on the person's own terminal in the PC
     // colours fore on back where it has colours (7 on 0 too: light grey on
     // black, whatever the terminal's own colours), then two line ends.
-    void WriteFarewell(const std::string& cp437Text, int fore, int back);
+    void WriteFarewell(const std::string& cp437Text, int fore, int back) override;
     // CP437 text as this terminal can show it outside the screen, such as a
     // message on standard error (UTF-8, or ASCII look-alikes, as the screen);
     // line ends stay line ends.
-    std::string ForTerminal(const std::string& cp437Text) const;
+    std::string ForTerminal(const std::string& cp437Text) const override;
 
     ColourMode Colours() const { return display_->Colours(); }
     bool Utf8() const { return display_->Utf8(); }
@@ -90,6 +91,8 @@ private:
     void TakeInput(Decode decode);
     void Suspend();
     void Reenter();
+    void PlayHeldSound();
+    void Silence();
     void Resized();
     [[noreturn]] void End(int status);
 
@@ -97,6 +100,8 @@ private:
     int outFd_;
     bool ownSignals_;
     std::unique_ptr<SoundDevice> sound_;
+    std::vector<screen::Note> heldSound_;  // played at the next wait, when soundHeld_
+    bool soundHeld_ = false;
     std::unique_ptr<TerminalDisplay> display_;
     std::unique_ptr<TerminalInput> input_;
     bool active_ = false;
@@ -109,17 +114,6 @@ private:
     std::deque<screen::InputEvent> pending_;
     std::vector<Decoded> decoded_;  // one read's events, before they are sorted
 };
-
-// The person's locale, as terminal programs follow it: true where its
-// character type is UTF-8. utf8 asks for UTF-8 whatever the locale says (a
-// UTF-8 terminal under the C locale): a UTF-8 character type then, where
-// the system has one.
-bool SetUpLocale(bool utf8);
-
-// UTF-8 text (the program's own, as its sources write it) for a locale that
-// is not UTF-8: every character as its ASCII look-alike, as the screen
-// draws it there (line ends and tabs kept).
-std::string AsciiLookAlikeText(std::string_view utf8);
 
 // The console on the process's own terminal (standard input and output),
 // with the sound device (silent when quiet), in UTF-8 where the locale says

@@ -1,8 +1,11 @@
 # make deb's package: built, unpacked into a scratch root with dpkg -x, laid
-# out as Debian lays out games, its dependencies taken from the binary; the
-# unpacked program runs, finds its help file beside itself and hosts the
-# table with the site it carries; its manual page renders; lintian reports
-# no error; the build gives no warning.
+# out as Debian lays out games (the full screen's module and the table's
+# server in the game's own library folder), its dependencies taken from the
+# program and the modules, the libraries loaded only when used (sound, the
+# QR code) recommended by hand; the unpacked program runs, loads its full
+# screen, finds its help file beside itself and hosts the table with the
+# site it carries; its manual page renders; lintian reports no error; the
+# build gives no warning.
 #
 #     bash test_deb.sh SOURCE_DIR BUILD_DIR [KEMI]
 source "$(dirname "$0")/lib.sh"
@@ -24,15 +27,16 @@ version=$(field Version)
     fail "the package is named $(basename "$deb")"
 [ "$(field Section)" = games ] || fail "section $(field Section)"
 depends=$(field Depends)
-for library in libncursesw6 libtinfo6 libasound2 libstdc++6; do
+for library in libncursesw6 libtinfo6 libstdc++6; do
     [[ "$depends" =~ (^|, )"$library"( |,|$) ]] || fail "Depends lacks $library: $depends"
 done
 [[ "$(field Recommends)" =~ (^|, )libqrencode4( |,|$) ]] || fail "Recommends lacks libqrencode4: $(field Recommends)"
+[[ "$(field Recommends)" =~ (^|, )libasound2( |,|$) ]] || fail "Recommends lacks libasound2: $(field Recommends)"
 
 root=$deb_build/root
 rm -rf "$root"
 dpkg -x "$deb" "$root" || fail "dpkg -x failed"
-for file in usr/games/kemi usr/share/games/kemi/KEMIHELP.PDC usr/share/man/man6/kemi.6.gz \
+for file in usr/games/kemi usr/lib/games/kemi/kemi-screen.so usr/share/games/kemi/KEMIHELP.PDC usr/share/man/man6/kemi.6.gz \
     usr/share/doc/kemi/copyright usr/share/doc/kemi/changelog.gz usr/share/doc/kemi/charts-sample.txt \
     usr/share/applications/kemi.desktop usr/share/icons/hicolor/scalable/apps/kemi.svg \
     usr/share/bash-completion/completions/kemi \

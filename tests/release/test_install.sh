@@ -1,7 +1,8 @@
-# cmake --install with a prefix puts the program, its help file, its manual
-# page, the table's server and the rest under the prefix (and the web site,
-# where make web built one); moved elsewhere, the installed program still
-# finds its help file and hosts the table with its site.
+# cmake --install with a prefix puts the program, its full screen's module,
+# the table's server, its help file, its manual page and the rest under the
+# prefix (and the web site, where make web built one); moved elsewhere, the
+# installed program still loads its full screen, finds its help file and
+# hosts the table with its site.
 #
 #     bash test_install.sh SOURCE_DIR BUILD_DIR [KEMI]
 source "$(dirname "$0")/lib.sh"
@@ -10,8 +11,9 @@ scratch=$build/install-test
 rm -rf "$scratch"
 cmake --install "$build" --prefix "$scratch/prefix" >/dev/null || fail "cmake --install failed"
 
-for file in bin/kemi lib/kemi/kemi-table.so share/kemi/KEMIHELP.PDC share/man/man6/kemi.6 share/doc/kemi/LICENSE \
-    share/doc/kemi/charts-sample.txt share/applications/kemi.desktop share/bash-completion/completions/kemi; do
+for file in bin/kemi lib/kemi/kemi-screen.so lib/kemi/kemi-table.so share/kemi/KEMIHELP.PDC share/man/man6/kemi.6 \
+    share/doc/kemi/LICENSE share/doc/kemi/charts-sample.txt share/applications/kemi.desktop \
+    share/bash-completion/completions/kemi; do
     [ -f "$scratch/prefix/$file" ] || fail "not installed: $file"
 done
 cmp -s "$1/data/KEMIHELP.PDC" "$scratch/prefix/share/kemi/KEMIHELP.PDC" || fail "the help file changed on the way"

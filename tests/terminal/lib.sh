@@ -241,8 +241,10 @@ start_as_user() {
         # The user may pass through the test's folder, not read it.
         chmod 711 "$T_DIR"
         mkdir -p "$T_DIR/user"
+        # With its full screen beside it, as in the build.
         cp "$KEMI" "$T_DIR/user/kemi"
-        chmod 755 "$T_DIR/user" "$T_DIR/user/kemi"
+        cp "$(dirname "$KEMI")/kemi-screen.so" "$T_DIR/user/"
+        chmod 755 "$T_DIR/user" "$T_DIR/user/kemi" "$T_DIR/user/kemi-screen.so"
     fi
     T_KEEP_STATE=1 start_program setpriv --reuid=$ORDINARY_ID --regid=$ORDINARY_ID --clear-groups \
         "$T_DIR/user/kemi" "$@"

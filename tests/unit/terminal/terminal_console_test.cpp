@@ -263,8 +263,29 @@ TEST(TerminalConsoleTest, OnlyChangedCellsAreSent) {
     t.console->Show(screen::Frame{screen, Hidden, NoView});
     const std::string one = t.Output();
     EXPECT_NE(one.find('Q'), std::string::npos);
-    // One cell: its place, its colours (from the 256), the hidden cursor home.
+    // One cell: its place, its glyph (in the colours the terminal holds), the
+    // hidden cursor home.
     EXPECT_LT(one.size(), 60u) << one;
+}
+
+TEST(TerminalConsoleTest, In256ColoursAColourIsNotSentAgainWhileTheTerminalHoldsIt) {
+    OnPty t;
+    VideoBuffer screen = Filled('x', 0x1E);
+    t.console->Show(screen::Frame{screen, Hidden, NoView});
+    t.Output();
+
+    screen.At(10, 5).ch = 'a';
+    screen.At(70, 20).ch = 'b';
+    t.console->Show(screen::Frame{screen, Hidden, NoView});
+    const std::string same = t.Output();
+    EXPECT_NE(same.find('b'), std::string::npos);
+    EXPECT_EQ(same.find(";5;"), std::string::npos) << "cells in the colours the terminal holds: " << same.substr(1);
+
+    screen.At(10, 5).attr = 0x1C;  // light red on blue: the foreground alone
+    t.console->Show(screen::Frame{screen, Hidden, NoView});
+    const std::string fore = t.Output();
+    EXPECT_NE(fore.find("\x1b[38;5;" + std::to_string(terminal::Vga256[12]) + "m"), std::string::npos) << fore.substr(1);
+    EXPECT_EQ(fore.find("48;5;"), std::string::npos) << "the background the terminal holds: " << fore.substr(1);
 }
 
 TEST(TerminalConsoleTest, CursorIsPlacedAndShaped) {

@@ -1,0 +1,23 @@
+// A figure of the benchmarks against its aim, for the label of its row:
+//
+//     state.SetLabel(kemi::bench::AgainstAim(Fixed(ratio, 2) + "x the hello world", "at most 1.2x", ratio <= 1.2));
+//     // "1.13x the hello world; aim at most 1.2x: met"
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace kemi::bench {
+
+inline std::string AgainstAim(const std::string& figure, const std::string& aim, bool met) {
+    return figure + "; aim " + aim + (met ? ": met" : ": NOT MET");
+}
+
+// A number with so many digits after the point.
+inline std::string Fixed(double value, int digits) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", digits, value);
+    return text;
+}
+
+}  // namespace kemi::bench
