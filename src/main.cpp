@@ -39,6 +39,7 @@
 #include "terminal/table/host.h"
 #include "table/links.h"
 #include "terminal/table/machine.h"
+#include "terminal/keeping_console.h"
 #include "terminal/kept_turn_file.h"
 #include "terminal/locale.h"
 #include "terminal/screen_side.h"
@@ -204,7 +205,8 @@ combat::ChartTable AnswerCharts(const cli::Request& request) {
 // it. Fills in the resumed turn and its colours and the keeping of each
 // turn shown. The end when the program ended meanwhile (Ctrl-C, a signal).
 std::optional<screen::Ending> SettleKeptTurn(screen::Console& console, const CommandLine& line,
-                                             terminal::KeptTurnFile& kept, shell::Options& options,
+                                             terminal::KeptTurnFile& kept, terminal::KeepingConsole& keeping,
+                                             shell::Options& options,
                                              const std::vector<std::string>& chartNotices) {
     std::optional<movement::KeptTurn> offer = kept.Offer();
     if (line.fresh) offer.reset();
@@ -230,7 +232,7 @@ std::optional<screen::Ending> SettleKeptTurn(screen::Console& console, const Com
         }
     }
     if (kept.Keeping())
-        options.turnShown = [&kept](const movement::Turn& turn, bool colour) { kept.Keep(turn, colour); };
+        options.turnShown = [&keeping](const movement::Turn& turn, bool colour) { keeping.Keep(turn, colour); };
     return std::nullopt;
 }
 
@@ -295,7 +297,9 @@ int RunOnTerminal(const CommandLine& line) {
         return UsageStatus;
     }
     terminal::KeptTurnFile& kept = openKept();
+    terminal::KeepingConsole keeping(*console, kept);
     const auto finish = [&](const screen::Ending& end) {
+        keeping.WriteHeld();
         console->Restore();
         if (!end.farewell.empty()) console->WriteFarewell(end.farewell, end.farewellFore, end.farewellBack);
         if (!end.errorMessage.empty()) std::cerr << console->ForTerminal(end.errorMessage) << "\n";
@@ -303,18 +307,20 @@ int RunOnTerminal(const CommandLine& line) {
         return end.status;
     };
     try {
-        screen::Console& shown = host ? host->Console(*console) : *console;
-        if (const std::optional<screen::Ending> end = SettleKeptTurn(shown, line, kept, options, chartNotices))
+        screen::Console& shown = host ? host->Console(keeping) : keeping;
+        if (const std::optional<screen::Ending> end = SettleKeptTurn(shown, line, kept, keeping, options, chartNotices))
             return finish(*end);
         const screen::Ending end = shell::Run(options, shown);
         // The farewell forgets the turn (and ends the table); every other end
         // leaves it to be offered.
         if (end.kind == screen::EndKind::Farewell) {
+            keeping.Drop();
             kept.Forget();
             if (host) host->End();
         }
         return finish(end);
     } catch (const std::exception& error) {
+        keeping.WriteHeld();
         console->Restore();
         std::cerr << "kemi: internal error: " << error.what() << "\n";
         return InternalErrorStatus;

@@ -3,6 +3,7 @@
 // no temporaries, a write that fails noted once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -10,12 +11,14 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
 
 #include "rules/kept_turn.h"
+#include "terminal/keeping_console.h"
 #include "terminal/kept_turn_file.h"
 
 namespace kemi::test {
@@ -573,6 +576,71 @@ TEST_F(KeptTurnFileTest, EveryRenameAndRemovalIsSyncedInItsFolder) {
         "unlink turn.json", "sync folder",                                         // the farewell
     };
     EXPECT_EQ(files.log, expected);
+}
+
+// The console that keeps the turn as the person plays: a key at a time
+// writes each turn; a burst writes at most every WriteEveryMs and the last
+// turn as soon as no key waits; the farewell drops what is held.
+class KeysAndClock : public screen::Console {
+public:
+    int keysWaiting = 0;
+    std::int64_t now = 1000;
+    void Show(const screen::Frame&) override {}
+    std::optional<screen::InputEvent> Poll(int timeoutMs) override {
+        if (keysWaiting > 0) {
+            --keysWaiting;
+            return screen::InputEvent{false, 'x'};
+        }
+        now += std::max(timeoutMs, 0);
+        return std::nullopt;
+    }
+    void Sleep(int ms) override { now += ms; }
+    void Play(std::span<const screen::Note>) override {}
+    std::int64_t NowMs() override { return now; }
+};
+
+TEST_F(KeptTurnFileTest, ABurstOfKeysWritesAFewTurnsAndTheLastOnceNoKeyWaits) {
+    StandIn files;
+    KeptTurnFile file(folder_, files);
+    KeysAndClock keys;
+    terminal::KeepingConsole keeping(keys, file);
+    const auto writes = [&] { return std::count(files.log.begin(), files.log.end(), "rename temporary turn.json"); };
+    const auto kept = [&] { return movement::ReadKeptTurn(Read(file.TurnPath()))->turn; };
+
+    // A key at a time: each turn is written as it is shown.
+    for (int impulse = 1; impulse <= 3; ++impulse) {
+        keeping.Keep(TurnOn(impulse), true);
+        EXPECT_EQ(kept(), TurnOn(impulse));
+        keeping.Poll(500);
+    }
+    EXPECT_EQ(writes(), 3);
+
+    // 1,000 keys that come together, 1 ms apart: the first is written, then
+    // one every WriteEveryMs (steps 1, 201, 401 ...); the last as soon as no
+    // key waits.
+    files.log.clear();
+    keys.keysWaiting = 1000;
+    for (int step = 1; step <= 1000; ++step) {
+        keys.now += 1;
+        keeping.Keep(TurnOn(1 + step % 31), true);
+        ASSERT_TRUE(keeping.Poll(-1)) << step;
+    }
+    EXPECT_EQ(writes(), 1000 / terminal::KeepingConsole::WriteEveryMs);
+    EXPECT_NE(kept(), TurnOn(1 + 1000 % 31));
+    EXPECT_FALSE(keeping.Poll(125));
+    EXPECT_EQ(kept(), TurnOn(1 + 1000 % 31));
+
+    // Held before a sleep is written before it; at the farewell, dropped.
+    keeping.Keep(TurnOn(20), true);
+    keeping.Keep(TurnOn(21), true);
+    keeping.Sleep(2000);
+    EXPECT_EQ(kept(), TurnOn(21));
+    keeping.Keep(TurnOn(22), true);
+    keeping.Keep(TurnOn(23), true);
+    keeping.Drop();
+    file.Forget();
+    keeping.WriteHeld();
+    EXPECT_FALSE(fs::exists(file.TurnPath()));
 }
 
 }  // namespace
