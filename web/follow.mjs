@@ -14,13 +14,10 @@ const Rows = 25;
 const CellWidth = 8;
 const CellHeight = 16;
 const Baseline = 12;
-const Palette = [
-  '#000000', '#0000aa', '#00aa00', '#00aaaa', '#aa0000', '#aa00aa', '#aa5500', '#aaaaaa',
-  '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555', '#ff55ff', '#ffff55', '#ffffff',
-];
 
 let turn = null;            // the last turn message
 let glyphs = null;          // code page 437 byte -> character, from the host
+let palette = [];           // colour number -> '#rrggbb', from the host
 const cells = new Uint8Array(Cols * Rows * 2);
 let cursor = [1, 1, 0];
 let screenShown = false;    // whether a whole screen has come since the switch
@@ -140,17 +137,17 @@ function paint() {
     const attr = cells[2 * i + 1];
     const x = (i % Cols) * CellWidth;
     const y = Math.floor(i / Cols) * CellHeight;
-    context.fillStyle = Palette[attr >> 4];
+    context.fillStyle = palette[attr >> 4];
     context.fillRect(x, y, CellWidth, CellHeight);
     const glyph = glyphs[ch];
     if (glyph !== ' ' && glyph !== '\u00a0' && (attr & 15) !== attr >> 4) {
-      context.fillStyle = Palette[attr & 15];
+      context.fillStyle = palette[attr & 15];
       context.fillText(glyph, x, y + Baseline);
     }
   }
   const [col, row, shown] = cursor;
   if (shown && col >= 1 && col <= Cols && row >= 1 && row <= Rows) {
-    context.fillStyle = Palette[cells[2 * ((row - 1) * Cols + col - 1) + 1] & 15];
+    context.fillStyle = palette[cells[2 * ((row - 1) * Cols + col - 1) + 1] & 15];
     context.fillRect((col - 1) * CellWidth, row * CellHeight - 3, CellWidth, 2);
   }
   $('mirror-text').textContent = screenLines().join('\n');
@@ -186,6 +183,7 @@ const feed = new Feed({
   onMessage: (message) => {
     if (message.type === 'hello') {
       glyphs = Array.from(message.glyphs, (point) => String.fromCodePoint(point));
+      palette = Array.from(message.palette, (rgb) => '#' + rgb.toString(16).padStart(6, '0'));
       screenShown = false;
     } else if (message.type === 'turn') {
       showTurn(message);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "text/cp437.h"
+#include "screen/contrast.h"
 #include "screen/frame_diff.h"
 
 namespace kemi::table {
@@ -85,6 +86,12 @@ std::string HelloMessage(std::string_view charts) {
     for (std::size_t i = 0; i < text::Cp437Glyphs.size(); ++i) {
         if (i > 0) out += ',';
         out += std::to_string(static_cast<std::uint32_t>(text::Cp437Glyphs[i]));
+    }
+    // The sixteen colours as 0xRRGGBB, in the order of their numbers.
+    out += "],\"palette\":[";
+    for (std::size_t i = 0; i < screen::PcColourRgb.size(); ++i) {
+        if (i > 0) out += ',';
+        out += std::to_string(screen::PcColourRgb[i]);
     }
     out += "],\"charts\":";
     if (charts.empty()) {

@@ -4,9 +4,9 @@
 // only the next one (the server sends a lagging follower the latest turn and
 // a whole screen, never what it has not read).
 //
-//   {"type":"hello","feed":1,"glyphs":[...],"charts":null}
-//       first, once: the glyph of each code page 437 byte (for the screen's
-//       mirror), and the charts of the host's chart file, as a chart file's
+//   {"type":"hello","feed":1,"glyphs":[...],"palette":[...],"charts":null}
+//       first, once: the glyph of each code page 437 byte and the sixteen
+//       colours as 0xRRGGBB (for the screen's mirror), and the charts of the host's chart file, as a chart file's
 //       text, which with the built-in ones give the charts it has in force
 //       (null: the built-in ones alone, which the site's own core holds)
 //   {"type":"turn","impulse":7,"phase":"turn","end":"none","speeds":[5,10,31],

@@ -10,7 +10,7 @@ set -euo pipefail
 root=$(cd "${1:?usage: front_ends_read_views.sh SOURCE_DIR}" && pwd)
 
 pages=$(find "$root/src/pages" "$root/src/pagedisp" "$root/src/msgbox" "$root/src/shell" -name '*.cpp' -o -name '*.h')
-front=$(find "$root/src/web" "$root/web" -maxdepth 1 \( -name '*.cpp' -o -name '*.h' -o -name '*.js' -o -name '*.html' \))
+front=$(find "$root/src/web" "$root/web" -maxdepth 1 \( -name '*.cpp' -o -name '*.h' -o -name '*.js' -o -name '*.mjs' -o -name '*.html' \))
 
 # The core's screen texts: string literals outside #include lines, without
 # their quotes and escapes, that hold a capital letter or a mark (names such

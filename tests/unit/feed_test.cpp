@@ -124,6 +124,8 @@ TEST(Feed, TheHelloCarriesTheGlyphsAndTheHostsCharts) {
     // 32 is the blank, 9786 the smiling face of byte 1, 9472 the box's line of 196.
     EXPECT_EQ(Field(hello, "glyphs").substr(0, 11), "[32,9786,97");
     EXPECT_NE(hello.find(",9472,"), std::string::npos);
+    // The colours as the core defines them: black, blue 0x0000aa, green 0x00aa00 ...
+    EXPECT_EQ(Field(hello, "palette").substr(0, 13), "[0,170,43520,");
 
     // A chart file's text as one JSON string, whatever bytes it holds.
     const std::string charts = "XP   Ray \"gun\": one die\\x\n\tend\x01\xc3\xa9";
