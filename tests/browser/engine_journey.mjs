@@ -3,7 +3,7 @@
 // a volley whose tap focuses the answer field in its own handler, a reload
 // that goes on with the turn, and the Odds panel against `kemi --odds`.
 // An engine's test gives it a driver:
-//   goto(url), reload(), type(text), press('Enter'),
+//   goto(url), reload(), type(text), press(key) (Enter, Tab, Escape),
 //   click(selector) (the engine's own click on an element, which focuses a
 //   field as a person's does),
 //   evaluate(fn, ...args) (fn runs in the page; it may return a promise),
@@ -178,6 +178,21 @@ export async function journey(driver, url, shotPath) {
   await driver.press('Enter');
   let lines = await waitFor(driver, 'IMPULSE  1');
   assert.deepEqual(markedSpeeds(lines), [10, 12, 15], 'the speeds typed are charted');
+
+  // From the keyboard: Tab goes on from the screen to the page's controls,
+  // a focused one takes its own keys (Enter on the Odds key opens the
+  // panel, which takes the focus), and Esc gives the keys back to the screen.
+  const focusedId = () => document.activeElement ? document.activeElement.id : '';
+  await driver.press('Tab');
+  assert.equal(await driver.evaluate(focusedId), 'odds-key', 'Tab reaches the first control');
+  await driver.press('Enter');
+  await pageSays(driver, 'the Odds panel opened from the keyboard', () => !document.getElementById('odds').hidden);
+  assert.equal(await driver.evaluate(focusedId), 'odds-order', 'the panel takes the focus');
+  await driver.press('Escape');
+  await pageSays(driver, 'the Odds panel closed by Esc', () => document.getElementById('odds').hidden);
+  assert.ok(['', 'screen-box'].includes(await driver.evaluate(focusedId)), 'the focus is back on the screen');
+  lines = await waitFor(driver, 'IMPULSE  1');
+  assert.equal(impulseOf(lines), 'IMPULSE  1', 'no key of the controls reached the screen');
 
   // A step by a tap on the legend's "→".
   assert.equal(await tapCell(driver, 7, 2), true, 'the tap lands on the screen');

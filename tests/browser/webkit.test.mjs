@@ -74,7 +74,7 @@ after(async () => {
   if (site) await site.close();
 });
 
-const keys = { Enter: Key.ENTER };
+const keys = { Enter: Key.ENTER, Tab: Key.TAB, Escape: Key.ESCAPE };
 // Errors are seen from when the page has loaded (WebDriver has no script
 // that runs before the page's own).
 const noteErrors = () => driver.executeScript(`
