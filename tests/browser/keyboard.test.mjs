@@ -39,13 +39,13 @@ test('Tab goes on from the screen to each control, Shift-Tab back; Shift-Tab on 
   await page.keyboard.type('10 12');
   await idle(page);
   const visited = [];
-  for (let i = 0; i < 5; ++i) {
+  for (let i = 0; i < 6; ++i) {
     await press('Tab');
     visited.push(await focused());
   }
-  assert.deepEqual(visited, ['odds-key', 'quiet', 'contrast', 'full-screen',
+  assert.deepEqual(visited, ['odds-key', 'quiet', 'contrast', 'full-screen', 'chart-file',
     'https://creativecommons.org/licenses/by-sa/4.0/'], 'the controls in the page\'s order');
-  for (let i = 0; i < 5; ++i) await press('Shift+Tab');
+  for (let i = 0; i < 6; ++i) await press('Shift+Tab');
   assert.equal(await focused(), 'screen', 'Shift-Tab from the first control is back on the screen');
   // On the screen Shift-Tab is the line editor's rub-out.
   await press('Shift+Tab');
