@@ -56,7 +56,7 @@ async function oddsOf(order, from = 0, to = 30) {
   return odds;
 }
 
-test("a chart file chosen: its weapons fire on the weapons page and in the Odds panel, as kemi --charts-file's", async () => {
+test("a chart file chosen: its weapons fire on the weapons page and in the Odds panel, as --charts-file's", async () => {
   await pastTitle(page);
   await choose(Sample);
   await waitForText(page, 'Enter new speeds, separated by spaces.');
@@ -75,8 +75,10 @@ test("a chart file chosen: its weapons fire on the weapons page and in the Odds 
   await page.keyboard.press('Enter');
   await waitForText(page, 'TOTAL');
   const report = (await screenLines(page)).map((line) => line.replace(/[║│]/g, ' ').trim());
-  const fired = execFileSync(Program, ['--charts-file', Sample, '--fire', '10', '2IC', 'QS', 'P3', '--seed', '3'],
-    { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] }).split('\n').filter((line) => /^\d+ (IC|QS|P3) |^TOTAL/.test(line));
+  const answer = (args) => execFileSync(Program, ['--charts-file', Sample, ...args],
+    { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+  const fired = answer(['--fire', '10', '2IC', 'QS', 'P3', '--seed', '3']).split('\n')
+    .filter((line) => /^\d+ (IC|QS|P3) |^TOTAL/.test(line));
   assert.equal(fired.length, 4);
   // The same rolls: the screen's report is the answer's without its dice.
   for (const line of fired.map((l) => l.slice(0, 24).trim())) {
@@ -87,14 +89,13 @@ test("a chart file chosen: its weapons fire on the weapons page and in the Odds 
 
   const odds = await oddsOf('2IC QS P3');
   assert.deepEqual(odds.problems, []);
-  const expected = JSON.parse(execFileSync(Program,
-    ['--charts-file', Sample, '--odds', '9', '2IC', 'QS', 'P3', '--json'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] }));
+  const expected = JSON.parse(answer(['--odds', '9', '2IC', 'QS', 'P3', '--json']));
   assert.equal(odds.ranges[9].expected_damage, expected.expected_damage, 'the same odds, to the last digit');
   assert.equal(odds.ranges[9].sd, expected.sd);
   assert.deepEqual(page.errors, []);
 });
 
-test('a file that does not read is refused whole, every problem with its line and column; the charts in force stay', async () => {
+test('a file that does not read is refused whole, every problem with its place; the charts in force stay', async () => {
   const loaded = await page.evaluate(() => performance.timeOrigin);
   writeFileSync(join(scratch, 'bad.txt'), Bad);
   await page.setInputFiles('#chart-file', join(scratch, 'bad.txt'));

@@ -92,8 +92,8 @@ const keySizes = (page) => page.evaluate(() => [...document.querySelectorAll('#k
 }));
 
 // The smallest text of the Odds panel's chart, in CSS pixels.
-const smallestChartText = (page) => page.evaluate(() => Math.min(...[...document.querySelectorAll('#odds-plot svg text')]
-  .map((text) => {
+const smallestChartText = (page) => page.evaluate(() => Math.min(
+  ...[...document.querySelectorAll('#odds-plot svg text')].map((text) => {
     const m = text.getScreenCTM();
     return Math.hypot(m.a, m.b) * parseFloat(getComputedStyle(text).fontSize);
   })));
@@ -115,12 +115,14 @@ for (const device of Devices) {
     assertRowsInSight(at, 1, Rows, what('speed entry'));
     assert.equal(await page.isVisible('#tap-to-type'), true, what('Tap to type'));
     const offer = await page.locator('#tap-to-type').boundingBox();
-    assert.ok(!overlap(offer, at.box), what(`Tap to type ${JSON.stringify(offer)} stands off the screen ${JSON.stringify(at.box)}`));
+    assert.ok(!overlap(offer, at.box),
+      what(`Tap to type ${JSON.stringify(offer)} stands off the screen ${JSON.stringify(at.box)}`));
     await shoot(page, `${device.name}-speeds`);
     // Every key a finger's size, its label whole and clear of its edges.
     for (const key of await keySizes(page)) {
       assert.ok(key.width >= 44 && key.height >= 44, what(`the key ${key.label}: ${key.width} x ${key.height}`));
-      assert.ok(key.room >= 3 && !key.clipped, what(`the label of ${key.label}: ${key.room.toFixed(1)} px from the edge`));
+      assert.ok(key.room >= 3 && !key.clipped,
+        what(`the label of ${key.label}: ${key.room.toFixed(1)} px from the edge`));
     }
 
     // The target focuses the field inside its own handler; the keyboard

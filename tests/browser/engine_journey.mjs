@@ -140,7 +140,8 @@ function chooseChartFile(text) {
   window.journeyBeforeCharts = true;
   const picker = document.getElementById('chart-file');
   const transfer = new DataTransfer();
-  transfer.items.add(new File([Uint8Array.from(text, (c) => c.charCodeAt(0))], 'charts-sample.txt', { type: 'text/plain' }));
+  const bytes = Uint8Array.from(text, (c) => c.charCodeAt(0));
+  transfer.items.add(new File([bytes], 'charts-sample.txt', { type: 'text/plain' }));
   picker.files = transfer.files;
   picker.dispatchEvent(new Event('change', { bubbles: true }));
   return true;
