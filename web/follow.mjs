@@ -18,6 +18,7 @@ const Baseline = 12;
 let turn = null;            // the last turn message
 let glyphs = null;          // code page 437 byte -> character, from the host
 let palette = [];           // colour number -> '#rrggbb', from the host
+let hostCharts = new Uint8Array(0);  // the host's chart file's charts, for the Odds panel
 const cells = new Uint8Array(Cols * Rows * 2);
 let cursor = [1, 1, 0];
 let screenShown = false;    // whether a whole screen has come since the switch
@@ -184,6 +185,7 @@ const feed = new Feed({
     if (message.type === 'hello') {
       glyphs = Array.from(message.glyphs, (point) => String.fromCodePoint(point));
       palette = Array.from(message.palette, (rgb) => '#' + rgb.toString(16).padStart(6, '0'));
+      hostCharts = message.charts ? new TextEncoder().encode(message.charts) : new Uint8Array(0);
       screenShown = false;
     } else if (message.type === 'turn') {
       showTurn(message);
@@ -239,7 +241,7 @@ let core = null;
 $('odds-key').addEventListener('click', () => {
   if (!core) core = loadScript('kemi.js').catch((error) => console.warn('kemi:', error.message));
 });
-startOddsPanel($('odds-key'));
+startOddsPanel($('odds-key'), () => hostCharts);
 const panelReady = Promise.resolve();
 
 feed.start();
@@ -251,6 +253,7 @@ window.kemiFollow = {
   screenLines,
   chooseView,
   panelReady: () => panelReady,
+  hostCharts: () => new TextDecoder().decode(hostCharts),
   coreReady: () => core && core.then(() => new Promise((resolve) => {
     const look = () => (window.Module.calledRun ? resolve() : setTimeout(look, 20));
     look();

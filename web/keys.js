@@ -6,6 +6,7 @@ import { startSound } from './sound.js';
 import { answerOpen, dropKeyboard, fieldFocused, fingersUsed, isAnswerField, openKeyboard } from './answer.js';
 import { isEnded } from './end.js';
 import { cellAt } from './screen.js';
+import { onTheScreen, toControls, toScreen } from './focus.js';
 
 // The program's KeyCodes that the page itself gives.
 const Code = { WheelUp: 128, WheelDown: 129, RightButton: 132, LeftButton: 133 };
@@ -14,20 +15,50 @@ const Code = { WheelUp: 128, WheelDown: 129, RightButton: 132, LeftButton: 133 }
 const WheelStep = 100;
 
 const canvas = document.getElementById('screen');
-const quietSwitch = document.getElementById('quiet');
+const oddsKey = document.getElementById('odds-key');
 let wheelTravel = 0;  // of the wheel, toward the next step
+
+const chorded = (event) => event.ctrlKey || event.altKey || event.metaKey;
 
 window.addEventListener('keydown', (event) => {
   startSound();
+  if (!onTheScreen(event.target)) {
+    // A focused control takes its own keys; Esc goes back to the screen.
+    if (event.key === 'Escape' && !chorded(event) && !event.shiftKey) {
+      event.preventDefault();
+      toScreen();
+    }
+    return;
+  }
+  if (event.key === 'Tab' && !event.shiftKey && !chorded(event)) {
+    event.preventDefault();
+    toControls();
+    return;
+  }
   if (isEnded()) return;
   if (event.isComposing || event.keyCode === 229) return;  // the input event brings it
-  if (event.target === quietSwitch && event.key === ' ') return;
   // In the answer field, characters come as its input events.
   if (isAnswerField(event.target) && [...event.key].length === 1) return;
   const code = keyCode(event.key, event);
   if (code < 0) return;  // the browser's own key
   event.preventDefault();
   push(code, false);
+});
+
+// The Odds panel's shortcut, Alt+O, wherever the focus is (Option+O gives
+// another character on a Mac: its key's place tells). Opened from the
+// keyboard, from its key too, the panel takes the focus.
+const isOddsShortcut = (event) => event.altKey && !event.ctrlKey && !event.metaKey &&
+  (event.key === 'o' || event.key === 'O' || event.code === 'KeyO');
+window.addEventListener('keydown', (event) => {
+  if (!isOddsShortcut(event)) return;
+  event.preventDefault();
+  event.stopPropagation();
+  oddsKey.click();
+}, { capture: true });
+window.addEventListener('click', (event) => {
+  if (event.detail !== 0 || !oddsKey.contains(event.target)) return;
+  if (oddsKey.getAttribute('aria-pressed') === 'true') document.getElementById('odds-order').focus();
 });
 
 // A key whose command asks a question, given by a tap or an on-screen key:
@@ -45,10 +76,12 @@ function pushAsking(code) {
 
 // A mouse gives its buttons as the terminal does, at the press, but for a
 // left click on an entry of the main screen's legend, which runs that
-// entry's command as a tap does. No press on the screen moves the focus (it
-// would take it from the answer field).
+// entry's command as a tap does. No press on the screen moves the focus to
+// it from the answer field.
 canvas.addEventListener('pointerdown', (event) => {
   event.preventDefault();
+  // A press on the screen takes the focus back from a control.
+  if (!onTheScreen(document.activeElement)) toScreen();
   if (event.pointerType !== 'mouse') return;
   startSound();
   if (event.button === 0) {
@@ -93,12 +126,13 @@ canvas.addEventListener('wheel', (event) => {
   }
 }, { passive: false });
 
-// The row of keys a tablet lacks. They never take the focus, so that the
-// tablet's keyboard stays up while they are used. A key with a data-key
-// gives that key; the keyboard key brings the tablet's keyboard up or down;
-// others (the Odds key) have handlers of their own.
+// The row of keys a tablet lacks. No press gives them the focus, so that
+// the tablet's keyboard stays up while they are used, and Tab passes over
+// those a keyboard has. A key with a data-key gives that key; the keyboard
+// key brings the tablet's keyboard up or down; others (the Odds key) have
+// handlers of their own.
 for (const button of document.querySelectorAll('#keys button')) {
-  button.tabIndex = -1;
+  if (button !== oddsKey) button.tabIndex = -1;
   button.addEventListener('pointerdown', (event) => event.preventDefault());
   button.addEventListener('click', () => {
     startSound();

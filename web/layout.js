@@ -1,7 +1,9 @@
 // The screen laid out in the room the page has, on a laptop, a tablet held
 // either way and a phone, and above the tablet's keyboard while an answer
 // is typed on it: the rows down to the answer row then fill what the
-// keyboard leaves in sight, the answer row at its foot.
+// keyboard leaves in sight, the answer row at its foot. The targets offered
+// over the foot of the room ("Tap to type") stand below the screen, never
+// over it.
 import { Cols, Rows, cursorAt } from './frame.js';
 import { CellHeight, CellWidth, fitScreen } from './screen.js';
 import { stopBlink } from './blink.js';
@@ -16,6 +18,9 @@ const KeyboardShare = 0.8;
 const stage = document.getElementById('stage');
 const frame = document.getElementById('frame');
 const screenBox = document.getElementById('screen-box');
+const offers = document.getElementById('offers');
+const panel = document.getElementById('panel');
+const OffersGap = 4;  // between the offers and the screen, and below them
 const tallest = new Map();  // the tallest height seen at each width
 let keyboardUp = false;
 let laidOut = () => {};
@@ -37,6 +42,10 @@ export function startLayout(afterEach) {
 // The cursor moved to another row: above the keyboard, the rows shown follow it.
 export function followCursor() {
   if (keyboardUp && answerOpen()) layout();
+}
+
+export function offersShown() {
+  return [...offers.children].some((offer) => !offer.hidden);
 }
 
 // What is in sight: the visual viewport (the part of the page the tablet's
@@ -61,21 +70,37 @@ export function layout() {
   document.body.classList.toggle('keyboard-up', keyboardUp);
   stage.style.top = keyboardUp ? sight.top + 'px' : '';
   stage.style.height = keyboardUp ? sight.height + 'px' : '';
+  // What is offered now, as the keyboard stands.
+  laidOut();
   const room = frame.getBoundingClientRect();
   const ratio = window.devicePixelRatio || 1;
   const rowsNeeded = keyboardUp && answerOpen() ? Math.min(Rows, Math.max(1, cursorAt().row)) : Rows;
-  const fit = Math.min((room.width * ratio) / (Cols * CellWidth),
-    (room.height * ratio) / (rowsNeeded * CellHeight));
+  const fitIn = (height) => Math.min((room.width * ratio) / (Cols * CellWidth),
+    (height * ratio) / (rowsNeeded * CellHeight));
+  const heightAt = (fit) => (rowsNeeded * CellHeight * fit) / ratio;
+  let fit = fitIn(room.height);
+  // Offers below a screen centred in the room where the room holds them
+  // there; else the screen fits in the room above them.
+  const strip = offersShown() ? offers.offsetHeight + 2 * OffersGap : 0;
+  let reserved = 0;
+  if (strip > 0 && (keyboardUp || (room.height - heightAt(fit)) / 2 < strip)) {
+    reserved = strip;
+    fit = fitIn(room.height - strip);
+  }
   if (!(fit > 0)) return;
   const whole = Math.floor(fit);
   const wholeFills = !keyboardUp && whole >= 1 && whole / fit >= 0.9;
   const shownScale = wholeFills ? whole : fit;
   const height = (Rows * CellHeight * shownScale) / ratio;
   // The answer row at the foot of the room when the whole screen does not fit.
-  const pinned = height > room.height + 0.5;
+  const pinned = height > room.height - reserved + 0.5;
   frame.style.alignItems = pinned ? 'flex-start' : '';
-  screenBox.style.marginTop = pinned ? room.height - (rowsNeeded * height) / Rows + 'px' : '';
-  laidOut();
+  screenBox.style.marginTop = pinned ? room.height - reserved - (rowsNeeded * height) / Rows + 'px' : '';
+  screenBox.style.marginBottom = reserved > 0 && !pinned ? reserved + 'px' : '';
+  // Where the page's foot (the keys, the switches) begins: a panel over the
+  // screen may stop there.
+  const foot = Math.max(0, window.innerHeight - panel.getBoundingClientRect().top);
+  document.documentElement.style.setProperty('--page-foot', foot + 'px');
   stopBlink();
   fitScreen({ width: (Cols * CellWidth * shownScale) / ratio, height,
     scale: wholeFills ? whole : Math.max(1, Math.ceil(fit)), pixelated: wholeFills });

@@ -5,21 +5,26 @@
 // the player types; a tap on the chart shows that range's figures. Keys
 // typed here stay here: the screen behind does not see them.
 
+const NoCharts = new Uint8Array(0);
 const Figures = new Set(['expected_damage', 'sd', 'no_damage', 'hit_chance', 'expected_hits']);
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 
 // The program's answer (kemi.js's Module, once it runs) for the weapons and
-// the span's ends as typed ('' for the default end), or null before the
-// program runs.
-export function askOdds(program, weapons, fromText, toText) {
+// the span's ends as typed ('' for the default end), with the charts in
+// force (a chart file's bytes, none for the built-in charts), or null
+// before the program runs.
+export function askOdds(program, weapons, fromText, toText, charts) {
   if (!program || !program.calledRun) return null;
   const bytes = encoder.encode(weapons);
-  const at = program._malloc(bytes.length + 1);
+  const at = program._malloc(bytes.length + 1 + charts.length + 1);
   program.HEAPU8.set(bytes, at);
   program.HEAPU8[at + bytes.length] = 0;
+  const chartsAt = at + bytes.length + 1;
+  program.HEAPU8.set(charts, chartsAt);
+  program.HEAPU8[chartsAt + charts.length] = 0;
   const end = (text) => (text.trim() === '' ? -1 : Math.trunc(Number(text)));
-  const answer = program._kemi_odds(at, end(fromText), end(toText));
+  const answer = program._kemi_odds(at, end(fromText), end(toText), chartsAt);
   program._free(at);
   const length = program._kemi_odds_length();
   const text = decoder.decode(program.HEAPU8.subarray(answer, answer + length));
@@ -41,12 +46,15 @@ const percent = (chance) => {
 };
 
 let panel = null;
+let chartsOf = () => NoCharts;  // the charts in force, as a chart file's bytes
 let fields = null;    // the weapons and the span's ends
 let odds = null;      // the last answer of the program
 let chosen = null;    // the range whose figures are shown
 
-// The panel, opened and closed by the key openKey.
-export function startOddsPanel(openKey) {
+// The panel, opened and closed by the key openKey, working with the charts
+// charts() gives (a chart file's bytes; none for the built-in charts).
+export function startOddsPanel(openKey, charts = () => NoCharts) {
+  chartsOf = charts;
   panel = document.createElement('section');
   panel.id = 'odds';
   panel.hidden = true;
@@ -104,7 +112,7 @@ export function oddsProgramStarted() {
 
 // Worked out again on every change of a field.
 function update() {
-  odds = askOdds(window.Module, fields.order.value, fields.from.value, fields.to.value);
+  odds = askOdds(window.Module, fields.order.value, fields.from.value, fields.to.value, chartsOf());
   if (!odds) return;
   fields.problems.textContent = odds.problems
     .map((p) => p.message + (p.text && !p.message.includes(p.text) ? ` "${p.text}"` : '') +

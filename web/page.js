@@ -23,17 +23,18 @@ import { play } from './sound.js';
 import { programStarted, startSwitches } from './switches.js';
 import { showEnd, showStop } from './end.js';
 import { oddsProgramStarted, startOddsPanel } from './odds.js';
-
-const notice = document.getElementById('notice');
+import { chartFile, chartsInForce, chartsProgramStarted, chartsSaid, startCharts } from './charts.js';
+import { sayNotice } from './notice.js';
 
 const options = readOptions(window.location.search);
-if (options.problem) notice.textContent = options.problem;
+if (options.problem) sayNotice(options.problem);
 if (options.fresh) {
   forgetTurn();
   dropFreshOption();
 }
 startSwitches(options);
-startOddsPanel(document.getElementById('odds-key'));
+startCharts();
+startOddsPanel(document.getElementById('odds-key'), chartsInForce);
 
 // Another tab has taken the turn: this one takes no more input.
 watchTabs(() => {
@@ -88,7 +89,7 @@ function waitAfterEnd(status, message) {
 // The program could not read the kept turn: it starts afresh.
 function keptTurnUnreadable() {
   forgetTurn();
-  notice.textContent = 'The turn kept from before could not be read; kemi starts afresh.';
+  sayNotice('The turn kept from before could not be read; kemi starts afresh.');
 }
 
 // A stop of the WebAssembly itself: the page says so and offers a reload.
@@ -106,6 +107,7 @@ Object.assign(program, {
   kemiPage: {
     options, useGlyphs, usePalette, show, view, blink: startBlink, takeEvent, waitEvent, sleep, play, answerWanted,
     waitAfterEnd, keptTurn, leftTurn, keptTurnUnreadable, keptColour, keepTurn, keepLeft, forgetTurn,
+    chartFile, chartsSaid,
   },
   onAbort: (what) => aborted(String(what)),
 });
@@ -120,6 +122,7 @@ const fontReady = document.fonts
   : Promise.resolve();
 runtimeReady.then(() => {
   programStarted();
+  chartsProgramStarted();
   oddsProgramStarted();
   return fontReady;
 }).then(() => program.callMain());

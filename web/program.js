@@ -1,6 +1,7 @@
 // The program's own functions that the page calls (kemi.js exports them on
 // Module once it runs): a key's code, a tap's or a click's command, the
-// high-contrast colours. Before the program runs there is nothing to ask.
+// high-contrast colours, what is said of a chart file. Before the program
+// runs there is nothing to ask.
 
 const encoder = new TextEncoder();
 
@@ -40,4 +41,22 @@ export function keyAsks(code) {
 
 export function useHighContrast(on) {
   if (running()) window.Module._kemi_contrast(on ? 1 : 0);
+}
+
+// What the program says of a chart file (its name, ASCII, and its bytes),
+// read as at its start but not taken: { problems, notices, added, replaced }
+// (src/web/page_charts.h); null before the program runs.
+export function checkCharts(name, bytes) {
+  if (!running()) return null;
+  const program = window.Module;
+  const nameBytes = encoder.encode(name);
+  const at = program._malloc(nameBytes.length + 1 + bytes.length);
+  program.HEAPU8.set(nameBytes, at);
+  program.HEAPU8[at + nameBytes.length] = 0;
+  const textAt = at + nameBytes.length + 1;
+  program.HEAPU8.set(bytes, textAt);
+  const answer = program._kemi_charts(at, textAt, bytes.length);
+  program._free(at);
+  const end = program.HEAPU8.indexOf(0, answer);
+  return JSON.parse(new TextDecoder().decode(program.HEAPU8.subarray(answer, end)));
 }

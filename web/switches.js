@@ -10,6 +10,16 @@ const fullScreenButton = document.getElementById('full-screen');
 
 let highContrast = false;
 
+// A switch ticked by a press lets the focus go back to the screen, so that
+// the next key is kemi's; one ticked from the keyboard keeps it, as on any
+// page.
+let pressed = false;
+window.addEventListener('pointerdown', () => { pressed = true; }, { capture: true });
+window.addEventListener('keydown', () => { pressed = false; }, { capture: true });
+function switched(element) {
+  if (pressed) element.blur();
+}
+
 export function startSwitches(options) {
   quietSwitch.checked = options.quiet || entry('quiet') === '1';
   setQuiet(quietSwitch.checked);
@@ -17,7 +27,7 @@ export function startSwitches(options) {
     setQuiet(quietSwitch.checked);
     setEntry('quiet', quietSwitch.checked ? '1' : '0');
     if (!quietSwitch.checked) startSound();
-    quietSwitch.blur();
+    switched(quietSwitch);
   });
 
   // High contrast: the program's colours through the core's colour map,
@@ -29,7 +39,7 @@ export function startSwitches(options) {
     highContrast = contrastSwitch.checked;
     setEntry('contrast', highContrast ? '1' : '0');
     useContrast();
-    contrastSwitch.blur();
+    switched(contrastSwitch);
   });
 
   startFullScreen();
@@ -53,7 +63,6 @@ function startFullScreen() {
   const installed = window.matchMedia &&
     window.matchMedia('(display-mode: fullscreen), (display-mode: standalone)').matches;
   fullScreenButton.hidden = !enterFull || installed || document.fullscreenEnabled === false;
-  fullScreenButton.tabIndex = -1;
   fullScreenButton.addEventListener('pointerdown', (event) => event.preventDefault());
   fullScreenButton.addEventListener('click', () => {
     startSound();

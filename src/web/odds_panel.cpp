@@ -5,6 +5,7 @@
 #include "rules/odds_plot.h"
 #include "rules/odds_span.h"
 #include "text/echo.h"
+#include "web/json_text.h"
 
 
 namespace kemi::web {
@@ -12,26 +13,6 @@ namespace kemi::web {
 // The helpers of the panel's answer, in a namespace of their own (the web
 // build names it: none of it ever waits).
 namespace odds_json {
-
-// A JSON string: the text between double quotes, with what JSON asks escaped.
-void Quote(std::string& out, std::string_view text) {
-    out += '"';
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20) {
-            constexpr char Hex[] = "0123456789abcdef";
-            out += "\\u00";
-            out += Hex[u >> 4];
-            out += Hex[u & 15];
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
 
 // A figure: its place in the list beside the text.
 void Number(std::string& out, std::vector<double>& figures, double value) {
@@ -41,7 +22,7 @@ void Number(std::string& out, std::vector<double>& figures, double value) {
 
 void Key(std::string& out, std::string_view key) {
     if (out.back() != '{') out += ',';
-    Quote(out, key);
+    AppendJsonString(out, key);
     out += ':';
 }
 
@@ -59,9 +40,9 @@ void Problems(std::string& out, const combat::SpanOrder& read, const combat::Spa
         const text::Echo echo = text::EchoOf(said[i].text);
         out += i > 0 ? ",{" : "{";
         Key(out, "message");
-        Quote(out, text::BoundedMessage(said[i].message));
+        AppendJsonString(out, text::BoundedMessage(said[i].message));
         Key(out, "text");
-        Quote(out, echo.shown);
+        AppendJsonString(out, echo.shown);
         Key(out, "left_out");
         out += std::to_string(echo.leftOut);
         out += '}';
@@ -73,13 +54,13 @@ void Problems(std::string& out, const combat::SpanOrder& read, const combat::Spa
 
 using namespace odds_json;
 
-OddsPanelAnswer OddsPanel(std::string_view weapons, int from, int to) {
+OddsPanelAnswer OddsPanel(std::string_view weapons, int from, int to, const combat::ChartTable& charts) {
     const std::string typed = std::to_string(from) + "-" + std::to_string(to) + " " + std::string(weapons);
-    const combat::SpanOrder read = combat::ReadSpanOrder(typed, combat::BuiltInCharts());
+    const combat::SpanOrder read = combat::ReadSpanOrder(typed, charts);
     std::vector<combat::OddsEntry> asked;
     for (const combat::FireEntry& entry : read.order.entries) asked.push_back({entry.weapon, entry.count});
     std::optional<combat::SpanOdds> odds;
-    if (read.span && read.order.range) odds = combat::OddsOver(*read.span, asked, {}, combat::BuiltInCharts());
+    if (read.span && read.order.range) odds = combat::OddsOver(*read.span, asked, {}, charts);
     const bool exact = odds && odds->status == combat::OddsStatus::Exact;
 
     OddsPanelAnswer answer;
@@ -125,7 +106,7 @@ OddsPanelAnswer OddsPanel(std::string_view weapons, int from, int to) {
         out += '[';
         for (std::size_t c = 0; c < row.changes.size(); ++c) {
             if (c > 0) out += ',';
-            Quote(out, read.order.entries[row.changes[c]].code);
+            AppendJsonString(out, read.order.entries[row.changes[c]].code);
         }
         out += ']';
         Key(out, "entries");
@@ -136,7 +117,7 @@ OddsPanelAnswer OddsPanel(std::string_view weapons, int from, int to) {
             Key(out, "count");
             out += std::to_string(line.count);
             Key(out, "code");
-            Quote(out, read.order.entries[e].code);
+            AppendJsonString(out, read.order.entries[e].code);
             Key(out, "hit_chance");
             Number(out, figures, line.hitChance);
             Key(out, "expected_hits");
@@ -151,7 +132,7 @@ OddsPanelAnswer OddsPanel(std::string_view weapons, int from, int to) {
     Key(out, "problems");
     Problems(out, read, odds ? &*odds : nullptr);
     Key(out, "svg");
-    Quote(out, exact ? combat::OddsPlotSvg(*odds, combat::VolleyName(read.order.entries)) : std::string());
+    AppendJsonString(out, exact ? combat::OddsPlotSvg(*odds, combat::VolleyName(read.order.entries)) : std::string());
     out += '}';
     return answer;
 }

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "rules/weapons.h"
+
 namespace kemi::web {
 
 struct OddsPanelAnswer {
@@ -25,9 +27,10 @@ struct OddsPanelAnswer {
 //              "hit_chance": .., "expected_hits": .., "expected_damage": ..}]}],
 //  "problems": [{"message": .., "text": .., "left_out": 0}], "svg": "<svg ..."}
 // The weapons are read as the words after the range of a fire order (the
-// span stands in the range's place); ranges and svg are empty when nothing
-// could be worked out. expected_damage, sd, no_damage, hit_chance,
-// expected_hits and the chances of at_least are places in figures.
-OddsPanelAnswer OddsPanel(std::string_view weapons, int from, int to);
+// span stands in the range's place), with the charts in force; ranges and
+// svg are empty when nothing could be worked out. expected_damage, sd,
+// no_damage, hit_chance, expected_hits and the chances of at_least are
+// places in figures.
+OddsPanelAnswer OddsPanel(std::string_view weapons, int from, int to, const combat::ChartTable& charts);
 
 }  // namespace kemi::web

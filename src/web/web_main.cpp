@@ -5,12 +5,15 @@
 // the page's ways in: a key's code and a tap's key.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "rules/chart_file.h"
 #include "rules/kept_turn.h"
 #include "rules/schedule.h"
 #include "text/cp437.h"
@@ -18,6 +21,7 @@
 #include "screen/screen.h"
 #include "shell/shell.h"
 #include "web/odds_panel.h"
+#include "web/page_charts.h"
 #include "web/page_input.h"
 #include "web/page_view.h"
 #include "web/web_console.h"
@@ -28,6 +32,8 @@ using namespace kemi;
 
 // Where the build packs the help file into the page's file system.
 constexpr char HelpDirectory[] = "/kemi";
+// A chart file's name as the page hands it over, at most.
+constexpr int MaxChartNameBytes = 128;
 
 // Everything the page's front end keeps for the page's life, in one place.
 struct PageState {
@@ -42,6 +48,12 @@ struct PageState {
     // The Odds panel's last answer, which the page reads from memory after
     // kemi_odds returns.
     web::OddsPanelAnswer lastOdds;
+    // The charts the Odds panel was last handed (a chart file's text, empty
+    // for the built-in charts), read.
+    std::string oddsChartText;
+    combat::ChartTable oddsCharts;
+    // What was said of the chart file the page last checked (kemi_charts).
+    std::string chartsChecked;
 };
 
 PageState page;
@@ -85,6 +97,28 @@ EM_JS(void, kemi_page_keep_turn, (const char* text), { Module.kemiPage.keepTurn(
 
 EM_JS(void, kemi_page_forget_turn, (), { Module.kemiPage.forgetTurn(); });
 
+// The chart file the page keeps for the program (web/charts.js), unless the
+// person chose the built-in charts alone: its name into name (printable
+// ASCII, another character as '?', cut to nameSize - 1, ended by a zero) and
+// its text into text (the file's bytes, one a character of the page's
+// string, cut to size). The text's whole length, or -1 for no file.
+EM_JS(int, kemi_page_chart_file, (char* name, int nameSize, char* text, int size), {
+    const file = Module.kemiPage.chartFile();
+    if (file === null) return -1;
+    const n = Math.min(file.name.length, nameSize - 1);
+    for (let i = 0; i < n; ++i) {
+        const c = file.name.charCodeAt(i);
+        HEAPU8[name + i] = c >= 32 && c < 127 ? c : 63;
+    }
+    HEAPU8[name + n] = 0;
+    const length = Math.min(file.text.length, size);
+    for (let i = 0; i < length; ++i) HEAPU8[text + i] = file.text.charCodeAt(i) & 255;
+    return file.text.length;
+});
+
+// What the program says of the chart file it was handed (web/page_charts.h).
+EM_JS(void, kemi_page_charts_said, (const char* json), { Module.kemiPage.chartsSaid(UTF8ToString(json)); });
+
 // A turn an Esc left, as the page kept it; nothing when none is, or it does
 // not read.
 std::optional<movement::Turn> LeftTurn() {
@@ -119,8 +153,24 @@ void KeepTurn(const movement::Turn& turn, bool colour) {
     kemi_page_keep_turn(movement::WriteKeptTurn(turn, colour).c_str());
 }
 
+// The charts in force for this run: the built-in ones with those of the
+// chart file the page keeps, or alone when it keeps none or the file does
+// not read; the page is told what is said of them.
+combat::ChartTable ChartsForThePage() {
+    char name[MaxChartNameBytes] = {};
+    std::string text(combat::MaxChartFileBytes + 1, '\0');
+    const int length = kemi_page_chart_file(name, sizeof name, text.data(), static_cast<int>(text.size()));
+    if (length < 0) return {};
+    // A text past the bound stays one byte too long, which the reader refuses.
+    text.resize(std::min(static_cast<std::size_t>(length), text.size()));
+    combat::ChartsInForce charts = combat::ChartsFromFile(name, text);
+    kemi_page_charts_said(web::PageCharts(charts).c_str());
+    return std::move(charts.table);
+}
+
 shell::Options PageOptions() {
     shell::Options options;
+    options.charts = ChartsForThePage();
     // The page starts in colour unless the monitor question is wanted.
     if (kemi_page_mono() == 0) options.colourArgument = "C";
     std::uint32_t halves[2] = {0, 0};
@@ -196,13 +246,30 @@ extern "C" EMSCRIPTEN_KEEPALIVE int kemi_legend_key(int col, int row) {
     return code ? *code : -1;
 }
 
-// The panel's odds: weapons is UTF-8 text the page put in memory. The
-// answer stays until the next call: its JSON text, kemi_odds_length() bytes
-// long, and its figures, kemi_odds_figure_count() doubles at
-// kemi_odds_figures().
-extern "C" EMSCRIPTEN_KEEPALIVE const char* kemi_odds(const char* weapons, int from, int to) {
-    page.lastOdds = web::OddsPanel(weapons ? weapons : "", from, to);
+// The panel's odds: weapons is UTF-8 text the page put in memory, charts
+// the text of the chart file in force (empty for the built-in charts; read
+// again only when it changes). The answer stays until the next call: its
+// JSON text, kemi_odds_length() bytes long, and its figures,
+// kemi_odds_figure_count() doubles at kemi_odds_figures().
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kemi_odds(const char* weapons, int from, int to, const char* charts) {
+    const std::string_view chartText = charts ? std::string_view(charts) : std::string_view();
+    if (chartText != page.oddsChartText) {
+        page.oddsCharts = combat::ChartsFromFile("", chartText).table;
+        page.oddsChartText = chartText;
+    }
+    page.lastOdds = web::OddsPanel(weapons ? weapons : "", from, to, page.oddsCharts);
     return page.lastOdds.json.c_str();
+}
+
+// A chart file's text, length bytes the page put in memory (name the file's
+// name, ASCII), read as the program reads it at its start but not taken:
+// what is said of it, as JSON ended by a zero (web/page_charts.h), which
+// stays until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kemi_charts(const char* name, const char* text, int length) {
+    const std::string_view given = text && length > 0 ? std::string_view(text, static_cast<std::size_t>(length))
+                                                       : std::string_view();
+    page.chartsChecked = web::PageCharts(combat::ChartsFromFile(name ? name : "", given));
+    return page.chartsChecked.c_str();
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE int kemi_odds_length() { return static_cast<int>(page.lastOdds.json.size()); }

@@ -79,6 +79,25 @@ async function tap(page, col, row) {
   await page.touchscreen.tap(x, y);
 }
 
+const overlap = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+
+// Each key of the row: its size, and how far its label stands from its edges.
+const keySizes = (page) => page.evaluate(() => [...document.querySelectorAll('#keys button')].map((key) => {
+  const box = key.getBoundingClientRect();
+  const range = document.createRange();
+  range.selectNodeContents(key);
+  const label = range.getBoundingClientRect();
+  return { label: key.innerText.replace(/\s+/g, ' '), width: box.width, height: box.height,
+    room: Math.min(label.left - box.left, box.right - label.right), clipped: key.scrollWidth > key.clientWidth };
+}));
+
+// The smallest text of the Odds panel's chart, in CSS pixels.
+const smallestChartText = (page) => page.evaluate(() => Math.min(
+  ...[...document.querySelectorAll('#odds-plot svg text')].map((text) => {
+    const m = text.getScreenCTM();
+    return Math.hypot(m.a, m.b) * parseFloat(getComputedStyle(text).fontSize);
+  })));
+
 const focused = (page) => page.evaluate(() => document.activeElement === document.getElementById('answer'));
 const firstRowWith = async (page, text) => (await screenLines(page)).findIndex((line) => line.includes(text)) + 1;
 
@@ -95,7 +114,16 @@ for (const device of Devices) {
     let at = await placement(page);
     assertRowsInSight(at, 1, Rows, what('speed entry'));
     assert.equal(await page.isVisible('#tap-to-type'), true, what('Tap to type'));
+    const offer = await page.locator('#tap-to-type').boundingBox();
+    assert.ok(!overlap(offer, at.box),
+      what(`Tap to type ${JSON.stringify(offer)} stands off the screen ${JSON.stringify(at.box)}`));
     await shoot(page, `${device.name}-speeds`);
+    // Every key a finger's size, its label whole and clear of its edges.
+    for (const key of await keySizes(page)) {
+      assert.ok(key.width >= 44 && key.height >= 44, what(`the key ${key.label}: ${key.width} x ${key.height}`));
+      assert.ok(key.room >= 3 && !key.clipped,
+        what(`the label of ${key.label}: ${key.room.toFixed(1)} px from the edge`));
+    }
 
     // The target focuses the field inside its own handler; the keyboard
     // comes up and the target goes.
@@ -116,6 +144,10 @@ for (const device of Devices) {
     await idle(page);
     at = await placement(page);
     assertRowsInSight(at, 1, Rows, what('main screen'));
+    if (device.name === 'phone-landscape') {
+      // The width it has: the screen as tall as the window (the keys beside it).
+      assert.ok(at.box.height >= 0.9 * device.viewport.height, `phone landscape: ${at.box.height} of ${device.viewport.height}`);
+    }
     await shoot(page, `${device.name}-chart`);
 
     // The weapons page: the code table and the answer row above the keyboard.
@@ -135,11 +167,22 @@ for (const device of Devices) {
     assertRowsInSight(at, 1, Rows, what('weapons, keyboard down'));
     await shoot(page, `${device.name}-weapons`);
 
-    if (device.name === 'phone-landscape') {
-      // The width it has: the screen as tall as the window (the keys beside it).
-      assert.ok(at.box.height >= 0.9 * device.viewport.height, `phone landscape: ${at.box.height} of ${device.viewport.height}`);
-    }
     assert.equal(await page.isVisible('#turn-hint'), device.name === 'phone-portrait', what('the hint to turn'));
+
+    // The Odds panel: its chart's text readable; held upright, the keys in sight below it.
+    await page.tap('#odds-key');
+    await page.tap('#odds-order');
+    await page.keyboard.type('2P1');
+    await page.waitForFunction(() => document.querySelectorAll('#odds-plot svg circle').length === 31);
+    const smallest = await smallestChartText(page);
+    assert.ok(smallest >= 11, what(`the chart's smallest text: ${smallest.toFixed(1)} px`));
+    if (device.viewport.height > device.viewport.width) {
+      const panel = await page.locator('#odds').boundingBox();
+      const keys = await page.locator('#keys').boundingBox();
+      assert.ok(panel.y + panel.height <= keys.y + 0.5, what(`the panel (to ${panel.y + panel.height}) leaves the keys (from ${keys.y})`));
+    }
+    await shoot(page, `${device.name}-odds`);
+    await page.tap('#odds-close');
     assert.deepEqual(page.errors, []);
     await page.context().close();
   });

@@ -1,13 +1,15 @@
 // One journey through the page by taps and typed keys, the same in every
 // browser engine: the title, speeds typed, a step by a tap on the legend,
 // a volley whose tap focuses the answer field in its own handler, a reload
-// that goes on with the turn, and the Odds panel against `kemi --odds`.
+// that goes on with the turn, a chart file chosen and one of its weapons
+// fired, and the Odds panel against `kemi --odds` with that file.
 // An engine's test gives it a driver:
-//   goto(url), reload(), type(text), press('Enter'),
+//   goto(url), reload(), type(text), press(key) (Enter, Tab, Escape),
 //   click(selector) (the engine's own click on an element, which focuses a
 //   field as a person's does),
 //   evaluate(fn, ...args) (fn runs in the page; it may return a promise),
-//   errors() (the page's uncaught errors so far), screenshot(path).
+//   errors() (the page's uncaught errors so far), screenshot(path),
+//   opened() (optional: the page has opened again by itself).
 // Taps are touch pointer events sent from the page itself: WebDriver's touch
 // actions come to WebKitGTK as a mouse.
 import assert from 'node:assert/strict';
@@ -23,6 +25,7 @@ export { StartTimeout, artefacts, skipWithout, started } from './site.mjs';
 
 const Timeout = 20_000;
 const Program = process.env.KEMI_PROGRAM || join(Root, 'build', 'kemi');
+const Sample = join(Root, 'data', 'charts-sample.txt');
 
 export const nodeModule = (name, file) => join(Root, 'node_modules', name, file);
 
@@ -129,6 +132,20 @@ function noteFocus() {
 }
 
 const focusNoted = () => window.journeyFocus.splice(0);
+
+// A chart file of this text chosen in the page's picker (a File made in the
+// page, as the picker hands over the person's). The page marks itself, to
+// tell when it has opened again.
+function chooseChartFile(text) {
+  window.journeyBeforeCharts = true;
+  const picker = document.getElementById('chart-file');
+  const transfer = new DataTransfer();
+  const bytes = Uint8Array.from(text, (c) => c.charCodeAt(0));
+  transfer.items.add(new File([bytes], 'charts-sample.txt', { type: 'text/plain' }));
+  picker.files = transfer.files;
+  picker.dispatchEvent(new Event('change', { bubbles: true }));
+  return true;
+}
 const answerFocused = () => document.activeElement === document.getElementById('answer');
 
 // ---- The journey -----------------------------------------------------------------
@@ -148,6 +165,23 @@ async function pageSays(driver, what, fn, ...args) {
     assert.ok(Date.now() < end, `the page never showed ${what}`);
     await new Promise((done) => setTimeout(done, 50));
   }
+}
+
+// Waits until the page has opened again by itself (its mark gone, the
+// tests' interface there); the driver's opened() then, if it has one.
+async function openedAgain(driver) {
+  const end = Date.now() + Timeout;
+  for (;;) {
+    try {
+      if (await driver.evaluate(() => window.journeyBeforeCharts === undefined && window.kemiTest !== undefined &&
+        document.readyState === 'complete')) break;
+    } catch (error) {
+      // Between two documents the page cannot be asked.
+    }
+    assert.ok(Date.now() < end, 'the page opened again');
+    await new Promise((done) => setTimeout(done, 50));
+  }
+  if (driver.opened) await driver.opened();
 }
 
 const tapCell = (driver, col, row) => driver.evaluate(tap, '#screen', { cell: [col, row] });
@@ -178,6 +212,21 @@ export async function journey(driver, url, shotPath) {
   await driver.press('Enter');
   let lines = await waitFor(driver, 'IMPULSE  1');
   assert.deepEqual(markedSpeeds(lines), [10, 12, 15], 'the speeds typed are charted');
+
+  // From the keyboard: Tab goes on from the screen to the page's controls,
+  // a focused one takes its own keys (Enter on the Odds key opens the
+  // panel, which takes the focus), and Esc gives the keys back to the screen.
+  const focusedId = () => document.activeElement ? document.activeElement.id : '';
+  await driver.press('Tab');
+  assert.equal(await driver.evaluate(focusedId), 'odds-key', 'Tab reaches the first control');
+  await driver.press('Enter');
+  await pageSays(driver, 'the Odds panel opened from the keyboard', () => !document.getElementById('odds').hidden);
+  assert.equal(await driver.evaluate(focusedId), 'odds-order', 'the panel takes the focus');
+  await driver.press('Escape');
+  await pageSays(driver, 'the Odds panel closed by Esc', () => document.getElementById('odds').hidden);
+  assert.ok(['', 'screen-box'].includes(await driver.evaluate(focusedId)), 'the focus is back on the screen');
+  lines = await waitFor(driver, 'IMPULSE  1');
+  assert.equal(impulseOf(lines), 'IMPULSE  1', 'no key of the controls reached the screen');
 
   // A step by a tap on the legend's "→".
   assert.equal(await tapCell(driver, 7, 2), true, 'the tap lands on the screen');
@@ -211,21 +260,38 @@ export async function journey(driver, url, shotPath) {
   await tapCell(driver, 7, 2);
   lines = await waitFor(driver, 'IMPULSE  3');
 
+  // A chart file chosen: the page opens again on the turn, and one of the
+  // file's weapons fires.
+  await driver.evaluate(chooseChartFile, readFileSync(Sample, 'latin1'));
+  await openedAgain(driver);
+  lines = await waitFor(driver, 'IMPULSE  3');
+  await driver.type('w');
+  await waitFor(driver, 'Enter the range, and the weapons being fired.');
+  await driver.type('10 2IC');
+  await driver.press('Enter');
+  lines = await waitFor(driver, 'WEAPONRY');
+  assert.ok(lines.some((line) => /2 IC +[0-9-]+ +[0-9-]+/.test(line)), `the added weapon fired:\n${lines.join('\n')}`);
+  await driver.press('Enter');
+  lines = await waitFor(driver, 'IMPULSE  3');
+
   // The Odds panel: opened by a tap on the key row's Odds key, the weapons
-  // typed, a range tapped on the chart: the figures of `kemi --odds`.
+  // typed (one of the chart file's among them), a range tapped on the
+  // chart: the figures of `kemi --odds` with the same file.
   const screenBehind = lines.join('\n');
   await tapOn(driver, '#odds-key');
   assert.equal(await driver.evaluate(() => !document.getElementById('odds').hidden), true, 'the panel opens');
   await driver.click('#odds-order');
-  await driver.type('2P1 P2 4 DI');
+  await driver.type('2P1 P2 4 DI IC');
   await pageSays(driver, 'the chart over ranges 0 to 30',
     () => document.querySelectorAll('#odds-plot svg circle').length === 31);
   const range = 9;
   await tapOn(driver, '#odds-plot svg', await driver.evaluate(oddsRangeAt, range));
   await pageSays(driver, `the figures of range ${range}`, () => document.querySelector('#odds-range dd') !== null);
   const shown = await driver.evaluate(oddsFigures);
-  const odds = JSON.parse(execFileSync(Program, ['--odds', String(range), '2P1', 'P2', '4', 'DI', '--json'],
-    { encoding: 'utf8', env: programEnv() }));
+  const odds = JSON.parse(execFileSync(Program,
+    ['--charts-file', Sample, '--odds', String(range), '2P1', 'P2', '4', 'DI', 'IC', '--json'],
+    { encoding: 'utf8', env: programEnv(), stdio: ['ignore', 'pipe', 'ignore'] }));
+  assert.ok(odds.entries.some((entry) => entry.code === 'IC'));
   assert.equal(shown.Range, String(range));
   assert.equal(shown['Expected damage'], odds.expected_damage.toFixed(2));
   assert.equal(shown['Standard deviation'], odds.sd.toFixed(2));

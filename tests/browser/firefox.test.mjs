@@ -47,7 +47,7 @@ const bidi = {
   screenshot: (path) => page.screenshot({ path }),
 };
 
-test('Firefox: the title, speeds typed, a step by a tap, a volley, a reload that goes on, and the Odds panel', { timeout: 60_000 },
+test('Firefox: the title, speeds typed, a step by a tap, a volley, a reload that goes on, a chart file, and the Odds panel', { timeout: 60_000 },
   async () => {
     await journey(bidi, site.url, join(artefacts(), 'firefox-main-screen.png'));
   });

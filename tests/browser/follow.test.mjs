@@ -8,6 +8,7 @@
 // all come back to the turn as it is; the farewell ends the table.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test as nodeTest } from 'node:test';
 
@@ -181,7 +182,7 @@ test('the Odds panel answers from the site\'s own core, as kemi --odds does', as
   const answer = await page.waitForFunction(async () => {
     const { askOdds } = await import(new URL('odds.js', document.baseURI).href);
     const field = (id) => document.getElementById(id).value;
-    const odds = askOdds(window.Module, field('odds-order'), field('odds-from'), field('odds-to'));
+    const odds = askOdds(window.Module, field('odds-order'), field('odds-from'), field('odds-to'), new Uint8Array(0));
     return odds && odds.ranges.length === 31 && odds.ranges[10];
   });
   const row = await answer.jsonValue();
@@ -192,6 +193,42 @@ test('the Odds panel answers from the site\'s own core, as kemi --odds does', as
   assert.equal(await page.evaluate(() => localStorage.getItem('kemi.turn')), null);
   assert.deepEqual(page.errors, []);
   await page.context().close();
+});
+
+test('the Odds panel of a host with its own weapons uses the host\'s charts', async () => {
+  // A chart file with an added weapon alone (nothing replaced: no notice to
+  // pass before the first screen).
+  const charts = join(host.dir, 'ion-cannon.txt');
+  writeFileSync(charts, 'IC   Ion cannon: one die, damage per roll\n' +
+    '     range        1   2   3   4   5   6\n     0-9          4   3   2   1   0   0\n' +
+    '     10-100       1   0   0   0   0   0\n');
+  const own = new TableHost();
+  try {
+    const ownPort = await freePort();
+    await own.start(['C', '--table-at', `127.0.0.1:${ownPort}`, '--charts-file', charts]);
+    const page = await openFollower(Phone, await own.link());
+    await waitForState(page, 'live');
+    assert.match(await page.evaluate(() => window.kemiFollow.hostCharts()), /^IC +Ion cannon:/m);
+    await page.click('#odds-key');
+    await page.evaluate(() => window.kemiFollow.coreReady());
+    await page.fill('#odds-order', '2IC');
+    const answer = await page.waitForFunction(async () => {
+      const { askOdds } = await import(new URL('odds.js', document.baseURI).href);
+      const field = (id) => document.getElementById(id).value;
+      const hostCharts = new TextEncoder().encode(window.kemiFollow.hostCharts());
+      const odds = askOdds(window.Module, field('odds-order'), field('odds-from'), field('odds-to'), hostCharts);
+      return odds && odds.problems.length === 0 && odds.ranges[5];
+    });
+    const expected = JSON.parse(execFileSync(Program, ['--charts-file', charts, '--odds', '5', '2IC', '--json'],
+      { encoding: 'utf8', env: own.env }));
+    assert.equal((await answer.jsonValue()).expected_damage, expected.expected_damage);
+    // The panel itself shows the same: no problem with the code IC.
+    assert.equal(await page.textContent('#odds-problems'), '');
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  } finally {
+    own.close();
+  }
 });
 
 test('a follower closed and opened again, and one whose network drops, come back to the turn as it is', async () => {

@@ -8,7 +8,8 @@
 // calls for every screen, wait and sound. As the page sets kemiPage, this
 // wraps its calls and keeps what passes through them; the page does
 // nothing for it. The Odds panel's answer is asked of the page's own
-// module (odds.js, by its address: a served page only).
+// modules (odds.js, with the charts of charts.js, by their addresses: a
+// served page only).
 //
 //   screenLines()  the screen's 25 rows as shown, 80 characters each
 //   cells()        its 2000 cells, row by row: { ch, fg, bg } (colours 0..15)
@@ -54,8 +55,9 @@
     },
     async odds() {
       const { askOdds } = await import(new URL('odds.js', document.baseURI).href);
+      const { chartsInForce } = await import(new URL('charts.js', document.baseURI).href);
       const field = (id) => document.getElementById(id).value;
-      return askOdds(window.Module, field('odds-order'), field('odds-from'), field('odds-to'));
+      return askOdds(window.Module, field('odds-order'), field('odds-from'), field('odds-to'), chartsInForce());
     },
   };
 

@@ -89,7 +89,7 @@ after(async () => {
   if (site) await site.close();
 });
 
-const keys = { Enter: Key.ENTER };
+const keys = { Enter: Key.ENTER, Tab: Key.TAB, Escape: Key.ESCAPE };
 // Errors are seen from when the page has loaded (WebDriver has no script
 // that runs before the page's own).
 const noteErrors = () => driver.executeScript(`
@@ -118,10 +118,11 @@ const webdriver = {
     return answer.value;
   },
   errors: () => driver.executeScript('return window.journeyErrors || []'),
+  opened: noteErrors,
   screenshot: async (path) => writeFileSync(path, Buffer.from(await driver.takeScreenshot(), 'base64')),
 };
 
-test('WebKit: the title, speeds typed, a step by a tap, a volley, a reload that goes on, and the Odds panel', { timeout: 60_000 },
+test('WebKit: the title, speeds typed, a step by a tap, a volley, a reload that goes on, a chart file, and the Odds panel', { timeout: 60_000 },
   async () => {
     await driver.manage().setTimeouts({ script: 30_000 });
     await journey(webdriver, site.url, join(artefacts(), 'webkit-main-screen.png'));
