@@ -4,7 +4,6 @@
 // keyboard leaves in sight, the answer row at its foot.
 import { Cols, Rows, cursorAt } from './frame.js';
 import { CellHeight, CellWidth, fitScreen } from './screen.js';
-import { stopBlink } from './blink.js';
 import { answerOpen, fieldFocused, onFieldFocus } from './answer.js';
 
 // The keyboard is up when the answer field is focused (the only field it
@@ -76,7 +75,6 @@ export function layout() {
   frame.style.alignItems = pinned ? 'flex-start' : '';
   screenBox.style.marginTop = pinned ? room.height - (rowsNeeded * height) / Rows + 'px' : '';
   laidOut();
-  stopBlink();
   fitScreen({ width: (Cols * CellWidth * shownScale) / ratio, height,
     scale: wholeFills ? whole : Math.max(1, Math.ceil(fit)), pixelated: wholeFills });
 }

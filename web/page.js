@@ -9,7 +9,7 @@
 import { readOptions, dropFreshOption } from './options.js';
 import { cursorAt, setFrame, useGlyphs } from './frame.js';
 import { CellHeight, drawFrame, placeCursor } from './screen.js';
-import { startBlink, stopBlink } from './blink.js';
+import { blinkAnswerCursor, stopBlink, useAnswerBlink } from './blink.js';
 import { closeInput, openInput, sleep, takeEvent, waitEvent } from './events.js';
 import { answerWanted as wantAnswer, dropKeyboard } from './answer.js';
 import './keys.js';
@@ -48,10 +48,10 @@ startLayout(showOffers);
 // ---- The program's calls -------------------------------------------------
 
 function show(cells, col, row, shape) {
-  stopBlink();
   const rowMoved = cursorAt().row !== row;
   setFrame(cells, col, row, shape);
   drawFrame();
+  blinkAnswerCursor();
   if (rowMoved) followCursor();
   showOffers();
 }
@@ -104,7 +104,7 @@ function aborted(what) {
 const program = window.Module || (window.Module = {});
 Object.assign(program, {
   kemiPage: {
-    options, useGlyphs, usePalette, show, view, blink: startBlink, takeEvent, waitEvent, sleep, play, answerWanted,
+    options, useGlyphs, usePalette, useAnswerBlink, show, view, takeEvent, waitEvent, sleep, play, answerWanted,
     waitAfterEnd, keptTurn, leftTurn, keptTurnUnreadable, keptColour, keepTurn, keepLeft, forgetTurn,
   },
   onAbort: (what) => aborted(String(what)),

@@ -46,14 +46,16 @@ test('the page shows the title in its colours, in the screen font, then the spee
   await pastTitle(page);
 });
 
-test('the answer cursor blinks on the page by itself: no frame is drawn while it waits', async () => {
-  await page.waitForSelector('#blink', { state: 'visible' });
+test('the answer cursor blinks on the page by itself: the program sleeps while it waits', async () => {
+  await idle(page);
   await page.evaluate(() => {
     window.framesShown = 0;
+    window.waitsBefore = window.kemiTest.waits();
     window.kemiTest.onFrame = () => { window.framesShown += 1; };
   });
-  await page.waitForTimeout(600);  // the program turns the cursor's glyph every 125 ms
-  assert.equal(await page.evaluate(() => window.framesShown), 0);
+  await page.waitForTimeout(600);  // the cursor's glyph turns every 125 ms
+  assert.equal(await page.evaluate(() => window.framesShown), 0, 'no screen shown');
+  assert.equal(await page.evaluate(() => window.kemiTest.waits() - window.waitsBefore), 0, 'the program never woke');
   // The cursor's cell turns between its two glyphs on the screen.
   const { col, row } = await page.evaluate(() => window.kemiTest.cursor());
   const at = await cellCentre(page, col, row);

@@ -15,6 +15,7 @@
 //   cursor()       { col, row, shape }: from 1; shape 0 hidden, 1 normal
 //   view()         the view of the frames shown, as the program gives it
 //   whenWaiting()  resolves once the program waits for input with none left
+//   waits()        how many times the program has begun to wait for input
 //   onFrame        a function called after each screen shown, or null
 //   tones          every sound handed over: { at, notes: [{ hertz, ms }], heard }
 //   odds()         resolves to the Odds panel's answer for its fields
@@ -29,6 +30,7 @@
   let cursor = { col: 1, row: 1, shape: 0 };
   let view = null;
   let waiting = false;
+  let waitsBegun = 0;
   let watchers = [];
 
   const test = {
@@ -48,6 +50,7 @@
     },
     cursor: () => ({ ...cursor }),
     view: () => (view === null ? null : JSON.parse(JSON.stringify(view))),
+    waits: () => waitsBegun,
     whenWaiting() {
       if (waiting) return Promise.resolve();
       return new Promise((resolve) => watchers.push(resolve));
@@ -83,6 +86,7 @@
     page.waitEvent = (timeoutMs) => {
       const next = waitEvent(timeoutMs);
       if (!(next instanceof Promise)) return next;
+      waitsBegun += 1;
       waiting = true;
       next.then(() => { waiting = false; });
       const ready = watchers;
