@@ -17,6 +17,7 @@
 #include "screen/ending.h"
 #include "screen/screen.h"
 #include "shell/shell.h"
+#include "web/help_file.h"
 #include "web/odds_panel.h"
 #include "web/page_input.h"
 #include "web/page_view.h"
@@ -25,9 +26,6 @@
 namespace {
 
 using namespace kemi;
-
-// Where the build packs the help file into the page's file system.
-constexpr char HelpDirectory[] = "/kemi";
 
 // Everything the page's front end keeps for the page's life, in one place.
 struct PageState {
@@ -125,7 +123,7 @@ shell::Options PageOptions() {
     if (kemi_page_mono() == 0) options.colourArgument = "C";
     std::uint32_t halves[2] = {0, 0};
     if (kemi_page_seed(halves) != 0) options.seed = (std::uint64_t{halves[1]} << 32) | halves[0];
-    options.helpPlaces = {HelpDirectory};
+    options.helpPlaces = {web::HelpFolder};
     // A kept turn goes on in the colours it was shown in, without asking.
     if (const std::optional<movement::KeptTurn> kept = KeptTurn()) {
         options.resume = kept->turn;
