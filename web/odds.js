@@ -1,37 +1,93 @@
 // The Odds panel: a volley's exact odds over a span of ranges, beside the
 // 80 x 25 screen (over it on a narrow screen). The player types the weapons
 // (the fire order without its range) and the span; the program's own odds
-// engine, in the WebAssembly, works out every range and draws the chart as
-// the player types; a tap on the chart shows that range's figures. Keys
-// typed here stay here: the screen behind does not see them.
+// engine works out every range in a worker (odds_worker.js), off the page's
+// thread, and the chart is drawn as its answers come, the newest request
+// winning; a tap on the chart shows that range's figures. Keys typed here
+// stay here: the screen behind does not see them. The page loads this
+// module after its first screen.
 
-const Figures = new Set(['expected_damage', 'sd', 'no_damage', 'hit_chance', 'expected_hits']);
-const encoder = new TextEncoder();
-const decoder = new TextDecoder();
+// The panel's style sheet, loaded with the panel (kemi.html holds it).
+const styled = document.querySelector('style[data-odds]') ? Promise.resolve() : new Promise((resolve) => {
+  const link = document.createElement('link');
+  link.rel = 'stylesheet';
+  link.href = 'odds.css';
+  link.onload = resolve;
+  link.onerror = resolve;
+  document.head.append(link);
+});
 
-// The program's answer (kemi.js's Module, once it runs) for the weapons and
-// the span's ends as typed ('' for the default end), or null before the
-// program runs.
-export function askOdds(program, weapons, fromText, toText) {
-  if (!program || !program.calledRun) return null;
-  const bytes = encoder.encode(weapons);
-  const at = program._malloc(bytes.length + 1);
-  program.HEAPU8.set(bytes, at);
-  program.HEAPU8[at + bytes.length] = 0;
-  const end = (text) => (text.trim() === '' ? -1 : Math.trunc(Number(text)));
-  const answer = program._kemi_odds(at, end(fromText), end(toText));
-  program._free(at);
-  const length = program._kemi_odds_length();
-  const text = decoder.decode(program.HEAPU8.subarray(answer, answer + length));
-  // The figures travel beside the text, as doubles; the text holds their places.
-  const figuresAt = program._kemi_odds_figures() / 8;
-  const figures = program.HEAPF64.slice(figuresAt, figuresAt + program._kemi_odds_figure_count());
-  return JSON.parse(text, (key, value) => {
-    if (Figures.has(key)) return figures[value];
-    if (key === 'at_least') return value.map((place) => figures[place]);
-    return value;
+// ---- The worker -------------------------------------------------------------
+
+let worker = null;
+let lastId = 0;
+let sent = null;     // the request the worker works on: { id, resolve }
+const queued = [];   // requests not yet sent, in order: { message, resolve, panel }
+
+// The worker, started when first asked: from the site, or in kemi.html from
+// its own script and the program's (a page opened from a disk can start no
+// worker from a file), handed the program's WebAssembly.
+function oddsWorker() {
+  if (worker) return worker;
+  const inPage = document.getElementById('kemi-odds-worker');
+  if (inPage) {
+    const script = ['const kemiProgramFollows = true;\n', inPage.textContent, '\n',
+      document.getElementById('kemi-program').textContent];
+    worker = new Worker(URL.createObjectURL(new Blob(script, { type: 'text/javascript' })));
+    worker.postMessage({ program: window.Module.wasmBinary });
+  } else {
+    worker = new Worker('odds_worker.js');
+    worker.postMessage({ program: 'kemi.wasm' });
+  }
+  worker.onmessage = ({ data }) => {
+    if (!sent || data.id !== sent.id) return;
+    const { resolve } = sent;
+    sent = null;
+    resolve(data);
+    sendNext();
+  };
+  // A worker that cannot run answers every request with why.
+  worker.onerror = (event) => {
+    event.preventDefault();
+    const problem = event.message || 'the odds cannot be worked out in this browser';
+    for (const request of [sent, ...queued.splice(0)]) if (request) request.resolve({ problem });
+    sent = null;
+  };
+  return worker;
+}
+
+function sendNext() {
+  if (sent || queued.length === 0) return;
+  const { message, resolve } = queued.shift();
+  sent = { id: ++lastId, resolve };
+  oddsWorker().postMessage({ id: sent.id, ...message });
+}
+
+// The worker's answer ({ odds } or { problem }) to a request; a request of
+// the panel's still waiting when the panel asks again is dropped (null).
+function ask(message, panel) {
+  return new Promise((resolve) => {
+    if (panel) {
+      for (let i = queued.length - 1; i >= 0; --i) {
+        if (queued[i].panel) queued.splice(i, 1)[0].resolve(null);
+      }
+    }
+    queued.push({ message, resolve, panel });
+    sendNext();
   });
 }
+
+// The program's answer for the weapons and the span's ends as typed ('' for
+// the default end), with the charts in force (a chart file's text or bytes,
+// none for the built-in charts): a promise of it.
+export function askOdds(weapons, fromText, toText, charts = '') {
+  return ask({ weapons, from: fromText, to: toText, charts }, false).then((answer) => {
+    if (answer.problem !== undefined) throw new Error(answer.problem);
+    return answer.odds;
+  });
+}
+
+// ---- The panel ----------------------------------------------------------------
 
 const percent = (chance) => {
   const p = 100 * chance;
@@ -44,8 +100,9 @@ let panel = null;
 let fields = null;    // the weapons and the span's ends
 let odds = null;      // the last answer of the program
 let chosen = null;    // the range whose figures are shown
+let asked = 0;        // the panel's requests so far: the last one's answer is drawn
 
-// The panel, opened and closed by the key openKey.
+// The panel, opened and closed by the key openKey; { open }.
 export function startOddsPanel(openKey) {
   panel = document.createElement('section');
   panel.id = 'odds';
@@ -72,12 +129,12 @@ export function startOddsPanel(openKey) {
   fields = { order: $('odds-order'), from: $('odds-from'), to: $('odds-to'), plot: $('odds-plot'),
     problems: $('odds-problems'), shown: $('odds-range') };
 
-  const open = () => {
+  const open = () => styled.then(() => {
     panel.hidden = false;
     document.body.classList.add('odds-open');
     openKey.setAttribute('aria-pressed', 'true');
     update();
-  };
+  });
   const close = () => {
     panel.hidden = true;
     document.body.classList.remove('odds-open');
@@ -95,17 +152,27 @@ export function startOddsPanel(openKey) {
       if (type === 'keydown' && event.key === 'Escape') close();
     });
   }
+  return { open };
 }
 
-// The program has started: a panel opened before is filled in.
-export function oddsProgramStarted() {
-  if (panel && !panel.hidden) update();
-}
-
-// Worked out again on every change of a field.
+// Worked out again on every change of a field; drawn when it is the last
+// asked for.
 function update() {
-  odds = askOdds(window.Module, fields.order.value, fields.from.value, fields.to.value);
-  if (!odds) return;
+  const mine = ++asked;
+  const message = { weapons: fields.order.value, from: fields.from.value, to: fields.to.value, charts: '' };
+  ask(message, true).then((answer) => {
+    if (answer === null || mine !== asked) return;
+    if (answer.problem !== undefined) {
+      fields.problems.textContent = `The odds cannot be worked out: ${answer.problem}`;
+      return;
+    }
+    show(answer.odds);
+  });
+}
+
+// The answer's problems, chart and chosen range.
+function show(answer) {
+  odds = answer;
   fields.problems.textContent = odds.problems
     .map((p) => p.message + (p.text && !p.message.includes(p.text) ? ` "${p.text}"` : '') +
       (p.left_out > 0 ? ` and ${p.left_out} more characters` : ''))

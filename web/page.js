@@ -22,7 +22,6 @@ import { stayAwake } from './awake.js';
 import { play } from './sound.js';
 import { programStarted, startSwitches } from './switches.js';
 import { showEnd, showStop } from './end.js';
-import { oddsProgramStarted, startOddsPanel } from './odds.js';
 
 const notice = document.getElementById('notice');
 
@@ -33,7 +32,6 @@ if (options.fresh) {
   dropFreshOption();
 }
 startSwitches(options);
-startOddsPanel(document.getElementById('odds-key'));
 
 // Another tab has taken the turn: this one takes no more input.
 watchTabs(() => {
@@ -120,9 +118,29 @@ const fontReady = document.fonts
   : Promise.resolve();
 runtimeReady.then(() => {
   programStarted();
-  oddsProgramStarted();
   return fontReady;
-}).then(() => program.callMain());
+}).then(() => {
+  program.callMain();
+  // The first screen is drawn: the Odds panel loads while the page is idle.
+  (window.requestIdleCallback || setTimeout)(oddsPanel);
+});
+
+// The Odds panel, loaded after the first screen, or at once by its key
+// pressed before (the panel then opens).
+const oddsKey = document.getElementById('odds-key');
+let oddsLoading = null;
+function oddsPanel() {
+  oddsLoading = oddsLoading || import('./odds.js').then(({ startOddsPanel }) => {
+    oddsKey.removeEventListener('click', openOddsPanel);
+    return startOddsPanel(oddsKey);
+  });
+  return oddsLoading;
+}
+function openOddsPanel() {
+  oddsKey.removeEventListener('click', openOddsPanel);
+  oddsPanel().then((panel) => panel.open());
+}
+oddsKey.addEventListener('click', openOddsPanel);
 
 // Offline once opened: served from localhost or https, a service worker
 // keeps every file of the site (browsers allow none on plain http).

@@ -8,7 +8,8 @@
 // calls for every screen, wait and sound. As the page sets kemiPage, this
 // wraps its calls and keeps what passes through them; the page does
 // nothing for it. The Odds panel's answer is asked of the page's own
-// module (odds.js, by its address: a served page only).
+// module (odds.js, by its address: a served page only), which asks its
+// worker.
 //
 //   screenLines()  the screen's 25 rows as shown, 80 characters each
 //   cells()        its 2000 cells, row by row: { ch, fg, bg } (colours 0..15)
@@ -58,7 +59,7 @@
     async odds() {
       const { askOdds } = await import(new URL('odds.js', document.baseURI).href);
       const field = (id) => document.getElementById(id).value;
-      return askOdds(window.Module, field('odds-order'), field('odds-from'), field('odds-to'));
+      return askOdds(field('odds-order'), field('odds-from'), field('odds-to'));
     },
   };
 
