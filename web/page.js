@@ -42,6 +42,8 @@ watchTabs(() => {
 });
 
 startLayout(showOffers);
+// The screen's size now, so that the first screen is drawn once, at it.
+layout();
 
 // ---- The program's calls -------------------------------------------------
 

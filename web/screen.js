@@ -84,19 +84,62 @@ function useFont(on) {
   on.textBaseline = 'alphabetic';
 }
 
-// Draws the cells that differ from what the canvas holds.
+// Draws the cells that differ from what the canvas holds, a stretch of a
+// row at a time.
 function paint() {
   if (!hasGlyphs()) return;
   useFont(context);
   const all = painted === null;
   if (all) painted = new Uint8Array(Cols * Rows * 2);
-  for (let i = 0; i < Cols * Rows; ++i) {
-    const ch = cellChar(i);
-    const attr = cellAttr(i);
-    if (!all && painted[2 * i] === ch && painted[2 * i + 1] === attr) continue;
-    drawCell(context, (i % Cols) * CellWidth * scale, Math.floor(i / Cols) * CellHeight * scale, ch, attr);
-    painted[2 * i] = ch;
-    painted[2 * i + 1] = attr;
+  const differs = (i) => all || painted[2 * i] !== cellChar(i) || painted[2 * i + 1] !== cellAttr(i);
+  // Every glyph of the screen font advances one cell: a run of glyphs is
+  // drawn as one text, but in another font (the screen font has not come).
+  const runs = !document.fonts || document.fonts.check(context.font);
+  for (let row = 0; row < Rows; ++row) {
+    for (let col = 0; col < Cols; ++col) {
+      if (!differs(row * Cols + col)) continue;
+      let end = col + 1;
+      while (end < Cols && differs(row * Cols + end)) ++end;
+      paintStretch(row, col, end, runs);
+      col = end;
+    }
+  }
+}
+
+// Cells from..to-1 of a row (from 0): their backgrounds, a rectangle for
+// each run of one colour, then their glyphs, a text for each run of one
+// colour when runs are drawn so.
+function paintStretch(row, from, to, runs) {
+  const w = CellWidth * scale;
+  const h = CellHeight * scale;
+  const y = row * h;
+  const at = (col) => row * Cols + col;
+  for (let col = from; col < to;) {
+    const back = cellAttr(at(col)) >> 4;
+    let end = col + 1;
+    while (end < to && cellAttr(at(end)) >> 4 === back) ++end;
+    context.fillStyle = colour(back);
+    context.fillRect(col * w, y, (end - col) * w, h);
+    col = end;
+  }
+  for (let col = from; col < to;) {
+    const ch = cellChar(at(col));
+    const attr = cellAttr(at(col));
+    const shown = glyph(ch);
+    if (shown === ' ' || shown === '\u00a0' || (attr & 15) === attr >> 4) {
+      ++col;
+      continue;
+    }
+    let text = shown;
+    let end = col + 1;
+    for (; runs && end < to && (cellAttr(at(end)) & 15) === (attr & 15); ++end) text += glyph(cellChar(at(end)));
+    context.fillStyle = colour(attr & 15);
+    context.fillText(text, col * w, y + Baseline * scale);
+    col = end;
+  }
+  for (let col = from; col < to; ++col) {
+    painted[2 * at(col)] = cellChar(at(col));
+    painted[2 * at(col) + 1] = cellAttr(at(col));
   }
 }
 
