@@ -1,11 +1,19 @@
 // The Odds panel: a volley's exact odds over a span of ranges, beside the
 // 80 x 25 screen (over it on a narrow screen). The player types the weapons
 // (the fire order without its range) and the span; the program's own odds
-// engine works out every range in a worker (odds_worker.js), off the page's
-// thread, and the chart is drawn as its answers come, the newest request
-// winning; a tap on the chart shows that range's figures. Keys typed here
+// engine works out every range and the chart is drawn as the player types:
+// a small order at once on the page (the page's own program), any other
+// in a worker (odds_worker.js), off the page's thread, the newest request
+// winning. A tap on the chart shows that range's figures. Keys typed here
 // stay here: the screen behind does not see them. The page loads this
 // module after its first screen.
+import { oddsOf, shotsOf } from './odds_engine.js';
+
+// The most shots worked out on the page's thread: an order of 100 shots
+// takes about 2 ms over any span (a tablet four times slower, 8 ms), less
+// than the frame that a worker's answer comes after; the work grows with
+// the square of the shots.
+const MostShotsHere = 100;
 
 // The panel's style sheet, loaded with the panel (kemi.html holds it).
 const styled = document.querySelector('style[data-odds]') ? Promise.resolve() : new Promise((resolve) => {
@@ -63,14 +71,24 @@ function sendNext() {
   oddsWorker().postMessage({ id: sent.id, ...message });
 }
 
-// The worker's answer ({ odds } or { problem }) to a request; a request of
-// the panel's still waiting when the panel asks again is dropped (null).
+// The answer ({ odds } or { problem }) to a request: at once from the
+// page's program when the order is small, else from the worker; a request
+// of the panel's still waiting when the panel asks again is dropped (null).
 function ask(message, panel) {
   return new Promise((resolve) => {
     if (panel) {
       for (let i = queued.length - 1; i >= 0; --i) {
         if (queued[i].panel) queued.splice(i, 1)[0].resolve(null);
       }
+    }
+    const program = window.Module;
+    if (program && program.calledRun && shotsOf(program, message.weapons, message.charts) <= MostShotsHere) {
+      try {
+        resolve({ odds: oddsOf(program, message.weapons, message.from, message.to, message.charts) });
+      } catch (error) {
+        resolve({ problem: String(error) });
+      }
+      return;
     }
     queued.push({ message, resolve, panel });
     sendNext();

@@ -5,8 +5,9 @@
 // one file that opens from a disk, its modules bundled (bundle.mjs).
 //   node web/pack.mjs --from web --program DIR --to SITE --version V FILE...
 // The files' scripts (*.js) are the modules of the page, page.js and all it
-// imports, and the Odds panel's worker, a classic script that imports
-// nothing: no more, no fewer.
+// imports, and those of the Odds panel's worker, odds_worker.js and all it
+// imports, which the site has bundled in one classic script: no more, no
+// fewer.
 import { createHash } from 'node:crypto';
 import { copyFileSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
@@ -43,8 +44,7 @@ function sent(name) {
 // of the site, so that the service worker keeps it.
 const page = bundle(Entry, (name) => sent(name));
 const worker = bundle(Worker, (name) => sent(name));
-if (worker.files.length !== 1) throw new Error(`pack.mjs: ${Worker} imports ${worker.files.slice(0, -1).join(', ')}: a worker's script imports nothing`);
-const modules = [...page.files, ...worker.files];
+const modules = [...new Set([...page.files, ...worker.files])];
 const scripts = args.files.filter((name) => name.endsWith('.js'));
 for (const name of modules.filter((file) => !scripts.includes(file))) {
   throw new Error(`pack.mjs: ${name}, a module of the page, is not among the site's files (web/CMakeLists.txt)`);
@@ -59,6 +59,8 @@ function write(name, bytes) {
   writeFileSync(target, bytes);
 }
 for (const name of args.files) write(name, sent(name));
+// A worker's script is a classic one: the worker's modules in one.
+write(Worker, minifyScript(worker.script));
 for (const name of ProgramFiles) {
   mkdirSync(args.to, { recursive: true });
   copyFileSync(join(args.program, name), join(args.to, name));

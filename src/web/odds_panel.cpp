@@ -73,11 +73,27 @@ void Problems(std::string& out, const combat::SpanOrder& read, const combat::Spa
 
 using namespace odds_json;
 
-OddsPanelAnswer OddsPanel(std::string_view weapons, int from, int to) {
+namespace {
+
+// The weapons read after a span, as the panel's order.
+combat::SpanOrder ReadPanelOrder(std::string_view weapons, int from, int to) {
     const std::string typed = std::to_string(from) + "-" + std::to_string(to) + " " + std::string(weapons);
-    const combat::SpanOrder read = combat::ReadSpanOrder(typed, combat::BuiltInCharts());
+    return combat::ReadSpanOrder(typed, combat::BuiltInCharts());
+}
+
+std::vector<combat::OddsEntry> Asked(const combat::SpanOrder& read) {
     std::vector<combat::OddsEntry> asked;
     for (const combat::FireEntry& entry : read.order.entries) asked.push_back({entry.weapon, entry.count});
+    return asked;
+}
+
+}  // namespace
+
+std::int64_t OddsPanelShots(std::string_view weapons) { return combat::ShotsIn(Asked(ReadPanelOrder(weapons, 0, 0))); }
+
+OddsPanelAnswer OddsPanel(std::string_view weapons, int from, int to) {
+    const combat::SpanOrder read = ReadPanelOrder(weapons, from, to);
+    const std::vector<combat::OddsEntry> asked = Asked(read);
     std::optional<combat::SpanOdds> odds;
     if (read.span && read.order.range) odds = combat::OddsOver(*read.span, asked, {}, combat::BuiltInCharts());
     const bool exact = odds && odds->status == combat::OddsStatus::Exact;

@@ -7,6 +7,7 @@
 // floating-point numbers, and the page reads them to the last bit).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,5 +30,10 @@ struct OddsPanelAnswer {
 // could be worked out. expected_damage, sd, no_damage, hit_chance,
 // expected_hits and the chances of at_least are places in figures.
 OddsPanelAnswer OddsPanel(std::string_view weapons, int from, int to);
+
+// The shots of the weapons as OddsPanel reads them (what its work grows
+// with), without working anything out: the page decides by it where the
+// odds are worked out.
+std::int64_t OddsPanelShots(std::string_view weapons);
 
 }  // namespace kemi::web

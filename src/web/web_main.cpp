@@ -203,6 +203,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kemi_odds(const char* weapons, int f
     return page.lastOdds.json.c_str();
 }
 
+// The shots of the weapons (UTF-8 text the page put in memory), as
+// kemi_odds would read them, without working them out.
+extern "C" EMSCRIPTEN_KEEPALIVE double kemi_odds_shots(const char* weapons) {
+    return static_cast<double>(web::OddsPanelShots(weapons ? weapons : ""));
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE int kemi_odds_length() { return static_cast<int>(page.lastOdds.json.size()); }
 extern "C" EMSCRIPTEN_KEEPALIVE const double* kemi_odds_figures() { return page.lastOdds.figures.data(); }
 extern "C" EMSCRIPTEN_KEEPALIVE int kemi_odds_figure_count() {

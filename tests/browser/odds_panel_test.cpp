@@ -17,6 +17,15 @@ namespace {
 
 using nlohmann::json;
 
+TEST(OddsPanel, TheShotsOfAnOrderAreThoseItsAnswerWorksOut) {
+    for (const char* weapons : {"2p1 p2 4 di", "999TR 1D", "", "xx", "10P1 10P2 10DI 10TR 10P4", "5000TR"}) {
+        SCOPED_TRACE(weapons);
+        const json answer = json::parse(web::OddsPanel(weapons, 0, 5).json);
+        EXPECT_EQ(web::OddsPanelShots(weapons), answer.at("shots").get<std::int64_t>());
+    }
+    EXPECT_EQ(web::OddsPanelShots("999TR 1D"), 999);
+}
+
 TEST(OddsPanel, EachRangesFiguresAreTheEnginesAndTheChartIsThePlots) {
     const web::OddsPanelAnswer answer = web::OddsPanel("2p1 p2 4 di", 0, 30);
     const json a = json::parse(answer.json);

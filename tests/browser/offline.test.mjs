@@ -13,11 +13,11 @@ import { Site, Timeout, idle, open, pastTitle, screenHas, start, waitForText, wi
 const test = (name, body) => nodeTest(name, Timeout, body);
 
 // The Odds panel opened and an order typed: its chart, worked out by the
-// panel's worker, comes.
+// panel's worker (an order of more than 100 shots), comes.
 async function oddsChartComes(page) {
   await page.click('#odds-key');
   await page.click('#odds-order');
-  await page.keyboard.type('2p1 p2 4 di');
+  await page.keyboard.type('101p1');
   await page.waitForFunction(() => document.querySelectorAll('#odds-plot svg circle').length === 31);
 }
 

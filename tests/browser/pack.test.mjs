@@ -137,8 +137,8 @@ test('the bundle refuses what it cannot wire as a browser would, naming the modu
 
 test("the page's modules bundle whole, and set no global of the page but the program's Module", () => {
   const { script, files } = bundle('page.js', (name) => readFileSync(join(Web, name), 'utf8'));
-  // The Odds panel's module, which the page loads after its first screen, comes last.
-  assert.deepEqual(files.slice(-2), ['page.js', 'odds.js']);
+  // The Odds panel's modules, which the page loads after its first screen, come last.
+  assert.deepEqual(files.slice(files.indexOf('page.js')), ['page.js', 'odds_engine.js', 'odds.js']);
   assert.ok(files.includes('view.js'), files.join(' '));
   for (const file of files) {
     const globals = [...readFileSync(join(Web, file), 'utf8').matchAll(/\bwindow\.(\w+)\s*=(?!=)/g)].map((m) => m[1]);
@@ -219,7 +219,8 @@ test('the site holds every module and the worker, kept by the service worker and
     assert.match(single, /modules\["page\.js"\] = /);
     // The worker's script and the program's, for the worker's blob; the
     // panel's style sheet where the panel finds it.
-    assert.match(single, /<script type="text\/plain" id="kemi-odds-worker">\n'use strict';/);
+    assert.match(single, /<script type="text\/plain" id="kemi-odds-worker">\n\(function \(\) \{\n'use strict';\n/);
+    assert.match(whole.read('odds_worker.js'), /^\(function \(\) \{\n'use strict';\nconst modules = \{\};\nmodules\["odds_engine\.js"\]/);
     assert.match(single, /<script id="kemi-program">\n\/\/ the program/);
     assert.match(single, /<style data-odds>\n[^<]*\n#odds \{/);
     // The scripts and style sheets go without their comments.
