@@ -2,7 +2,7 @@
 // comments, indentation and blank lines. Nothing else changes: every line
 // break of the code stays (so that no two statements join), and strings,
 // template literals and regular expressions stay as they are written.
-//   minifyScript(text), minifyStyle(text)
+//   minifyScript(text), minifyStyle(text), minifyPage(text)
 
 const RegexAfterWord = new Set(['return', 'typeof', 'instanceof', 'in', 'of', 'new', 'delete', 'void', 'throw',
   'case', 'do', 'else', 'yield', 'await']);
@@ -133,6 +133,19 @@ export function minifyScript(text) {
 export function minifyStyle(text) {
   const lines = [];
   for (const raw of text.replace(/\/\*[\s\S]*?\*\//g, '').split('\n')) {
+    const trimmed = raw.trim();
+    if (trimmed !== '') lines.push(trimmed);
+  }
+  return lines.join('\n') + '\n';
+}
+
+// The page (HTML without scripts or preformatted text of its own) without
+// its comments and blank lines, each line's indentation gone: a line break
+// stays between what the lines held, as white space in the page.
+export function minifyPage(text) {
+  if (/<(script|pre|textarea|style)\b[^>]*>[^<]/i.test(text)) throw new Error('minify: a page with text whose blanks count');
+  const lines = [];
+  for (const raw of text.replace(/<!--[\s\S]*?-->/g, '').split('\n')) {
     const trimmed = raw.trim();
     if (trimmed !== '') lines.push(trimmed);
   }

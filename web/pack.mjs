@@ -1,6 +1,6 @@
 // Puts the web site together: the page's files and the built program into
-// the site folder (the scripts and style sheets without their comments:
-// minify.mjs), the service worker with the list of every file (and a
+// the site folder (the page, its scripts and style sheets without their
+// comments: minify.mjs), the service worker with the list of every file (and a
 // version that changes with any of them), and kemi.html, the whole site in
 // one file that opens from a disk, its modules bundled (bundle.mjs).
 //   node web/pack.mjs --from web --program DIR --to SITE --version V FILE...
@@ -13,7 +13,7 @@ import { copyFileSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSy
 import { dirname, join } from 'node:path';
 
 import { bundle } from './bundle.mjs';
-import { minifyScript, minifyStyle } from './minify.mjs';
+import { minifyPage, minifyScript, minifyStyle } from './minify.mjs';
 
 function parse(argv) {
   const args = { files: [] };
@@ -37,6 +37,8 @@ function sent(name) {
   const path = join(args.from, name);
   if (name.endsWith('.js')) return minifyScript(readFileSync(path, 'utf8'));
   if (name.endsWith('.css')) return minifyStyle(readFileSync(path, 'utf8'));
+  if (name.endsWith('.html')) return minifyPage(readFileSync(path, 'utf8'));
+  if (name.endsWith('.webmanifest')) return `${JSON.stringify(JSON.parse(readFileSync(path, 'utf8')))}\n`;
   return readFileSync(path);
 }
 

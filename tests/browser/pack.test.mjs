@@ -14,7 +14,7 @@ import { runInNewContext } from 'node:vm';
 const Root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const Web = join(Root, 'web');
 const { bundle } = await import(join(Web, 'bundle.mjs'));
-const { minifyScript, minifyStyle } = await import(join(Web, 'minify.mjs'));
+const { minifyPage, minifyScript, minifyStyle } = await import(join(Web, 'minify.mjs'));
 
 const readFrom = (modules) => (name) => {
   if (!(name in modules)) throw new Error(`no module ${name}`);
@@ -170,7 +170,7 @@ const ended = 3
 result.push(url, quote, lines, slashes, half, ratio, shift, f('x/y'), joined, ended);
 `;
 
-test('the minified script does what it did, without its comments, indentation and blank lines', () => {
+test('the minified script does what it did, without its comments, indentation and blank lines; a page and a style sheet too', () => {
   const run = (text) => {
     const context = { result: [] };
     runInNewContext(text, context);
@@ -189,6 +189,8 @@ test('the minified script does what it did, without its comments, indentation an
     assert.throws(() => minifyScript(unended), /minify: an unended/, unended);
   }
   assert.equal(minifyStyle('/* the box */\n#a {\n  color: red; /* red */\n\n}\n'), '#a {\ncolor: red;\n}\n');
+  assert.equal(minifyPage('<p>\n  <!-- a note\n  -->\n  two\n\n  words <b>x</b>\n</p>\n'), '<p>\ntwo\nwords <b>x</b>\n</p>\n');
+  assert.throws(() => minifyPage('<pre>\n  kept\n</pre>\n'), /minify: a page with text whose blanks count/);
 });
 
 // pack.mjs on web/ with these files and a stand-in program; its status,
