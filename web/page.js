@@ -48,6 +48,7 @@ layout();
 // ---- The program's calls -------------------------------------------------
 
 function show(cells, col, row, shape) {
+  stopBlink();
   const rowMoved = cursorAt().row !== row;
   setFrame(cells, col, row, shape);
   drawFrame();
