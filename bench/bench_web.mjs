@@ -103,13 +103,19 @@ function noteFirstFrame() {
   window.kemiTest.onFrame = () => {
     window.kemiTest.onFrame = null;
     window.firstShownAt = performance.now();
-    requestAnimationFrame((at) => { window.firstFrameAt = at; });
+    requestAnimationFrame((at) => {
+      window.firstFrameRan = performance.now();
+      window.firstFrameAt = at;
+    });
   };
 }
 // The same for a page without the program: its first frame once parsed.
 function noteBlankFrame() {
   document.addEventListener('DOMContentLoaded', () => {
-    requestAnimationFrame((at) => { window.firstFrameAt = at; });
+    requestAnimationFrame((at) => {
+      window.firstFrameRan = performance.now();
+      window.firstFrameAt = at;
+    });
   });
 }
 
@@ -140,9 +146,9 @@ async function slowFirstScreen(context, url, note = noteFirstFrame) {
   await page.addInitScript(() => { window.servedByWorker = navigator.serviceWorker.controller !== null; });
   await page.goto(url);
   await page.waitForFunction(() => window.firstFrameAt !== undefined);
-  const { at, shown, fromWorker } = await page.evaluate(() =>
-    ({ at: window.firstFrameAt, shown: window.firstShownAt, fromWorker: window.servedByWorker }));
-  return { page, at, shown, fromWorker };
+  const { at, shown, ran, fromWorker } = await page.evaluate(() => ({ at: window.firstFrameAt,
+    shown: window.firstShownAt, ran: window.firstFrameRan, fromWorker: window.servedByWorker }));
+  return { page, at, shown, ran, fromWorker };
 }
 // A first visit, then one from the worker, in a new profile; pushed to times.
 async function slowVisits(url, times) {
@@ -151,6 +157,7 @@ async function slowVisits(url, times) {
   if (first.fromWorker) throw new Error('a first visit came from a service worker');
   times.firstVisit.push(first.at);
   times.firstShown.push(first.shown);
+  times.firstRan.push(first.ran);
   await first.page.evaluate(() => navigator.serviceWorker.ready);
   await first.page.close();
   const again = await slowFirstScreen(context, url);
@@ -160,12 +167,14 @@ async function slowVisits(url, times) {
 }
 async function slowBlank(times) {
   const context = await slowSite.browser.newContext({ viewport: { width: 1280, height: 900 } });
-  times.push((await slowFirstScreen(context, `${floorUrl}blank.html`, noteBlankFrame)).at);
+  const blank = await slowFirstScreen(context, `${floorUrl}blank.html`, noteBlankFrame);
+  times.firstVisit.push(blank.at);
+  times.firstRan.push(blank.ran);
   await context.close();
 }
-const slow = { firstVisit: [], firstShown: [], fromWorker: [] };
-const slowOther = { firstVisit: [], firstShown: [], fromWorker: [] };
-const slowBlankFrame = [];
+const slow = { firstVisit: [], firstShown: [], firstRan: [], fromWorker: [] };
+const slowOther = { firstVisit: [], firstShown: [], firstRan: [], fromWorker: [] };
+const slowBlankFrame = { firstVisit: [], firstRan: [] };
 for (let i = 0; i < SlowStarts; ++i) {
   if (otherUrl) await slowVisits(otherUrl, slowOther);
   await slowVisits(slowSite.url, slow);
@@ -295,9 +304,10 @@ console.log(`
 | the same as web/serve.mjs sends it (gzip accepted) | | ${sentBytes} bytes | |
 | kemi.html gzipped | | ${singleBytes} bytes | |
 | navigation to the first screen painted (${Starts} starts) | below 300 ms | ${spread(firstScreen)} | ${verdict(median(firstScreen) < 300)} |
-| the same, CPU slowed ${Slowdown}x, first visit (${SlowStarts} starts) | below 150 ms median | ${spread(slow.firstVisit)}; a blank page's first frame ${spread(slowBlankFrame)}, ${ms(median(slow.firstVisit) - median(slowBlankFrame))} more; the screen drawn on the canvas after ${ms(median(slow.firstShown))} (median) | ${verdict(median(slow.firstVisit) < 150)} |
+| the same, CPU slowed ${Slowdown}x, first visit (${SlowStarts} starts): the time of the frame after the first screen is drawn | below 150 ms median | ${spread(slow.firstVisit)}; a blank page's first frame ${spread(slowBlankFrame.firstVisit)}, ${ms(median(slow.firstVisit) - median(slowBlankFrame.firstVisit))} more | ${verdict(median(slow.firstVisit) < 150)} |
+| the same: the screen drawn on the canvas; that frame's work begun (it can begin before what it shows is drawn: its time is the frame's, set while the page was busy) | | median ${ms(median(slow.firstShown))}; median ${ms(median(slow.firstRan))}, the blank page's ${ms(median(slowBlankFrame.firstRan))}, ${ms(median(slow.firstRan) - median(slowBlankFrame.firstRan))} more | |
 | the same, CPU slowed ${Slowdown}x, from the service worker (${SlowStarts} starts) | below 300 ms | ${spread(slow.fromWorker)} | ${verdict(median(slow.fromWorker) < 300)} |${against ? `
-| the same for ${against} in turns with these: first visit | | ${spread(slowOther.firstVisit)}; drawn after ${ms(median(slowOther.firstShown))} | |
+| the same for ${against} in turns with these: first visit | | ${spread(slowOther.firstVisit)}; drawn after ${ms(median(slowOther.firstShown))}, the frame's work begun after ${ms(median(slowOther.firstRan))} | |
 | and from its service worker | | ${spread(slowOther.fromWorker)} | |` : ''}
 | a key to its painted frame (${Keys} keys) | below 16 ms | median ${ms(median(keyToFrame))}, most ${ms(Math.max(...keyToFrame))} | ${verdict(median(keyToFrame) < 16)} |
 | a key to its screen drawn on the canvas | | median ${ms(median(keyToDrawn))}, most ${ms(Math.max(...keyToDrawn))} | |

@@ -35,10 +35,13 @@ export async function measureOddsPanel(site) {
     await page.keyboard.press('4');
     await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
   }
-  const shots = await page.evaluate(async () => (await window.kemiTest.odds()).shots);
+  // The chart of the 50 shots: its title names them.
+  const title = await page.evaluate(() => document.querySelector('#odds-plot svg').textContent);
   const result = await page.evaluate(() => ({ toFrame: window.oddsToFrame, toDrawn: window.oddsToDrawn }));
   await page.context().close();
-  if (shots !== 50 || result.toFrame.length < OddsKeys) throw new Error(`the odds panel did not redraw: ${shots} shots`);
+  if (!title.includes('10 P1, 10 P2, 10 DI, 10 TR, 10 P4') || result.toFrame.length < OddsKeys) {
+    throw new Error(`the odds panel did not redraw its chart of 50 shots: ${title}`);
+  }
   return result;
 }
 
