@@ -3,10 +3,10 @@
 // each speed's next move, the chart of the turn) and sends it in the feed;
 // this page only draws it. A switch shows the host's 80 x 25 screen
 // instead, read only; the Odds panel works beside it from the site's own
-// core, loaded without starting the program. Nothing here needs a secure
+// core, in its worker, without starting the program. Nothing here needs a secure
 // context: no service worker, no wake lock (plain http on a local network).
 import { Feed } from './follow_feed.mjs';
-import { oddsProgramStarted, startOddsPanel } from './odds.js';
+import { startOddsPanel } from './odds.js';
 
 const $ = (id) => document.getElementById(id);
 const Cols = 80;
@@ -217,32 +217,10 @@ document.addEventListener('visibilitychange', () => {
 if (document.fonts) document.fonts.load(`${CellHeight}px "kemi-vga"`).then(() => showingScreen && paint(), () => {});
 
 // ---- The Odds panel ----------------------------------------------------------------------
-// The site's own core answers it: loaded on the first opening, without
-// starting the program (it has no screen here).
+// Worked out in the panel's worker, on the site's own core (the program
+// never starts here: it has no screen), with the host's charts.
 
-window.Module = {
-  noInitialRun: true,
-  onRuntimeInitialized: () => oddsProgramStarted(),
-  print: (text) => console.log(text),
-  printErr: (text) => console.warn(text),
-};
-
-function loadScript(src) {
-  return new Promise((resolve, reject) => {
-    const script = document.createElement('script');
-    script.src = src;
-    script.onload = resolve;
-    script.onerror = () => reject(new Error(`${src} could not be loaded`));
-    document.body.append(script);
-  });
-}
-
-let core = null;
-$('odds-key').addEventListener('click', () => {
-  if (!core) core = loadScript('kemi.js').catch((error) => console.warn('kemi:', error.message));
-});
 startOddsPanel($('odds-key'), () => hostCharts);
-const panelReady = Promise.resolve();
 
 feed.start();
 
@@ -252,10 +230,5 @@ window.kemiFollow = {
   turn: () => turn,
   screenLines,
   chooseView,
-  panelReady: () => panelReady,
   hostCharts: () => new TextDecoder().decode(hostCharts),
-  coreReady: () => core && core.then(() => new Promise((resolve) => {
-    const look = () => (window.Module.calledRun ? resolve() : setTimeout(look, 20));
-    look();
-  })),
 };

@@ -47,7 +47,7 @@ window.addEventListener('keydown', (event) => {
 
 // The Odds panel's shortcut, Alt+O, wherever the focus is (Option+O gives
 // another character on a Mac: its key's place tells). Opened from the
-// keyboard, from its key too, the panel takes the focus.
+// keyboard, from its key too, the panel takes the focus (odds.js).
 const isOddsShortcut = (event) => event.altKey && !event.ctrlKey && !event.metaKey &&
   (event.key === 'o' || event.key === 'O' || event.code === 'KeyO');
 window.addEventListener('keydown', (event) => {
@@ -56,10 +56,6 @@ window.addEventListener('keydown', (event) => {
   event.stopPropagation();
   oddsKey.click();
 }, { capture: true });
-window.addEventListener('click', (event) => {
-  if (event.detail !== 0 || !oddsKey.contains(event.target)) return;
-  if (oddsKey.getAttribute('aria-pressed') === 'true') document.getElementById('odds-order').focus();
-});
 
 // A key whose command asks a question, given by a tap or an on-screen key:
 // the answer field is focused inside the tap's own handler (a tablet raises

@@ -6,7 +6,6 @@
 // over it.
 import { Cols, Rows, cursorAt } from './frame.js';
 import { CellHeight, CellWidth, fitScreen } from './screen.js';
-import { stopBlink } from './blink.js';
 import { answerOpen, fieldFocused, onFieldFocus } from './answer.js';
 
 // The keyboard is up when the answer field is focused (the only field it
@@ -101,7 +100,6 @@ export function layout() {
   // screen may stop there.
   const foot = Math.max(0, window.innerHeight - panel.getBoundingClientRect().top);
   document.documentElement.style.setProperty('--page-foot', foot + 'px');
-  stopBlink();
   fitScreen({ width: (Cols * CellWidth * shownScale) / ratio, height,
     scale: wholeFills ? whole : Math.max(1, Math.ceil(fit)), pixelated: wholeFills });
 }

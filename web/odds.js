@@ -1,42 +1,111 @@
 // The Odds panel: a volley's exact odds over a span of ranges, beside the
 // 80 x 25 screen (over it on a narrow screen). The player types the weapons
 // (the fire order without its range) and the span; the program's own odds
-// engine, in the WebAssembly, works out every range and draws the chart as
-// the player types; a tap on the chart shows that range's figures. Keys
-// typed here stay here: the screen behind does not see them.
+// engine works out every range and the chart is drawn as the player types:
+// a small order at once on the page (the page's own program), any other
+// in a worker (odds_worker.js), off the page's thread, the newest request
+// winning. A tap on the chart shows that range's figures. Keys typed here
+// stay here: the screen behind does not see them. The page loads this
+// module after its first screen.
+import { oddsOf, shotsOf } from './odds_engine.js';
 
-const NoCharts = new Uint8Array(0);
-const Figures = new Set(['expected_damage', 'sd', 'no_damage', 'hit_chance', 'expected_hits']);
-const encoder = new TextEncoder();
-const decoder = new TextDecoder();
+// The most shots worked out on the page's thread: an order of 100 shots
+// takes about 2 ms over any span (a tablet four times slower, 8 ms), less
+// than the frame that a worker's answer comes after; the work grows with
+// the square of the shots.
+const MostShotsHere = 100;
 
-// The program's answer (kemi.js's Module, once it runs) for the weapons and
-// the span's ends as typed ('' for the default end), with the charts in
-// force (a chart file's bytes, none for the built-in charts), or null
-// before the program runs.
-export function askOdds(program, weapons, fromText, toText, charts) {
-  if (!program || !program.calledRun) return null;
-  const bytes = encoder.encode(weapons);
-  const at = program._malloc(bytes.length + 1 + charts.length + 1);
-  program.HEAPU8.set(bytes, at);
-  program.HEAPU8[at + bytes.length] = 0;
-  const chartsAt = at + bytes.length + 1;
-  program.HEAPU8.set(charts, chartsAt);
-  program.HEAPU8[chartsAt + charts.length] = 0;
-  const end = (text) => (text.trim() === '' ? -1 : Math.trunc(Number(text)));
-  const answer = program._kemi_odds(at, end(fromText), end(toText), chartsAt);
-  program._free(at);
-  const length = program._kemi_odds_length();
-  const text = decoder.decode(program.HEAPU8.subarray(answer, answer + length));
-  // The figures travel beside the text, as doubles; the text holds their places.
-  const figuresAt = program._kemi_odds_figures() / 8;
-  const figures = program.HEAPF64.slice(figuresAt, figuresAt + program._kemi_odds_figure_count());
-  return JSON.parse(text, (key, value) => {
-    if (Figures.has(key)) return figures[value];
-    if (key === 'at_least') return value.map((place) => figures[place]);
-    return value;
+// The panel's style sheet, loaded with the panel (kemi.html holds it).
+const styled = document.querySelector('style[data-odds]') ? Promise.resolve() : new Promise((resolve) => {
+  const link = document.createElement('link');
+  link.rel = 'stylesheet';
+  link.href = 'odds.css';
+  link.onload = resolve;
+  link.onerror = resolve;
+  document.head.append(link);
+});
+
+// ---- The worker -------------------------------------------------------------
+
+let worker = null;
+let lastId = 0;
+let sent = null;     // the request the worker works on: { id, resolve }
+const queued = [];   // requests not yet sent, in order: { message, resolve, panel }
+
+// The worker, started when first asked: from the site, or in kemi.html from
+// its own script and the program's (a page opened from a disk can start no
+// worker from a file), handed the program's WebAssembly.
+function oddsWorker() {
+  if (worker) return worker;
+  const inPage = document.getElementById('kemi-odds-worker');
+  if (inPage) {
+    const script = ['const kemiProgramFollows = true;\n', inPage.textContent, '\n',
+      document.getElementById('kemi-program').textContent];
+    worker = new Worker(URL.createObjectURL(new Blob(script, { type: 'text/javascript' })));
+    worker.postMessage({ program: window.Module.wasmBinary });
+  } else {
+    worker = new Worker('odds_worker.js');
+    worker.postMessage({ program: 'kemi.wasm' });
+  }
+  worker.onmessage = ({ data }) => {
+    if (!sent || data.id !== sent.id) return;
+    const { resolve } = sent;
+    sent = null;
+    resolve(data);
+    sendNext();
+  };
+  // A worker that cannot run answers every request with why.
+  worker.onerror = (event) => {
+    event.preventDefault();
+    const problem = event.message || 'the odds cannot be worked out in this browser';
+    for (const request of [sent, ...queued.splice(0)]) if (request) request.resolve({ problem });
+    sent = null;
+  };
+  return worker;
+}
+
+function sendNext() {
+  if (sent || queued.length === 0) return;
+  const { message, resolve } = queued.shift();
+  sent = { id: ++lastId, resolve };
+  oddsWorker().postMessage({ id: sent.id, ...message });
+}
+
+// The answer ({ odds } or { problem }) to a request: at once from the
+// page's program when the order is small, else from the worker; a request
+// of the panel's still waiting when the panel asks again is dropped (null).
+function ask(message, panel) {
+  return new Promise((resolve) => {
+    if (panel) {
+      for (let i = queued.length - 1; i >= 0; --i) {
+        if (queued[i].panel) queued.splice(i, 1)[0].resolve(null);
+      }
+    }
+    const program = window.Module;
+    if (program && program.calledRun && shotsOf(program, message.weapons, message.charts) <= MostShotsHere) {
+      try {
+        resolve({ odds: oddsOf(program, message.weapons, message.from, message.to, message.charts) });
+      } catch (error) {
+        resolve({ problem: String(error) });
+      }
+      return;
+    }
+    queued.push({ message, resolve, panel });
+    sendNext();
   });
 }
+
+// The program's answer for the weapons and the span's ends as typed ('' for
+// the default end), with the charts in force (a chart file's text or bytes,
+// none for the built-in charts): a promise of it.
+export function askOdds(weapons, fromText, toText, charts = '') {
+  return ask({ weapons, from: fromText, to: toText, charts }, false).then((answer) => {
+    if (answer.problem !== undefined) throw new Error(answer.problem);
+    return answer.odds;
+  });
+}
+
+// ---- The panel ----------------------------------------------------------------
 
 const percent = (chance) => {
   const p = 100 * chance;
@@ -46,14 +115,17 @@ const percent = (chance) => {
 };
 
 let panel = null;
-let chartsOf = () => NoCharts;  // the charts in force, as a chart file's bytes
 let fields = null;    // the weapons and the span's ends
 let odds = null;      // the last answer of the program
 let chosen = null;    // the range whose figures are shown
+let chartsOf = () => '';  // the charts in force: a chart file's text or bytes, none for the built-in charts
+let asked = 0;        // the panel's requests so far: the last one's answer is drawn
 
-// The panel, opened and closed by the key openKey, working with the charts
-// charts() gives (a chart file's bytes; none for the built-in charts).
-export function startOddsPanel(openKey, charts = () => NoCharts) {
+// The panel, opened and closed by the key openKey (a click of it from the
+// keyboard opens it focused), working with the charts
+// charts() gives (a chart file's text or bytes; none for the built-in
+// charts); { open }.
+export function startOddsPanel(openKey, charts = () => '') {
   chartsOf = charts;
   panel = document.createElement('section');
   panel.id = 'odds';
@@ -80,19 +152,21 @@ export function startOddsPanel(openKey, charts = () => NoCharts) {
   fields = { order: $('odds-order'), from: $('odds-from'), to: $('odds-to'), plot: $('odds-plot'),
     problems: $('odds-problems'), shown: $('odds-range') };
 
-  const open = () => {
+  // Opened from the keyboard (focus true), the panel takes the focus.
+  const open = (focus = false) => styled.then(() => {
     panel.hidden = false;
     document.body.classList.add('odds-open');
     openKey.setAttribute('aria-pressed', 'true');
+    if (focus) fields.order.focus();
     update();
-  };
+  });
   const close = () => {
     panel.hidden = true;
     document.body.classList.remove('odds-open');
     openKey.setAttribute('aria-pressed', 'false');
     if (panel.contains(document.activeElement)) document.activeElement.blur();
   };
-  openKey.addEventListener('click', () => (panel.hidden ? open() : close()));
+  openKey.addEventListener('click', (event) => (panel.hidden ? open(event.detail === 0) : close()));
   $('odds-close').addEventListener('click', close);
   for (const field of [fields.order, fields.from, fields.to]) field.addEventListener('input', update);
   fields.plot.addEventListener('pointerup', chooseAt);
@@ -103,17 +177,27 @@ export function startOddsPanel(openKey, charts = () => NoCharts) {
       if (type === 'keydown' && event.key === 'Escape') close();
     });
   }
+  return { open };
 }
 
-// The program has started: a panel opened before is filled in.
-export function oddsProgramStarted() {
-  if (panel && !panel.hidden) update();
-}
-
-// Worked out again on every change of a field.
+// Worked out again on every change of a field; drawn when it is the last
+// asked for.
 function update() {
-  odds = askOdds(window.Module, fields.order.value, fields.from.value, fields.to.value, chartsOf());
-  if (!odds) return;
+  const mine = ++asked;
+  const message = { weapons: fields.order.value, from: fields.from.value, to: fields.to.value, charts: chartsOf() };
+  ask(message, true).then((answer) => {
+    if (answer === null || mine !== asked) return;
+    if (answer.problem !== undefined) {
+      fields.problems.textContent = `The odds cannot be worked out: ${answer.problem}`;
+      return;
+    }
+    show(answer.odds);
+  });
+}
+
+// The answer's problems, chart and chosen range.
+function show(answer) {
+  odds = answer;
   fields.problems.textContent = odds.problems
     .map((p) => p.message + (p.text && !p.message.includes(p.text) ? ` "${p.text}"` : '') +
       (p.left_out > 0 ? ` and ${p.left_out} more characters` : ''))

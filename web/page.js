@@ -9,7 +9,7 @@
 import { readOptions, dropFreshOption } from './options.js';
 import { cursorAt, setFrame, useGlyphs } from './frame.js';
 import { CellHeight, drawFrame, placeCursor } from './screen.js';
-import { startBlink, stopBlink } from './blink.js';
+import { blinkAnswerCursor, stopBlink, useAnswerBlink } from './blink.js';
 import { closeInput, openInput, sleep, takeEvent, waitEvent } from './events.js';
 import { answerWanted as wantAnswer, dropKeyboard } from './answer.js';
 import './keys.js';
@@ -22,7 +22,6 @@ import { stayAwake } from './awake.js';
 import { play } from './sound.js';
 import { programStarted, startSwitches } from './switches.js';
 import { showEnd, showStop } from './end.js';
-import { oddsProgramStarted, startOddsPanel } from './odds.js';
 import { chartFile, chartsInForce, chartsProgramStarted, chartsSaid, startCharts } from './charts.js';
 import { sayNotice } from './notice.js';
 
@@ -34,7 +33,6 @@ if (options.fresh) {
 }
 startSwitches(options);
 startCharts();
-startOddsPanel(document.getElementById('odds-key'), chartsInForce);
 
 // Another tab has taken the turn: this one takes no more input.
 watchTabs(() => {
@@ -45,6 +43,8 @@ watchTabs(() => {
 });
 
 startLayout(showOffers);
+// The screen's size now, so that the first screen is drawn once, at it.
+layout();
 
 // ---- The program's calls -------------------------------------------------
 
@@ -53,6 +53,7 @@ function show(cells, col, row, shape) {
   const rowMoved = cursorAt().row !== row;
   setFrame(cells, col, row, shape);
   drawFrame();
+  blinkAnswerCursor();
   if (rowMoved) followCursor();
   showOffers();
 }
@@ -105,7 +106,7 @@ function aborted(what) {
 const program = window.Module || (window.Module = {});
 Object.assign(program, {
   kemiPage: {
-    options, useGlyphs, usePalette, show, view, blink: startBlink, takeEvent, waitEvent, sleep, play, answerWanted,
+    options, useGlyphs, usePalette, useAnswerBlink, show, view, takeEvent, waitEvent, sleep, play, answerWanted,
     waitAfterEnd, keptTurn, leftTurn, keptTurnUnreadable, keptColour, keepTurn, keepLeft, forgetTurn,
     chartFile, chartsSaid,
   },
@@ -123,9 +124,29 @@ const fontReady = document.fonts
 runtimeReady.then(() => {
   programStarted();
   chartsProgramStarted();
-  oddsProgramStarted();
   return fontReady;
-}).then(() => program.callMain());
+}).then(() => {
+  program.callMain();
+  // The first screen is drawn: the Odds panel loads while the page is idle.
+  (window.requestIdleCallback || setTimeout)(oddsPanel);
+});
+
+// The Odds panel, loaded after the first screen, or at once by its key
+// pressed before (the panel then opens).
+const oddsKey = document.getElementById('odds-key');
+let oddsLoading = null;
+function oddsPanel() {
+  oddsLoading = oddsLoading || import('./odds.js').then(({ startOddsPanel }) => {
+    oddsKey.removeEventListener('click', openOddsPanel);
+    return startOddsPanel(oddsKey, chartsInForce);
+  });
+  return oddsLoading;
+}
+function openOddsPanel(event) {
+  oddsKey.removeEventListener('click', openOddsPanel);
+  oddsPanel().then((panel) => panel.open(event.detail === 0));
+}
+oddsKey.addEventListener('click', openOddsPanel);
 
 // Offline once opened: served from localhost or https, a service worker
 // keeps every file of the site (browsers allow none on plain http).

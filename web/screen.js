@@ -1,7 +1,7 @@
 // The canvas console: the program's screen (frame.js) drawn on the canvas,
 // the cursor's box over it, and the same screen as text for screen
 // readers. Layout (layout.js) says how large the canvas stands; the answer
-// cursor's blink (blink.js) draws its cell through cellPictures.
+// cursor's blink (blink.js) repaints its cell through paintCell.
 import { Cols, Rows, cellAttr, cellChar, cursorAt, glyph, hasGlyphs } from './frame.js';
 import { colour } from './palette.js';
 import { isEnded } from './end.js';
@@ -11,16 +11,17 @@ export const CellWidth = 8;   // the font's pixels
 export const CellHeight = 16;
 const Baseline = 12;          // the font's ascent, in its pixels
 const CursorTop = 14;         // the cursor is the cell's two lowest lines
+const CursorBlinkMs = 530;    // the cursor's box shown this long, then hidden as long
 
 const canvas = document.getElementById('screen');
 const context = canvas.getContext('2d', { alpha: false });
 const cursorBox = document.getElementById('cursor');
 const screenText = document.getElementById('screen-text');
-const cellCanvas = document.createElement('canvas');
 
 let painted = null;           // the cells on the canvas, or null: paint all
 let scale = 1;                // canvas pixels per font pixel
 let cursorPlace = '';         // the cursor box's place and colour as set, '' hidden
+let cursorBlink = 0;          // the timer that blinks the cursor's box while it shows
 
 // The frame as it stands now, on the canvas and in the text.
 export function drawFrame() {
@@ -53,32 +54,16 @@ export function cellAt(clientX, clientY) {
   return { col: Math.min(Math.max(col, 1), Cols), row: Math.min(Math.max(row, 1), Rows) };
 }
 
-// The cell (col, row) drawn in attr's colours with the glyph ch and then
-// with the glyph the canvas holds there: two frames of RGBA pixels at the
-// canvas's scale; null before the program has given its glyphs.
-export function cellPictures(col, row, ch, attr) {
-  if (!hasGlyphs()) return null;
+// The cell (col, row) painted with the glyph ch in the colours the screen
+// has there, until the next screen or layout paints it again.
+export function paintCell(col, row, ch) {
+  if (!hasGlyphs() || painted === null) return;
   const i = (row - 1) * Cols + (col - 1);
-  const width = CellWidth * scale;
-  const height = CellHeight * scale;
-  cellCanvas.width = width;
-  cellCanvas.height = height;
-  const on = cellCanvas.getContext('2d', { willReadFrequently: true });
-  useFont(on);
-  const frames = [ch, painted ? painted[2 * i] : ch].map((shown) => {
-    drawCell(on, 0, 0, shown, attr);
-    return on.getImageData(0, 0, width, height).data;
-  });
-  return { width, height, frames };
-}
-
-// Where the cell (col, row) stands over the canvas, in CSS pixels, and how
-// the canvas is scaled.
-export function cellBox(col, row) {
-  const width = canvas.clientWidth / Cols;
-  const height = canvas.clientHeight / Rows;
-  return { left: (col - 1) * width, top: (row - 1) * height, width, height,
-    imageRendering: canvas.style.imageRendering };
+  const attr = cellAttr(i);
+  useFont(context);
+  drawCell(context, (col - 1) * CellWidth * scale, (row - 1) * CellHeight * scale, ch, attr);
+  painted[2 * i] = ch;
+  painted[2 * i + 1] = attr;
 }
 
 // One cell at (x, y) of a canvas, in its pixels.
@@ -99,24 +84,68 @@ function useFont(on) {
   on.textBaseline = 'alphabetic';
 }
 
-// Draws the cells that differ from what the canvas holds.
+// Draws the cells that differ from what the canvas holds, a stretch of a
+// row at a time.
 function paint() {
   if (!hasGlyphs()) return;
   useFont(context);
   const all = painted === null;
   if (all) painted = new Uint8Array(Cols * Rows * 2);
-  for (let i = 0; i < Cols * Rows; ++i) {
-    const ch = cellChar(i);
-    const attr = cellAttr(i);
-    if (!all && painted[2 * i] === ch && painted[2 * i + 1] === attr) continue;
-    drawCell(context, (i % Cols) * CellWidth * scale, Math.floor(i / Cols) * CellHeight * scale, ch, attr);
-    painted[2 * i] = ch;
-    painted[2 * i + 1] = attr;
+  const differs = (i) => all || painted[2 * i] !== cellChar(i) || painted[2 * i + 1] !== cellAttr(i);
+  // Every glyph of the screen font advances one cell: a run of glyphs is
+  // drawn as one text, but in another font (the screen font has not come).
+  const runs = !document.fonts || document.fonts.check(context.font);
+  for (let row = 0; row < Rows; ++row) {
+    for (let col = 0; col < Cols; ++col) {
+      if (!differs(row * Cols + col)) continue;
+      let end = col + 1;
+      while (end < Cols && differs(row * Cols + end)) ++end;
+      paintStretch(row, col, end, runs);
+      col = end;
+    }
   }
 }
 
-// The cursor's box over the canvas, blinking by the style sheet, hidden
-// while the end panel is up; its style is set only when it changes.
+// Cells from..to-1 of a row (from 0): their backgrounds, a rectangle for
+// each run of one colour, then their glyphs, a text for each run of one
+// colour when runs are drawn so.
+function paintStretch(row, from, to, runs) {
+  const w = CellWidth * scale;
+  const h = CellHeight * scale;
+  const y = row * h;
+  const at = (col) => row * Cols + col;
+  for (let col = from; col < to;) {
+    const back = cellAttr(at(col)) >> 4;
+    let end = col + 1;
+    while (end < to && cellAttr(at(end)) >> 4 === back) ++end;
+    context.fillStyle = colour(back);
+    context.fillRect(col * w, y, (end - col) * w, h);
+    col = end;
+  }
+  for (let col = from; col < to;) {
+    const ch = cellChar(at(col));
+    const attr = cellAttr(at(col));
+    const shown = glyph(ch);
+    if (shown === ' ' || shown === '\u00a0' || (attr & 15) === attr >> 4) {
+      ++col;
+      continue;
+    }
+    let text = shown;
+    let end = col + 1;
+    for (; runs && end < to && (cellAttr(at(end)) & 15) === (attr & 15); ++end) text += glyph(cellChar(at(end)));
+    context.fillStyle = colour(attr & 15);
+    context.fillText(text, col * w, y + Baseline * scale);
+    col = end;
+  }
+  for (let col = from; col < to; ++col) {
+    painted[2 * at(col)] = cellChar(at(col));
+    painted[2 * at(col) + 1] = cellAttr(at(col));
+  }
+}
+
+// The cursor's box over the canvas, blinking (shown, then hidden, each
+// CursorBlinkMs, from the moment it shows), hidden while the end panel is
+// up; its style is set only when it changes.
 export function placeCursor() {
   const cursor = cursorAt();
   const w = canvas.clientWidth / Cols;
@@ -126,9 +155,20 @@ export function placeCursor() {
     (cursor.col - 1) * w, (cursor.row - 1) * h + (CursorTop * h) / CellHeight, w,
     ((CellHeight - CursorTop) * h) / CellHeight, colour(cellAttr(i) & 15)].join(' ');
   if (place === cursorPlace) return;
+  const appears = cursorPlace === '';
   cursorPlace = place;
   cursorBox.hidden = place === '';
-  if (place === '') return;
+  if (place === '') {
+    clearInterval(cursorBlink);
+    return;
+  }
+  if (appears) {
+    clearInterval(cursorBlink);
+    cursorBox.style.opacity = '1';
+    cursorBlink = setInterval(() => {
+      cursorBox.style.opacity = cursorBox.style.opacity === '0' ? '1' : '0';
+    }, CursorBlinkMs);
+  }
   const [left, y, width, height, background] = place.split(' ');
   Object.assign(cursorBox.style, { left: left + 'px', top: y + 'px', width: width + 'px', height: height + 'px',
     background });

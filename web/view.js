@@ -25,6 +25,11 @@ export function isAnswerCursorCell(col, row) {
   return view.question !== null && view.question.col === col && view.question.row === row;
 }
 
+// The answer cursor of the question asked, { col, row } from 1, or null.
+export function answerCursor() {
+  return view.question === null ? null : { col: view.question.col, row: view.question.row };
+}
+
 // A turn under way behind the screen: speeds entered, on an impulse.
 export function turnUnderWay() {
   return view.turn.impulse >= 1 && view.turn.speeds.length > 0;

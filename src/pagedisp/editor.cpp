@@ -1,7 +1,7 @@
 // The answer editor: one line typed into a field of fixed width on the
 // answer row of an input page. Typewriter rules: characters are only added
-// at the end and rubbed out from the end. The editor draws its own blinking
-// cursor.
+// at the end and rubbed out from the end. The editor blinks its own cursor,
+// unless the console blinks it by itself.
 #include <algorithm>
 #include <array>
 #include <string>
@@ -68,15 +68,17 @@ void MoveTo(Field& f, int col) {
 }
 
 // Waits for a key the answer accepts, blinking the cursor cell while none
-// comes; the cell is blank again when the key is returned. The cursor shows
-// at once (code 8 first), not a blink after the key before.
+// comes (or leaving the blink to a console that blinks it by itself); the
+// cell is blank again when the key is returned. The cursor shows at once
+// (code 8 first), not a blink after the key before.
 screen::KeyCode ReadAcceptedKey(Field& f) {
     f.blinkPhase = true;
     DrawGlyph(f);
+    const bool blinkHere = !f.screen.ConsoleBlinksAnswerCursor();
     for (;;) {
         // Keys and mouse events both end the wait, so that a click is acted
         // on at once.
-        while (!f.screen.WaitForInput(AnswerCursorBlinkMs)) {
+        while (blinkHere && !f.screen.WaitForInput(AnswerCursorBlinkMs)) {
             f.blinkPhase = !f.blinkPhase;
             DrawGlyph(f);
         }

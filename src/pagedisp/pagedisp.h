@@ -140,8 +140,9 @@ inline constexpr char EditKeyCodes[] = {
 inline constexpr std::string_view EditKeys{EditKeyCodes, sizeof EditKeyCodes};
 // The editor's cursor: while no key comes, the cell after the text turns
 // from one of these glyphs (the inverse bullet, the inverse circle) to the
-// other every AnswerCursorBlinkMs, in light grey on black. A front end may
-// blink it by itself.
+// other every AnswerCursorBlinkMs, in light grey on black. A console that
+// blinks it by itself (Console::BlinksAnswerCursor) is shown code 8 and
+// turns the cell on its own clock.
 inline constexpr char AnswerCursorGlyphOn = 8;
 inline constexpr char AnswerCursorGlyphOff = 10;
 inline constexpr int AnswerCursorBlinkMs = 125;

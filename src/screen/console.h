@@ -95,6 +95,11 @@ public:
     virtual void Play(std::span<const Note> notes) = 0;
     // Milliseconds on a monotonic clock.
     virtual std::int64_t NowMs() = 0;
+    // Whether the console blinks the answer editor's cursor by itself: it
+    // turns the cell at the view's answer cursor between the cursor's two
+    // glyphs while the frame that shows it stands, so that the editor waits
+    // for a key without turning the glyph itself.
+    virtual bool BlinksAnswerCursor() const { return false; }
 };
 
 }  // namespace kemi::screen

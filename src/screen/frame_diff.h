@@ -1,6 +1,5 @@
 // What changed from one frame of the screen to the next, as runs of cells:
-// a front end sends only these (the terminal) or reads them (the web
-// page's blink of the answer cursor).
+// a front end sends only these (the terminal).
 #pragma once
 
 #include <vector>

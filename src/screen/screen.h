@@ -134,6 +134,8 @@ public:
     // One KeyCode from the keyboard or the mouse, waiting for it. After a
     // mouse button it waits 150 ms, to let the button go.
     KeyCode GetKey();
+    // Whether the console blinks the answer editor's cursor by itself.
+    bool ConsoleBlinksAnswerCursor() const { return console_->BlinksAnswerCursor(); }
 
     // ---- The toolkit's fatal stop ----
     // The fault's message at the cursor, a 5000 ms wait, then the run ends

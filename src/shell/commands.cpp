@@ -8,6 +8,7 @@
 #include "rules/schedule.h"
 #include "pages/speed_pages.h"
 #include "pagedisp/pagefile.h"
+#include "shell/shell.h"
 #include "shell/sounds.h"
 
 namespace kemi::shell {
@@ -17,7 +18,6 @@ namespace {
 using movement::Impulses;
 
 constexpr int ScreenSlot = 1;
-constexpr char HelpFile[] = "KEMIHELP.PDC";
 
 // The function each command runs.
 constexpr void (*FunctionOf(Command command))(Program&) {
@@ -64,7 +64,7 @@ void MoveBackNoise(Program& program) {
 // The help file page by page (Esc leaves it at once, without the quit
 // question), then one more key before the chart.
 void ShowHelp(Program& program) {
-    pagedisp::ShowPageFile(program.screen, program.pages, program.helpPlaces, HelpFile, false);
+    pagedisp::ShowPageFile(program.screen, program.pages, program.helpPlaces, HelpFileName, false);
     program.screen.GetKey();
 }
 

@@ -16,6 +16,9 @@
 
 namespace kemi::shell {
 
+// The help file's name, looked for in each of Options::helpPlaces.
+inline constexpr char HelpFileName[] = "KEMIHELP.PDC";
+
 struct Options {
     std::string colourArgument;         // the first non-option argument
     // Set: colour (true) or monochrome (false) without the monitor question,

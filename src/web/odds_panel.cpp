@@ -54,11 +54,29 @@ void Problems(std::string& out, const combat::SpanOrder& read, const combat::Spa
 
 using namespace odds_json;
 
-OddsPanelAnswer OddsPanel(std::string_view weapons, int from, int to, const combat::ChartTable& charts) {
+namespace {
+
+// The weapons read after a span, as the panel's order.
+combat::SpanOrder ReadPanelOrder(std::string_view weapons, int from, int to, const combat::ChartTable& charts) {
     const std::string typed = std::to_string(from) + "-" + std::to_string(to) + " " + std::string(weapons);
-    const combat::SpanOrder read = combat::ReadSpanOrder(typed, charts);
+    return combat::ReadSpanOrder(typed, charts);
+}
+
+std::vector<combat::OddsEntry> Asked(const combat::SpanOrder& read) {
     std::vector<combat::OddsEntry> asked;
     for (const combat::FireEntry& entry : read.order.entries) asked.push_back({entry.weapon, entry.count});
+    return asked;
+}
+
+}  // namespace
+
+std::int64_t OddsPanelShots(std::string_view weapons, const combat::ChartTable& charts) {
+    return combat::ShotsIn(Asked(ReadPanelOrder(weapons, 0, 0, charts)));
+}
+
+OddsPanelAnswer OddsPanel(std::string_view weapons, int from, int to, const combat::ChartTable& charts) {
+    const combat::SpanOrder read = ReadPanelOrder(weapons, from, to, charts);
+    const std::vector<combat::OddsEntry> asked = Asked(read);
     std::optional<combat::SpanOdds> odds;
     if (read.span && read.order.range) odds = combat::OddsOver(*read.span, asked, {}, charts);
     const bool exact = odds && odds->status == combat::OddsStatus::Exact;

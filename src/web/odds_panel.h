@@ -7,6 +7,7 @@
 // floating-point numbers, and the page reads them to the last bit).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,5 +33,10 @@ struct OddsPanelAnswer {
 // no_damage, hit_chance, expected_hits and the chances of at_least are
 // places in figures.
 OddsPanelAnswer OddsPanel(std::string_view weapons, int from, int to, const combat::ChartTable& charts);
+
+// The shots of the weapons as OddsPanel reads them (what its work grows
+// with), without working anything out: the page decides by it where the
+// odds are worked out.
+std::int64_t OddsPanelShots(std::string_view weapons, const combat::ChartTable& charts);
 
 }  // namespace kemi::web

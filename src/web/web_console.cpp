@@ -8,7 +8,6 @@
 #include "rules/kept_turn.h"
 #include "screen/contrast.h"
 #include "text/cp437.h"
-#include "web/answer_blink.h"
 #include "web/page_view.h"
 
 namespace kemi::web {
@@ -33,10 +32,11 @@ EM_JS(void, kemi_show, (const screen::Cell* cells, int col, int row, int shape),
     Module.kemiPage.show(HEAPU8.subarray(cells, cells + 4000), col, row, shape);
 });
 
-// The answer cursor's glyph now in (col, row): the page blinks that cell by
-// itself, each phase standing this long, until the next screen.
-EM_JS(void, kemi_blink, (int col, int row, int ch, int attr, int phaseMs), {
-    Module.kemiPage.blink(col, row, ch, attr, phaseMs);
+// The answer cursor's two glyphs and how long each stands: the page turns
+// the cell at the view's answer cursor from the one to the other while a
+// screen that shows one of them there stands.
+EM_JS(void, kemi_use_answer_blink, (int first, int second, int phaseMs), {
+    Module.kemiPage.useAnswerBlink(first, second, phaseMs);
 });
 
 // An event as a number: -1 for none, else the KeyCode plus 256 for the mouse.
@@ -79,6 +79,8 @@ int ShapeNumber(screen::CursorShape shape) { return shape == screen::CursorShape
 void WebConsole::Open() {
     kemi_use_glyphs(text::Cp437Glyphs.data());
     kemi_use_palette(screen::PcColourRgb.data());
+    kemi_use_answer_blink(static_cast<unsigned char>(pagedisp::AnswerCursorGlyphOn),
+                          static_cast<unsigned char>(pagedisp::AnswerCursorGlyphOff), pagedisp::AnswerCursorBlinkMs);
 }
 
 void WebConsole::Show(const screen::Frame& frame) {
@@ -91,9 +93,6 @@ void WebConsole::Show(const screen::Frame& frame) {
         kemi_answer_wanted(wanted ? 1 : 0);
     }
     const bool sameView = frame.view == view_;
-    const auto blink = cursor == cursor_ && sameView
-                           ? AnswerCursorBlink(screen::ChangedRuns(shown_, screen), shown_, screen, frame.view)
-                           : std::nullopt;
     if (frame.view.leftTurn != view_.leftTurn) {
         if (frame.view.leftTurn) {
             kemi_keep_left(movement::WriteKeptTurn(*frame.view.leftTurn, colour_).c_str());
@@ -106,12 +105,6 @@ void WebConsole::Show(const screen::Frame& frame) {
     cursor_ = cursor;
     view_ = frame.view;
     showing_ = true;
-    if (blink) {
-        const screen::Cell& cell = shown_.At(blink->col, blink->row);
-        const std::uint8_t attr = highContrast_ ? screen::HighContrast(cell.attr) : cell.attr;
-        kemi_blink(blink->col, blink->row, cell.ch, attr, pagedisp::AnswerCursorBlinkMs);
-        return;
-    }
     kemi_show(Drawn().cells.data(), cursor.col, cursor.row, ShapeNumber(cursor.shape));
 }
 

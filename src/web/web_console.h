@@ -18,7 +18,7 @@ namespace kemi::web {
 class WebConsole final : public screen::Console {
 public:
     // Hands the page what it needs before the first screen: the glyph of
-    // each code page 437 byte.
+    // each code page 437 byte, the colours, the answer cursor's blink.
     void Open();
 
     void Show(const screen::Frame& frame) override;
@@ -26,6 +26,9 @@ public:
     void Sleep(int ms) override;
     void Play(std::span<const screen::Note> notes) override;
     std::int64_t NowMs() override;
+    // The page turns the answer cursor's cell by itself (web/blink.js), so
+    // that the program sleeps while an answer is awaited.
+    bool BlinksAnswerCursor() const override { return true; }
 
     // The view of the frame last shown (a tap is read against it).
     const screen::View& ShownView() const { return view_; }

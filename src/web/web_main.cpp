@@ -20,6 +20,7 @@
 #include "screen/ending.h"
 #include "screen/screen.h"
 #include "shell/shell.h"
+#include "web/help_file.h"
 #include "web/odds_panel.h"
 #include "web/page_charts.h"
 #include "web/page_input.h"
@@ -30,8 +31,6 @@ namespace {
 
 using namespace kemi;
 
-// Where the build packs the help file into the page's file system.
-constexpr char HelpDirectory[] = "/kemi";
 // A chart file's name as the page hands it over, at most.
 constexpr int MaxChartNameBytes = 128;
 
@@ -175,7 +174,7 @@ shell::Options PageOptions() {
     if (kemi_page_mono() == 0) options.colourArgument = "C";
     std::uint32_t halves[2] = {0, 0};
     if (kemi_page_seed(halves) != 0) options.seed = (std::uint64_t{halves[1]} << 32) | halves[0];
-    options.helpPlaces = {HelpDirectory};
+    options.helpPlaces = {web::HelpFolder};
     // A kept turn goes on in the colours it was shown in, without asking.
     if (const std::optional<movement::KeptTurn> kept = KeptTurn()) {
         options.resume = kept->turn;
@@ -246,18 +245,28 @@ extern "C" EMSCRIPTEN_KEEPALIVE int kemi_legend_key(int col, int row) {
     return code ? *code : -1;
 }
 
-// The panel's odds: weapons is UTF-8 text the page put in memory, charts
-// the text of the chart file in force (empty for the built-in charts; read
-// again only when it changes). The answer stays until the next call: its
-// JSON text, kemi_odds_length() bytes long, and its figures,
-// kemi_odds_figure_count() doubles at kemi_odds_figures().
-extern "C" EMSCRIPTEN_KEEPALIVE const char* kemi_odds(const char* weapons, int from, int to, const char* charts) {
+namespace {
+
+// The charts of the chart file whose text the page hands over (empty for the
+// built-in charts), read again only when the text changes.
+const combat::ChartTable& OddsCharts(const char* charts) {
     const std::string_view chartText = charts ? std::string_view(charts) : std::string_view();
     if (chartText != page.oddsChartText) {
         page.oddsCharts = combat::ChartsFromFile("", chartText).table;
         page.oddsChartText = chartText;
     }
-    page.lastOdds = web::OddsPanel(weapons ? weapons : "", from, to, page.oddsCharts);
+    return page.oddsCharts;
+}
+
+}  // namespace
+
+// The panel's odds: weapons is UTF-8 text the page put in memory, charts
+// the text of the chart file in force (empty for the built-in charts). The
+// answer stays until the next call: its JSON text, kemi_odds_length() bytes
+// long, and its figures, kemi_odds_figure_count() doubles at
+// kemi_odds_figures().
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kemi_odds(const char* weapons, int from, int to, const char* charts) {
+    page.lastOdds = web::OddsPanel(weapons ? weapons : "", from, to, OddsCharts(charts));
     return page.lastOdds.json.c_str();
 }
 
@@ -270,6 +279,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kemi_charts(const char* name, const 
                                                        : std::string_view();
     page.chartsChecked = web::PageCharts(combat::ChartsFromFile(name ? name : "", given));
     return page.chartsChecked.c_str();
+}
+
+// The shots of the weapons, as kemi_odds would read them with the same
+// charts, without working them out.
+extern "C" EMSCRIPTEN_KEEPALIVE double kemi_odds_shots(const char* weapons, const char* charts) {
+    return static_cast<double>(web::OddsPanelShots(weapons ? weapons : "", OddsCharts(charts)));
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE int kemi_odds_length() { return static_cast<int>(page.lastOdds.json.size()); }

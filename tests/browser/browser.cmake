@@ -1,10 +1,9 @@
 # The web console's native parts and the browser tests. Included by the
 # top-level CMakeLists.txt when the tests are built.
 
-# The page's rules for keys, taps and the answer cursor's blink, what it is
-# told of a chart file, and the Odds panel's answer, which have no browser
+# The page's rules for keys and taps, what it is told of a chart file, and the Odds panel's answer, which have no browser
 # in them.
-add_library(kemi_web_rules STATIC ${CMAKE_SOURCE_DIR}/src/web/page_input.cpp ${CMAKE_SOURCE_DIR}/src/web/answer_blink.cpp
+add_library(kemi_web_rules STATIC ${CMAKE_SOURCE_DIR}/src/web/page_input.cpp
   ${CMAKE_SOURCE_DIR}/src/web/page_charts.cpp
   ${CMAKE_SOURCE_DIR}/src/web/page_view.cpp
   ${CMAKE_SOURCE_DIR}/src/web/odds_panel.cpp)

@@ -305,6 +305,17 @@ export async function journey(driver, url, shotPath) {
     assert.equal(shown[`${entry.count} ${entry.code}`], `hits ${percent(entry.hit_chance)}, ` +
       `${entry.expected_hits.toFixed(2)} expected, damage ${entry.expected_damage.toFixed(2)}`, entry.code);
   }
+  // An order of more than a hundred shots, worked out in the panel's worker:
+  // its figures are kemi's too.
+  await driver.type(' 100TR');
+  const heavy = JSON.parse(execFileSync(Program,
+    ['--charts-file', Sample, '--odds', String(range), '2P1', 'P2', '4', 'DI', 'IC', '100TR', '--json'],
+    { encoding: 'utf8', env: programEnv(), stdio: ['ignore', 'pipe', 'ignore'] }));
+  const heavyDamage = heavy.expected_damage.toFixed(2);
+  await pageSays(driver, `the expected damage of 108 shots at range ${range}, ${heavyDamage}`, (expected) => {
+    const figures = [...document.querySelectorAll('#odds-range dl > *')].map((item) => item.textContent);
+    return figures[figures.indexOf('Expected damage') + 1] === expected;
+  }, heavyDamage);
   // The typing stayed in the panel: the screen behind is as it was.
   await waitFor(driver, 'IMPULSE  3');
   assert.equal(await driver.evaluate(screenText), screenBehind, 'the screen behind saw none of the typing');

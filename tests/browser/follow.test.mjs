@@ -172,17 +172,16 @@ test('the switch mirrors the host\'s screen, read only, its rows at least 14 px 
   await page.context().close();
 });
 
-test('the Odds panel answers from the site\'s own core, as kemi --odds does', async () => {
+test('the Odds panel answers from the site\'s own core in its worker, as kemi --odds does', async () => {
   const page = await openFollower(Phone);
   await waitForState(page, 'live');
   await page.click('#odds-key');
-  await page.evaluate(() => window.kemiFollow.coreReady());
   await page.fill('#odds-order', 'P1');
   // The panel's answer for its fields, asked of the page's own module.
   const answer = await page.waitForFunction(async () => {
     const { askOdds } = await import(new URL('odds.js', document.baseURI).href);
     const field = (id) => document.getElementById(id).value;
-    const odds = askOdds(window.Module, field('odds-order'), field('odds-from'), field('odds-to'), new Uint8Array(0));
+    const odds = await askOdds(field('odds-order'), field('odds-from'), field('odds-to'));
     return odds && odds.ranges.length === 31 && odds.ranges[10];
   });
   const row = await answer.jsonValue();
@@ -210,13 +209,12 @@ test('the Odds panel of a host with its own weapons uses the host\'s charts', as
     await waitForState(page, 'live');
     assert.match(await page.evaluate(() => window.kemiFollow.hostCharts()), /^IC +Ion cannon:/m);
     await page.click('#odds-key');
-    await page.evaluate(() => window.kemiFollow.coreReady());
-    await page.fill('#odds-order', '2IC');
+      await page.fill('#odds-order', '2IC');
     const answer = await page.waitForFunction(async () => {
       const { askOdds } = await import(new URL('odds.js', document.baseURI).href);
       const field = (id) => document.getElementById(id).value;
       const hostCharts = new TextEncoder().encode(window.kemiFollow.hostCharts());
-      const odds = askOdds(window.Module, field('odds-order'), field('odds-from'), field('odds-to'), hostCharts);
+      const odds = await askOdds(field('odds-order'), field('odds-from'), field('odds-to'), hostCharts);
       return odds && odds.problems.length === 0 && odds.ranges[5];
     });
     const expected = JSON.parse(execFileSync(Program, ['--charts-file', charts, '--odds', '5', '2IC', '--json'],

@@ -46,14 +46,16 @@ test('the page shows the title in its colours, in the screen font, then the spee
   await pastTitle(page);
 });
 
-test('the answer cursor blinks on the page by itself: no frame is drawn while it waits', async () => {
-  await page.waitForSelector('#blink', { state: 'visible' });
+test('the answer cursor blinks on the page by itself: the program sleeps while it waits', async () => {
+  await idle(page);
   await page.evaluate(() => {
     window.framesShown = 0;
+    window.waitsBefore = window.kemiTest.waits();
     window.kemiTest.onFrame = () => { window.framesShown += 1; };
   });
-  await page.waitForTimeout(600);  // the program turns the cursor's glyph every 125 ms
-  assert.equal(await page.evaluate(() => window.framesShown), 0);
+  await page.waitForTimeout(600);  // the cursor's glyph turns every 125 ms
+  assert.equal(await page.evaluate(() => window.framesShown), 0, 'no screen shown');
+  assert.equal(await page.evaluate(() => window.kemiTest.waits() - window.waitsBefore), 0, 'the program never woke');
   // The cursor's cell turns between its two glyphs on the screen.
   const { col, row } = await page.evaluate(() => window.kemiTest.cursor());
   const at = await cellCentre(page, col, row);
@@ -65,12 +67,28 @@ test('the answer cursor blinks on the page by itself: no frame is drawn while it
     await page.waitForTimeout(40);
   }
   assert.equal(pictures.size, 2, 'two glyphs in turn');
-  // A key ends it: the screen is drawn again.
+  // A key ends it: the screen is drawn again, the key's character in the
+  // cell, which blinks no more.
   await page.keyboard.type('1');
   await idle(page);
   assert.ok(await page.evaluate(() => window.framesShown) > 0);
   assert.equal(await page.evaluate(([c, r]) => window.kemiTest.cells()[(r - 1) * 80 + c - 1].ch, [col, row]), '1');
+  const typed = (await page.screenshot({ clip })).toString('base64');
+  await page.waitForTimeout(300);
+  assert.equal((await page.screenshot({ clip })).toString('base64'), typed, 'the cell stays');
+  // Keys typed at any moment of the blink: each cell shows its character
+  // as the one typed before it does.
+  const next = { ...clip, x: clip.x + clip.width };
+  for (let i = 0; i < 6; ++i) {
+    await page.waitForTimeout(23 * i);
+    await page.keyboard.type('1');
+    await idle(page);
+    assert.equal((await page.screenshot({ clip: next })).toString('base64'), typed, `key ${i + 1}: the cell of the key`);
+    await page.keyboard.press('Backspace');
+    await idle(page);
+  }
   await page.keyboard.press('Backspace');
+  await idle(page);
 });
 
 test('speeds typed make the chart, and the main screen is kept as a picture', async () => {

@@ -96,6 +96,48 @@ test('on a phone the panel stands over the screen, and shows what it refuses', a
   await page.context().close();
 });
 
+test('typing never waits for a chart: the newest request wins, the chart shown is the last one typed', async () => {
+  // Counts the requests handed to the panel's worker.
+  const page = await open(site.browser, site.url, { viewport: { width: 1280, height: 800 }, init: () => {
+    window.oddsRequests = 0;
+    const { postMessage } = Worker.prototype;
+    Worker.prototype.postMessage = function (message, ...rest) {
+      if (message && message.id !== undefined) window.oddsRequests += 1;
+      return postMessage.call(this, message, ...rest);
+    };
+  } });
+  await pastTitle(page);
+  await page.click('#odds-key');
+  await page.click('#odds-order');
+  await page.keyboard.type('999TR 1D');
+  await page.click('#odds-to');
+  await page.keyboard.press('Backspace');
+  await page.keyboard.press('Backspace');
+  // Each of these a heavy chart of 999 shots: those asked for while the
+  // worker works on one are dropped for the newest.
+  const sentBefore = await page.evaluate(() => window.oddsRequests);
+  let keys = 0;
+  for (const key of [...'10203040', ...Array(8).fill('Backspace'), '2', '5']) {
+    await page.keyboard.press(key);
+    keys += 1;
+  }
+  await page.waitForFunction(() => document.querySelectorAll('#odds-plot svg circle').length === 26);
+  const sent = (await page.evaluate(() => window.oddsRequests)) - sentBefore;
+  const answer = await page.evaluate(() => window.kemiTest.odds());
+  assert.equal(answer.to, 25);
+  assert.equal(answer.shots, 999);
+  const [shown, expected] = await page.evaluate((svg) => {
+    const drawn = document.querySelector('#odds-plot svg');
+    const holder = document.createElement('div');
+    holder.innerHTML = svg;
+    return [drawn.outerHTML, holder.firstElementChild.outerHTML];
+  }, answer.svg);
+  assert.equal(shown, expected, 'the chart of the last request');
+  assert.ok(sent < keys, `${sent} requests for the ${keys} keys of the span: those overtaken were dropped`);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
 test('the panel is kept for offline use with the rest of the site', async () => {
   const page = await open(site.browser, site.url);
   const worker = await (await page.request.get(`${site.url}sw.js`)).text();

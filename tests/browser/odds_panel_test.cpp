@@ -21,6 +21,15 @@ namespace {
 
 using nlohmann::json;
 
+TEST(OddsPanel, TheShotsOfAnOrderAreThoseItsAnswerWorksOut) {
+    for (const char* weapons : {"2p1 p2 4 di", "999TR 1D", "", "xx", "10P1 10P2 10DI 10TR 10P4", "5000TR"}) {
+        SCOPED_TRACE(weapons);
+        const json answer = json::parse(web::OddsPanel(weapons, 0, 5, combat::BuiltInCharts()).json);
+        EXPECT_EQ(web::OddsPanelShots(weapons, combat::BuiltInCharts()), answer.at("shots").get<std::int64_t>());
+    }
+    EXPECT_EQ(web::OddsPanelShots("999TR 1D", combat::BuiltInCharts()), 999);
+}
+
 TEST(OddsPanel, EachRangesFiguresAreTheEnginesAndTheChartIsThePlots) {
     const web::OddsPanelAnswer answer = web::OddsPanel("2p1 p2 4 di", 0, 30, combat::BuiltInCharts());
     const json a = json::parse(answer.json);
@@ -100,6 +109,8 @@ TEST(OddsPanel, AChartFilesWeaponsAreWorkedOutWithTheChartsInForce) {
     const web::OddsPanelAnswer answer = web::OddsPanel("2ic qs p3", 0, 20, charts);
     const json a = json::parse(answer.json);
     EXPECT_EQ(a.at("problems"), json::array());
+    EXPECT_EQ(web::OddsPanelShots("2ic qs p3", charts), 4);
+    EXPECT_EQ(a.at("shots"), 4);
     const combat::FireOrder order = combat::ParseFireOrder("0 2IC QS P3", charts);
     ASSERT_EQ(order.entries.size(), 3u);
     std::vector<combat::OddsEntry> entries;

@@ -1,7 +1,7 @@
 // Offline and installable: from localhost the service worker keeps every
 // file and the page opens again with no network; from a plain http address
 // (no secure context) it runs without one; kemi.html runs from a file and
-// fetches nothing. Nothing lost: a reload goes on with the turn and its
+// fetches nothing. The Odds panel's worker runs in each. Nothing lost: a reload goes on with the turn and its
 // colours, until the farewell or ?new.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
@@ -11,6 +11,15 @@ import { after, before, test as nodeTest } from 'node:test';
 import { Site, Timeout, idle, open, pastTitle, screenHas, start, waitForText, withTestInterface } from './lib.mjs';
 
 const test = (name, body) => nodeTest(name, Timeout, body);
+
+// The Odds panel opened and an order typed: its chart, worked out by the
+// panel's worker (an order of more than 100 shots), comes.
+async function oddsChartComes(page) {
+  await page.click('#odds-key');
+  await page.click('#odds-order');
+  await page.keyboard.type('101p1');
+  await page.waitForFunction(() => document.querySelectorAll('#odds-plot svg circle').length === 31);
+}
 
 let site;
 before(async () => {
@@ -61,6 +70,7 @@ test('once opened from localhost the page opens and runs with no network', async
   await page.keyboard.type('8');
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => window.kemiTest.screenLines().join('\n').includes('IMPULSE  1'));
+  await oddsChartComes(page);
   assert.deepEqual(page.errors, []);
   await page.close();
 });
@@ -86,7 +96,9 @@ test('kemi.html opened from a file runs and fetches nothing', async () => {
   const file = `file://${join(Site, 'kemi.html')}`;
   await page.goto(file);
   await pastTitle(page);
-  assert.deepEqual(fetched.filter((url) => url !== file && !url.startsWith('data:')), []);
+  // The panel's worker starts from the page's own scripts.
+  await oddsChartComes(page);
+  assert.deepEqual(fetched.filter((url) => url !== file && !/^(data|blob):/.test(url)), []);
   assert.deepEqual(errors, []);
   await context.close();
 });

@@ -8,14 +8,15 @@
 // calls for every screen, wait and sound. As the page sets kemiPage, this
 // wraps its calls and keeps what passes through them; the page does
 // nothing for it. The Odds panel's answer is asked of the page's own
-// modules (odds.js, with the charts of charts.js, by their addresses: a
-// served page only).
+// modules (odds.js, which asks its worker for a large order, with the
+// charts of charts.js, by their addresses: a served page only).
 //
 //   screenLines()  the screen's 25 rows as shown, 80 characters each
 //   cells()        its 2000 cells, row by row: { ch, fg, bg } (colours 0..15)
 //   cursor()       { col, row, shape }: from 1; shape 0 hidden, 1 normal
 //   view()         the view of the frames shown, as the program gives it
 //   whenWaiting()  resolves once the program waits for input with none left
+//   waits()        how many times the program has begun to wait for input
 //   onFrame        a function called after each screen shown, or null
 //   tones          every sound handed over: { at, notes: [{ hertz, ms }], heard }
 //   odds()         resolves to the Odds panel's answer for its fields
@@ -30,6 +31,7 @@
   let cursor = { col: 1, row: 1, shape: 0 };
   let view = null;
   let waiting = false;
+  let waitsBegun = 0;
   let watchers = [];
 
   const test = {
@@ -49,6 +51,7 @@
     },
     cursor: () => ({ ...cursor }),
     view: () => (view === null ? null : JSON.parse(JSON.stringify(view))),
+    waits: () => waitsBegun,
     whenWaiting() {
       if (waiting) return Promise.resolve();
       return new Promise((resolve) => watchers.push(resolve));
@@ -57,7 +60,7 @@
       const { askOdds } = await import(new URL('odds.js', document.baseURI).href);
       const { chartsInForce } = await import(new URL('charts.js', document.baseURI).href);
       const field = (id) => document.getElementById(id).value;
-      return askOdds(window.Module, field('odds-order'), field('odds-from'), field('odds-to'), chartsInForce());
+      return askOdds(field('odds-order'), field('odds-from'), field('odds-to'), chartsInForce());
     },
   };
 
@@ -85,6 +88,7 @@
     page.waitEvent = (timeoutMs) => {
       const next = waitEvent(timeoutMs);
       if (!(next instanceof Promise)) return next;
+      waitsBegun += 1;
       waiting = true;
       next.then(() => { waiting = false; });
       const ready = watchers;

@@ -1,6 +1,5 @@
 // What the page's hands give the program: browser keys as the terminal's
-// key codes, taps as keys, and the console told when an answer is typed;
-// and the answer cursor's blink, which the page shows by itself.
+// key codes, taps as keys, and the console told when an answer is typed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,12 +10,10 @@
 
 #include "pages/main_screen.h"
 #include "pagedisp/pagedisp.h"
-#include "screen/frame_diff.h"
 #include "screen/screen.h"
 #include "shell/commands.h"
 #include "support/program.h"
 #include "support/scripted_console.h"
-#include "web/answer_blink.h"
 #include "web/page_input.h"
 #include "web/page_view.h"
 
@@ -214,67 +211,6 @@ TEST(PageViewTest, TheKeysThatAskAQuestionOnTheMainChart) {
     screen::View page = chart;
     page.showing = screen::Showing::Dice;
     EXPECT_FALSE(web::KeyAsks(page, 'D'));
-}
-
-// ---- The answer cursor's blink -------------------------------------------------
-
-TEST(AnswerBlinkTest, EveryBlinkOfTheEditorAndNoOtherScreen) {
-    ScriptedConsole console;
-    screen::Screen screen(console);
-    console.RecordFrames(true);
-    // Keys typed and rubbed out with pauses, so that the cursor blinks
-    // after each of them.
-    const std::vector<std::int64_t> keysAt = {1000, 1600, 2300, 3000};
-    console.KeyAt(keysAt[0], '1').KeyAt(keysAt[1], '2').KeyAt(keysAt[2], screen::keys::Backspace)
-        .KeyAt(keysAt[3], screen::keys::Enter);
-    pagedisp::PageDisplay pages;
-    pagedisp::StartPage(pages, "Speeds?", 7, 0);
-    ASSERT_EQ(pagedisp::AskLine(screen, pages, pagedisp::Question{}).text, "1");
-    // After a key the editor shows its screen with the cursor's first glyph
-    // at once, then turns it every 125 ms: each screen after the one of a
-    // key (or of the start) is a blink, and no other.
-    const auto& frames = console.Frames();
-    const auto keyIn = [&](std::int64_t from, std::int64_t to) {
-        return std::any_of(keysAt.begin(), keysAt.end(), [&](std::int64_t at) { return at > from && at <= to; });
-    };
-    int blinks = 0;
-    for (std::size_t i = 1; i < frames.size(); ++i) {
-        SCOPED_TRACE("the screen at " + std::to_string(frames[i].atMs) + " ms");
-        const auto& before = frames[i - 1].screen;
-        const auto& after = frames[i].screen;
-        const auto blink = web::AnswerCursorBlink(screen::ChangedRuns(before, after), before, after, frames[i].view);
-        const bool expected = !keyIn(frames[i - 1].atMs, frames[i].atMs);
-        EXPECT_EQ(blink.has_value(), expected);
-        if (blink) {
-            ++blinks;
-            EXPECT_EQ(*blink, (web::CellPlace{frames[i].cursor.col, frames[i].cursor.row}));
-        }
-    }
-    EXPECT_GT(blinks, 15);
-}
-
-TEST(AnswerBlinkTest, AnyOtherChangeIsNoBlink) {
-    screen::VideoBuffer before;
-    before.At(10, 14) = {static_cast<std::uint8_t>(pagedisp::AnswerCursorGlyphOn), 0x07};
-    screen::View asking;
-    asking.question = screen::AskedQuestion{5, "", false, 10, 14};
-    const auto changed = [&](auto change, const screen::View& view) {
-        screen::VideoBuffer after = before;
-        after.At(10, 14).ch = static_cast<std::uint8_t>(pagedisp::AnswerCursorGlyphOff);
-        change(after);
-        return web::AnswerCursorBlink(screen::ChangedRuns(before, after), before, after, view);
-    };
-    const auto same = [](screen::VideoBuffer&) {};
-    EXPECT_EQ(changed(same, asking), (web::CellPlace{10, 14}));
-    EXPECT_EQ(changed([](screen::VideoBuffer& s) { s.At(10, 14).attr = 0x70; }, asking), std::nullopt);
-    EXPECT_EQ(changed([](screen::VideoBuffer& s) { s.At(10, 14).ch = 'x'; }, asking), std::nullopt);
-    EXPECT_EQ(changed([](screen::VideoBuffer& s) { s.At(80, 25).ch = 'x'; }, asking), std::nullopt);
-    EXPECT_EQ(changed([](screen::VideoBuffer& s) { s.At(1, 1).attr = 0x17; }, asking), std::nullopt);
-    // The glyphs alone are no blink: the view must ask, with its cursor there.
-    EXPECT_EQ(changed(same, screen::View{}), std::nullopt);
-    screen::View elsewhere = asking;
-    elsewhere.question->col = 11;
-    EXPECT_EQ(changed(same, elsewhere), std::nullopt);
 }
 
 }  // namespace

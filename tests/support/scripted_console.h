@@ -67,6 +67,9 @@ public:
     void Sleep(int ms) override;
     void Play(std::span<const screen::Note> notes) override;
     std::int64_t NowMs() override { return now_; }
+    bool BlinksAnswerCursor() const override { return blinksAnswerCursor_; }
+    // A console that blinks the answer editor's cursor by itself, as the page does.
+    void SetBlinksAnswerCursor(bool on) { blinksAnswerCursor_ = on; }
 
     // ---- What the program did ----
     const screen::VideoBuffer& Shown() const { return shown_; }
@@ -112,6 +115,7 @@ private:
     int shows_ = 0;
     std::vector<PlayedSound> sounds_;
     bool recordFrames_ = false;
+    bool blinksAnswerCursor_ = false;
     std::vector<Frame> frames_;
 };
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "pagedisp/pagedisp.h"
@@ -194,6 +195,21 @@ TEST_F(EditorTest, TheCursorShowsAtOnceAndBlinksEvery125MsWhileNoKeyComes) {
     EXPECT_EQ(afterKey->screen.At(left, AnswerRowOnScreen).ch, 'x');
     EXPECT_EQ(afterKey->screen.At(left + 1, AnswerRowOnScreen).ch, 8);
     EXPECT_EQ(answer.text, "x");
+}
+
+TEST_F(EditorTest, OnAConsoleThatBlinksTheCursorTheEditorShowsCode8AndWaitsForTheKeyAlone) {
+    console.SetBlinksAnswerCursor(true);
+    console.RecordFrames(true);
+    // A key the field refuses changes nothing; a key it takes is shown at once.
+    console.KeyAt(300, 'a').KeyAt(560, '1').KeyAt(2000, k::Backspace).Key(k::Enter);
+    const int left = Input(Question{10, "123"});
+    std::vector<std::tuple<std::int64_t, int, int>> shown;  // (time, the field's first two bytes)
+    for (const auto& frame : console.Frames())
+        shown.emplace_back(frame.atMs, frame.screen.At(left, AnswerRowOnScreen).ch,
+                           frame.screen.At(left + 1, AnswerRowOnScreen).ch);
+    const std::vector<std::tuple<std::int64_t, int, int>> expected = {{0, 8, ' '}, {560, '1', 8}, {2000, 8, ' '}};
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(answer.text, "");
 }
 
 TEST_F(EditorTest, AMouseButtonIsActedOnWithoutWaitingForAKey) {

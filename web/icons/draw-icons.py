@@ -30,22 +30,37 @@ COLOURS = {".": (0xAA, 0x00, 0x00), "b": (0xAA, 0x55, 0x00), "c": (0x55, 0xFF, 0
 
 
 def png(size, share=1.0):
+    # An indexed picture of the three colours, two bits a pixel; each row
+    # filtered by the one above it (Up), so that a row scaled up from the
+    # one before is all zeros.
     scale = int(size * share) // len(PICTURE)
     margin = (size - scale * len(PICTURE)) // 2
-    red = bytes(COLOURS["."])
-    blank = b"\0" + red * size
-    rows = [blank] * margin
+    order = [".", "b", "c"]
+    index = {key: order.index(key) for key in order}
+    rows = [[0] * size for _ in range(margin)]
     for line in PICTURE:
-        row = red * margin + b"".join(bytes(COLOURS[p]) * scale for p in line)
-        rows.extend([b"\0" + row + red * (size - margin - scale * len(PICTURE))] * scale)
-    rows.extend([blank] * (size - len(rows)))
+        row = [0] * margin + [index[p] for p in line for _ in range(scale)]
+        rows.extend([row + [0] * (size - len(row))] * scale)
+    rows.extend([[0] * size for _ in range(size - len(rows))])
+
+    def packed(row):
+        return bytes((row[i] << 6) | (row[i + 1] << 4) | (row[i + 2] << 2) | row[i + 3]
+                     for i in range(0, size, 4))
+
+    data = b""
+    before = bytes(size // 4)
+    for row in rows:
+        line = packed(row)
+        data += b"\2" + bytes((a - b) & 0xFF for a, b in zip(line, before))
+        before = line
 
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
 
-    header = struct.pack(">IIBBBBB", size, size, 8, 2, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
-            + chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + chunk(b"IEND", b""))
+    header = struct.pack(">IIBBBBB", size, size, 2, 3, 0, 0, 0)
+    palette = b"".join(bytes(COLOURS[key]) for key in order)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"PLTE", palette)
+            + chunk(b"IDAT", zlib.compress(data, 9)) + chunk(b"IEND", b""))
 
 
 here = os.path.dirname(os.path.abspath(__file__))
