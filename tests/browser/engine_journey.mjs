@@ -282,8 +282,11 @@ export async function journey(driver, url, shotPath) {
   assert.equal(await driver.evaluate(() => !document.getElementById('odds').hidden), true, 'the panel opens');
   await driver.click('#odds-order');
   await driver.type('2P1 P2 4 DI IC');
-  await pageSays(driver, 'the chart over ranges 0 to 30',
-    () => document.querySelectorAll('#odds-plot svg circle').length === 31);
+  // The chart of the whole order (its title names the weapons) over ranges
+  // 0 to 30: an answer for what was typed before may come first.
+  await pageSays(driver, 'the chart of the order over ranges 0 to 30',
+    () => document.querySelectorAll('#odds-plot svg circle').length === 31 &&
+      / IC\b/.test(document.querySelector('#odds-plot svg').textContent));
   const range = 9;
   await tapOn(driver, '#odds-plot svg', await driver.evaluate(oddsRangeAt, range));
   await pageSays(driver, `the figures of range ${range}`, () => document.querySelector('#odds-range dd') !== null);
