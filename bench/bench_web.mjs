@@ -51,10 +51,17 @@ function siteFiles(dir) {
 }
 const gzipped = (path) => gzipSync(readFileSync(path), { level: 9 }).length;
 const files = siteFiles(Site);
-const served = files.filter((path) => !path.endsWith('kemi.html'));
+// The page's site: what its service worker keeps, and the worker itself;
+// the rest but kemi.html is the follower's page at the table.
+const kept = JSON.parse(readFileSync(join(Site, 'sw.js'), 'utf8').match(/const Files = (\[[^\]]*\]);/)[1]);
+const served = files.filter((path) => kept.includes(relative(Site, path)) || relative(Site, path) === 'sw.js');
+const follower = files.filter((path) => !served.includes(path) && !path.endsWith('kemi.html'));
 console.log('site files, gzipped (-9):');
 for (const path of served) console.log(`  ${relative(Site, path).padEnd(24)} ${String(gzipped(path)).padStart(7)} bytes`);
 const siteBytes = served.reduce((sum, path) => sum + gzipped(path), 0);
+console.log('the follower\'s page at the table, gzipped (-9):');
+for (const path of follower) console.log(`  ${relative(Site, path).padEnd(24)} ${String(gzipped(path)).padStart(7)} bytes`);
+const followerBytes = follower.reduce((sum, path) => sum + gzipped(path), 0);
 const singleBytes = gzipped(join(Site, 'kemi.html'));
 
 // ---- The floors: pages that do nothing, or blink a cell alone ------------------
@@ -300,7 +307,8 @@ const mostOddsBusy = Math.max(...oddsThread.busy);
 console.log(`
 | figure | aim | measured | |
 |---|---|---|---|
-| the site gzipped (every file but kemi.html) | below ${kb(SiteAimBytes)} | ${siteBytes} bytes, ${kb(siteBytes)} | ${verdict(siteBytes < SiteAimBytes)} |
+| the site gzipped (every file the page's service worker keeps, and the worker) | below ${kb(SiteAimBytes)} | ${siteBytes} bytes, ${kb(siteBytes)} | ${verdict(siteBytes < SiteAimBytes)} |
+| the follower's page at the table, gzipped (beside it in the folder) | | ${followerBytes} bytes, ${kb(followerBytes)} | |
 | the same as web/serve.mjs sends it (gzip accepted) | | ${sentBytes} bytes | |
 | kemi.html gzipped | | ${singleBytes} bytes | |
 | navigation to the first screen painted (${Starts} starts) | below 300 ms | ${spread(firstScreen)} | ${verdict(median(firstScreen) < 300)} |

@@ -3,7 +3,11 @@
 // comments: minify.mjs), the service worker with the list of every file (and a
 // version that changes with any of them), and kemi.html, the whole site in
 // one file that opens from a disk, its modules bundled (bundle.mjs).
-//   node web/pack.mjs --from web --program DIR --to SITE --version V FILE...
+//   node web/pack.mjs --from web --program DIR --to SITE --version V
+//                     [--apart FILE,FILE...] FILE...
+// The files --apart names (the follower's page at the table, which the
+// table's host serves from the same folder) are in the site but not the
+// page's: its service worker does not keep them.
 // The files' scripts (*.js) are the modules of the page, page.js and all it
 // imports, and those of the Odds panel's worker, odds_worker.js and all it
 // imports, which the site has bundled in one classic script: no more, no
@@ -68,16 +72,22 @@ for (const name of ProgramFiles) {
   copyFileSync(join(args.program, name), join(args.to, name));
 }
 
+const apart = (args.apart || '').split(',').filter((name) => name !== '');
+for (const name of apart.filter((file) => !args.files.includes(file))) {
+  throw new Error(`pack.mjs: ${name}, set apart, is not among the site's files`);
+}
 const siteFiles = [...args.files, ...ProgramFiles];
+const pageFiles = siteFiles.filter((name) => !apart.includes(name));
 const read = (name) => readFileSync(join(args.to, name));
 
-// The service worker: its cache holds every file; its version names them all.
+// The service worker: its cache holds every file of the page; its version
+// names them all.
 const hash = createHash('sha256');
-for (const name of siteFiles) hash.update(name).update(read(name));
+for (const name of pageFiles) hash.update(name).update(read(name));
 const version = `${args.version}-${hash.digest('hex').slice(0, 12)}`;
 const serviceWorker = minifyScript(readFileSync(join(args.from, 'sw.js'), 'utf8'))
   .replace("'@VERSION@'", JSON.stringify(version))
-  .replace("['@FILES@']", JSON.stringify(['./', ...siteFiles]));
+  .replace("['@FILES@']", JSON.stringify(['./', ...pageFiles]));
 writeFileSync(join(args.to, 'sw.js'), serviceWorker);
 
 // The single file: every file inlined, nothing fetched.

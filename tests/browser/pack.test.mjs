@@ -211,11 +211,14 @@ function pack(files) {
 test('the site holds every module and the worker, kept by the service worker and in kemi.html, and no other script', () => {
   const modules = [...bundle('page.js', (name) => readFileSync(join(Web, name), 'utf8')).files, 'odds_worker.js'];
   const others = ['index.html', 'kemi.css', 'odds.css', 'font/kemi-vga.woff2', 'icons/kemi-192.png'];
-  const whole = pack([...others, ...modules]);
+  // The follower's page stands in the site, set apart from the page's.
+  const whole = pack([...others, ...modules, 'follow.html', '--apart', 'follow.html']);
   try {
     assert.equal(whole.status, 0, whole.stderr);
     const kept = JSON.parse(whole.read('sw.js').match(/const Files = (\[[^\]]*\]);/)[1]);
     assert.deepEqual(modules.filter((name) => !kept.includes(name)), []);
+    assert.ok(!kept.includes('follow.html'));
+    assert.match(whole.read('follow.html'), /<html/);
     const single = whole.read('kemi.html');
     assert.doesNotMatch(single, /<script[^>]*\bsrc=|type="module"/);
     assert.match(single, /modules\["page\.js"\] = /);
@@ -234,6 +237,7 @@ test('the site holds every module and the worker, kept by the service worker and
   for (const [files, problem] of [
     [[...others, ...modules.filter((name) => name !== 'keys.js')], /keys\.js, a module of the page, is not among the site's files/],
     [[...others, ...modules, 'sw.js'], /sw\.js is among the site's files but no module of the page/],
+    [[...others, ...modules, '--apart', 'follow.html'], /follow\.html, set apart, is not among the site's files/],
   ]) {
     const refused = pack(files);
     try {

@@ -1,6 +1,7 @@
 // The site folder (make web) holds the site alone, as it is copied to a
-// host: the files the service worker serves, the worker itself and
-// kemi.html (each perhaps with a compressed copy beside it), and nothing
+// host: the files the service worker serves, the worker itself, kemi.html
+// and the follower's page at the table, which the page's worker does not
+// keep (each perhaps with a compressed copy beside it), and nothing
 // else: no build tree, no hidden file, nothing that names the machine the
 // site was built on. Needs no browser.
 import { existsSync, readdirSync, readFileSync } from 'node:fs';
@@ -28,6 +29,7 @@ if (!list) throw new Error('sw.js has no list of files');
 const served = new Set(JSON.parse(list[1]).filter((name) => name !== './'));
 served.add('sw.js');
 served.add('kemi.html');
+for (const name of ['follow.html', 'follow.css', 'follow.mjs', 'follow_feed.mjs']) served.add(name);
 
 const problems = [];
 const found = filesUnder(Site);
