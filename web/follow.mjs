@@ -6,11 +6,10 @@
 // core, in its worker, without starting the program. Nothing here needs a secure
 // context: no service worker, no wake lock (plain http on a local network).
 import { Feed } from './follow_feed.mjs';
+import { Cols, Rows, linesOf } from './frame.js';
 import { startOddsPanel } from './odds.js';
 
 const $ = (id) => document.getElementById(id);
-const Cols = 80;
-const Rows = 25;
 const CellWidth = 8;
 const CellHeight = 16;
 const Baseline = 12;
@@ -155,13 +154,7 @@ function paint() {
 }
 
 function screenLines() {
-  const lines = [];
-  for (let row = 0; row < Rows; ++row) {
-    let line = '';
-    for (let col = 0; col < Cols; ++col) line += glyphs ? glyphs[cells[2 * (row * Cols + col)]] : ' ';
-    lines.push(line);
-  }
-  return lines;
+  return linesOf(cells, glyphs);
 }
 
 // ---- The views and the feed ----------------------------------------------------------

@@ -45,13 +45,21 @@ export function cursorAt() {
   return { ...cursor };
 }
 
-// The screen's 25 rows as they show, 80 characters each.
-export function screenLines() {
+// The 25 rows of a screen's cells (two bytes each) as they show, 80
+// characters each, with these glyphs (none yet: blanks).
+export function linesOf(screenCells, screenGlyphs) {
   const lines = [];
   for (let row = 0; row < Rows; ++row) {
     let line = '';
-    for (let col = 0; col < Cols; ++col) line += glyphs ? glyphs[cells[2 * (row * Cols + col)]] : ' ';
+    for (let col = 0; col < Cols; ++col) {
+      line += screenGlyphs ? screenGlyphs[screenCells[2 * (row * Cols + col)]] : ' ';
+    }
     lines.push(line);
   }
   return lines;
+}
+
+// The program's screen's rows as they show.
+export function screenLines() {
+  return linesOf(cells, glyphs);
 }
