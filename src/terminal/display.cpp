@@ -422,8 +422,10 @@ void TerminalDisplay::WriteFarewell(const std::string& cp437Text, int fore, int 
     const std::uint8_t shown = shownAttr_[(back & 15) * 16 + (fore & 15)];
     fore = shown & 15;
     back = shown >> 4;
-    const bool coloured =
-        !(fore == 7 && back == 0) && colourMode_ != ColourMode::Mono && !setaf.empty() && !setab.empty();
+    // 7 on 0 too: the monochrome farewell is light grey on black, as the
+    // screen it follows was, not the terminal's own colours (dark on white
+    // under a light theme).
+    const bool coloured = colourMode_ != ColourMode::Mono && !setaf.empty() && !setab.empty();
     std::string line;
     // Without an alternate screen the program's last screen is still there:
     // the farewell goes on a cleared one.

@@ -65,7 +65,7 @@ public:
     // plain colours, the cursor, the keypad and the mouse, the normal screen.
     std::string ResetBytes() const;
     // After Leave: writes text on the person's own terminal in the PC
-    // colours fore on back where it has colours (plain for 7 on 0), then
+    // colours fore on back where it has colours (7 on 0 too), then
     // two line ends; on a cleared screen where the terminal has no
     // alternate screen (the program's last screen is still on it).
     void WriteFarewell(const std::string& cp437Text, int fore, int back);

@@ -12,9 +12,6 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <curses.h>
-#include <term.h>
-
 #include "screen/ending.h"
 #include "text/cp437.h"
 #include "terminal/cells.h"
@@ -65,35 +62,9 @@ void TerminalConsole::Restore() {
     if (ownSignals_) signals::Remove();
 }
 
-// The monochrome farewell (7 on 0) is light grey on black, as the screen it
-// follows was: the display writes 7 on 0 in the terminal's own colours
-// (dark on white under a light theme), so where the terminal has colours it
-// gets them here, in the colour mode of the screen. Every other farewell is
-// the display's.
 void TerminalConsole::WriteFarewell(const std::string& cp437Text, int fore, int back) {
     Restore();
-    const ColourMode mode = display_->Colours();
-    const std::string setaf = display_->TerminalString("setaf");
-    const std::string setab = display_->TerminalString("setab");
-    if (fore != 7 || back != 0 || mode == ColourMode::Mono || setaf.empty() || setab.empty()) {
-        display_->WriteFarewell(cp437Text, fore, back);
-        return;
-    }
-    const auto colour = [](const std::string& capability, int pc, ColourMode in) {
-        const char* sequence = tiparm(capability.c_str(), TerminalColour(pc, in));
-        return std::string(sequence != nullptr ? sequence : "");
-    };
-    std::string line;
-    // Without an alternate screen the program's last screen is still there.
-    if (display_->TerminalString("smcup").empty()) line += display_->TerminalString("clear");
-    line += colour(setaf, 7, mode) + colour(setab, 0, mode) + display_->ForTerminal(cp437Text) +
-            display_->TerminalString("sgr0") + "\n\n";
-    for (std::size_t at = 0; at < line.size();) {
-        const ssize_t written = ::write(outFd_, line.data() + at, line.size() - at);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) break;
-        at += static_cast<std::size_t>(written);
-    }
+    display_->WriteFarewell(cp437Text, fore, back);
 }
 
 std::string TerminalConsole::ForTerminal(const std::string& cp437Text) const {
