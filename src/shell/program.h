@@ -32,8 +32,6 @@ struct Program {
     // Where the help file is looked for.
     pagedisp::PageFilePlaces helpPlaces;
     movement::Turn turn;  // the turn the chart shows
-    // A turn an Esc left before its end (see screen::View::leftTurn).
-    std::optional<movement::Turn> leftTurn;
     combat::ChartTable charts;       // the weapon charts in force
     combat::Dice dice;               // each page's die
     rules::RandomGenerator sounds;  // the movement noise and the fanfare's last note

@@ -38,14 +38,13 @@ bool AnySpeedListed(const movement::Turn& turn) {
 }
 
 void SetLeftTurn(Program& program, std::optional<movement::Turn> left) {
-    program.leftTurn = std::move(left);
-    program.screen.view.leftTurn = program.leftTurn;
+    program.screen.view.leftTurn = std::move(left);
 }
 
 // The turn goes to the front end; once a turn with speeds is under way, a
 // turn an Esc left is no longer to be brought back.
 void HandOutTurn(Program& program) {
-    if (program.leftTurn && program.turn.impulse >= 1 && AnySpeedListed(program.turn))
+    if (program.screen.view.leftTurn && program.turn.impulse >= 1 && AnySpeedListed(program.turn))
         SetLeftTurn(program, std::nullopt);
     if (program.turnShown) program.turnShown(program.turn, !program.scheme().SchemeMono);
 }
