@@ -59,13 +59,9 @@ std::string Quoted(std::string_view text) {
 
 // Digits alone, held at 100000 once past it; nothing for anything else.
 std::optional<int> NumberOf(std::string_view word) {
-    if (word.empty()) return std::nullopt;
-    int value = 0;
-    for (char c : word) {
-        if (!IsDecimal(c)) return std::nullopt;
-        value = std::min(100000, value * 10 + (c - '0'));
-    }
-    return value;
+    const std::optional<std::uint64_t> value = text::DigitsValueAtMost(word, 100000);
+    if (!value) return std::nullopt;
+    return static_cast<int>(*value);
 }
 
 std::string SpanText(int from, int to) { return from == to ? IntToStr(from) : IntToStr(from) + "-" + IntToStr(to); }
@@ -225,13 +221,8 @@ private:
                         "the rule is \"" + std::string(OneDieDamage.text) + "\", \"" + std::string(OneDieMarksAHit.text) +
                             "\" or \"" + std::string(TwoDiceAgainstANumber.text) + "\", not " + Quoted(words));
         }
-        if (CodeReads(code.text)) reading.chart.code = code.text;
+        if (CodeKeepsTheRules(code.text)) reading.chart.code = code.text;
         reading_ = reading;
-    }
-
-    static bool CodeReads(std::string_view code) {
-        if (code.empty() || code.size() > MaxCodeLength || !IsUpper(code[0])) return false;
-        return std::all_of(code.begin(), code.end(), [](char c) { return IsUpper(c) || IsDecimal(c); });
     }
 
     void Code(int number, const Word& code) {
@@ -243,7 +234,7 @@ private:
         } else if (!IsLetter(text[0])) {
             Problem(number, code.column,
                     "a code begins with a letter, so that an order's count stands apart from it, not " + Quoted(text));
-        } else if (!CodeReads(text)) {
+        } else if (!CodeKeepsTheRules(text)) {
             Problem(number, code.column, "a code is in upper case: " + Quoted(text::UpperCase(text)) + ", not " +
                                              Quoted(text));
         } else {

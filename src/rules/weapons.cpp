@@ -10,7 +10,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include "text/text.h"
 
 namespace kemi::combat {
 
@@ -248,9 +247,6 @@ constexpr std::array<WeaponChart, WeaponCount> WeaponTable = {
 
 namespace {
 
-constexpr bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
-constexpr bool IsDecimal(char c) { return c >= '0' && c <= '9'; }
-
 // The results a rule reads: with two dice, a damage and the highest total
 // that hits (0: never), the rest 0; with one die, 99 = hit, only 99 and 0.
 constexpr bool ResultsKeepTheRule(const ResultRule& rule, const RangeBracket& bracket) {
@@ -273,10 +269,7 @@ constexpr bool ResultsKeepTheRule(const ResultRule& rule, const RangeBracket& br
 // the first bracket from 0; minimum ranges rising up to the first filler
 // bracket, and only filler brackets (all 0) after it.
 constexpr bool KeepsTheChartRules(const WeaponChart& chart) {
-    const std::string_view code = chart.code;
-    if (code.empty() || !IsUpper(code[0])) return false;
-    for (char c : code)
-        if (!IsUpper(c) && !IsDecimal(c)) return false;
+    if (!CodeKeepsTheRules(chart.code)) return false;
     for (char c : chart.name.View())
         if (c < ' ' || c > '~') return false;
     if (std::find(ResultRules.begin(), ResultRules.end(), chart.rule) == ResultRules.end()) return false;

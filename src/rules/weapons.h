@@ -92,6 +92,15 @@ private:
 };
 
 constexpr std::size_t MaxCodeLength = 3;
+// A weapon code as every chart keeps it: 1 to MaxCodeLength upper-case
+// letters and digits, a letter first (so that an order's count and code
+// stay apart).
+constexpr bool CodeKeepsTheRules(std::string_view code) {
+    if (code.empty() || code.size() > MaxCodeLength || code[0] < 'A' || code[0] > 'Z') return false;
+    for (char c : code)
+        if ((c < 'A' || c > 'Z') && (c < '0' || c > '9')) return false;
+    return true;
+}
 // What the legend's free places hold.
 constexpr std::size_t MaxNameLength = 11;
 
