@@ -6,7 +6,7 @@
 #include "cli/answers.h"
 #include "rules/chart_file.h"
 #include "text/cp437.h"
-#include "screen/screen.h"
+#include "text/text.h"
 
 namespace kemi::cli {
 

@@ -14,7 +14,7 @@
 #include "rules/roller_lines.h"
 #include "rules/weapons.h"
 #include "rules/schedule.h"
-#include "screen/screen.h"
+#include "text/text.h"
 
 namespace kemi::cli {
 
@@ -101,7 +101,6 @@ template <std::optional<std::string> Request::*file>
 std::optional<std::string> ReadFileName(CommandLine& line, const Option& option, const std::vector<std::string>& words) {
     if (words.empty() || words[0].empty() || IsOption(words[0]))
         return std::string(option.name) + " needs the name of a chart file, such as charts.txt";
-    if (line.request.*file) return std::string(option.name) + " is given twice";
     line.request.*file = words[0];
     return std::nullopt;
 }

@@ -10,7 +10,7 @@
 #include "rules/fire_report.h"
 #include "rules/volley.h"
 #include "rules/weapons.h"
-#include "screen/screen.h"
+#include "text/text.h"
 
 namespace kemi::cli {
 

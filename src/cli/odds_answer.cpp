@@ -16,7 +16,7 @@
 #include "rules/odds_plot.h"
 #include "rules/odds_span.h"
 #include "rules/weapons.h"
-#include "screen/screen.h"
+#include "text/text.h"
 
 namespace kemi::cli {
 

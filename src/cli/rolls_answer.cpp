@@ -12,7 +12,7 @@
 #include "cli/output.h"
 #include "rules/roller_lines.h"
 #include "rules/tallies.h"
-#include "screen/screen.h"
+#include "text/text.h"
 
 namespace kemi::cli {
 

@@ -12,7 +12,7 @@
 #include "rules/movers_list.h"
 #include "rules/schedule.h"
 #include "rules/speed_line.h"
-#include "screen/screen.h"
+#include "text/text.h"
 
 namespace kemi::cli {
 

@@ -7,8 +7,6 @@
 
 namespace kemi::combat {
 
-static_assert(CodeLength == MaxCodeLength);
-
 namespace {
 
 std::string StripBlanks(std::string_view text) { return text::StripChar(text, text::Strip::Both, ' '); }
@@ -78,7 +76,7 @@ void ReadEntry(std::string& line, FireOrder& order, const ChartTable& charts) {
     const std::string countText = line.substr(0, LeadingDigits(line));
     const std::uint32_t count = LeadingNumber(line, 1);
     const std::string gap = line.substr(0, line.find_first_not_of(' '));
-    const std::string code = NextWord(line).substr(0, CodeLength);
+    const std::string code = NextWord(line).substr(0, MaxCodeLength);
 
     const auto weapon = FindWeapon(code, charts);
     if (!weapon) {

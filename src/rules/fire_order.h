@@ -17,7 +17,6 @@ namespace kemi::combat {
 
 constexpr std::size_t FireOrderLength = 40;  // characters of the typed line that count
 constexpr std::size_t RangeWordLength = 6;
-constexpr std::size_t CodeLength = 3;
 constexpr std::uint32_t MaxCount = 65535;    // the most a count holds
 
 // ---- Words and numbers --------------------------------------------------------

@@ -46,8 +46,6 @@ std::string ToolkitFaultMessage(ToolkitFault fault);
 constexpr std::uint8_t Attr(int fore, int back) {
     return static_cast<std::uint8_t>(((back & 0x0F) << 4) | (fore & 0x0F));
 }
-constexpr int ForeOf(int attr) { return attr & 0x0F; }
-constexpr int BackOf(int attr) { return (attr >> 4) & 0x0F; }
 
 // A window: the rectangle it covers and what was under it, row by row, with
 // the cursor as it stood and what the screen under it showed.

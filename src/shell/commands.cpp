@@ -1,7 +1,6 @@
 // The key table and the commands it runs.
 #include "shell/commands.h"
 
-#include <algorithm>
 #include <array>
 
 #include "pages/combat_pages.h"
