@@ -42,6 +42,7 @@
 #include "terminal/keeping_console.h"
 #include "terminal/kept_turn_file.h"
 #include "terminal/locale.h"
+#include "terminal/places.h"
 #include "terminal/screen_side.h"
 
 namespace {
@@ -107,10 +108,7 @@ using cli::CommandLine;
 // games); last the data directory the build was configured with.
 std::vector<std::filesystem::path> HelpPlaces() {
     std::vector<std::filesystem::path> places{std::filesystem::path()};
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec && exe.is_absolute()) {
-        const std::filesystem::path dir = exe.parent_path();
+    if (const std::filesystem::path dir = terminal::ExecutableFolder(); !dir.empty()) {
         places.push_back(dir);
         places.push_back(dir.parent_path() / "share" / "kemi");
         places.push_back(dir.parent_path() / "share" / "games" / "kemi");

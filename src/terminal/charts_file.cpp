@@ -9,15 +9,13 @@
 
 #include <utility>
 
+#include "terminal/places.h"
+
 namespace kemi::terminal {
 
 std::filesystem::path ChartFileFromEnvironment() {
-    // Only an absolute XDG_CONFIG_HOME counts: a relative one is to be ignored.
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config != nullptr && config[0] == '/') return std::filesystem::path(config) / "kemi" / "charts.txt";
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] == '/') return std::filesystem::path(home) / ".config" / "kemi" / "charts.txt";
-    return {};
+    const std::filesystem::path config = UserFolder("XDG_CONFIG_HOME", ".config");
+    return config.empty() ? std::filesystem::path() : config / "kemi" / "charts.txt";
 }
 
 FileText ReadFileText(const std::string& path, std::size_t limit, bool regularOnly) {

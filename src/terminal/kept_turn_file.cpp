@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "terminal/places.h"
+
 namespace kemi::terminal {
 
 namespace fs = std::filesystem;
@@ -166,12 +168,8 @@ FolderTrust JudgeFolder(uid_t owner, mode_t mode, uid_t user, bool parent) {
 }
 
 fs::path KeptTurnFile::FolderFromEnvironment() {
-    // Only an absolute XDG_STATE_HOME counts: a relative one is to be ignored.
-    const char* state = std::getenv("XDG_STATE_HOME");
-    if (state != nullptr && state[0] == '/') return fs::path(state) / "kemi";
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] == '/') return fs::path(home) / ".local" / "state" / "kemi";
-    return {};
+    const fs::path state = UserFolder("XDG_STATE_HOME", ".local/state");
+    return state.empty() ? fs::path() : state / "kemi";
 }
 
 KeptTurnFile::KeptTurnFile(const fs::path& folder, FileSystem& files) : folder_(folder), files_(files) {

@@ -7,16 +7,14 @@
 
 #include <system_error>
 
+#include "terminal/places.h"
+
 namespace kemi::terminal {
 
 std::vector<std::filesystem::path> ScreenModulePlaces() {
     std::vector<std::filesystem::path> places;
-    char link[4096];
-    const ssize_t length = readlink("/proc/self/exe", link, sizeof link);
-    const std::filesystem::path exe =
-        length > 0 && length < static_cast<ssize_t>(sizeof link) ? std::string(link, static_cast<std::size_t>(length)) : "";
-    if (exe.is_absolute()) {
-        const std::filesystem::path dir = exe.parent_path();
+    const std::filesystem::path dir = ExecutableFolder();
+    if (!dir.empty()) {
         places.push_back(dir);
         places.push_back(dir.parent_path() / KEMI_MODULE_SUBDIR);
     }
@@ -27,7 +25,6 @@ std::vector<std::filesystem::path> ScreenModulePlaces() {
 const ScreenSide* LoadScreenSide(std::string& problem) {
     static const ScreenSide* loaded = nullptr;
     if (loaded != nullptr) return loaded;
-    std::string tried;
     for (const std::filesystem::path& place : ScreenModulePlaces()) {
         const std::filesystem::path path = place / ScreenModuleName;
         std::error_code ec;

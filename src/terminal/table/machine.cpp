@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "table/table_code.h"
+#include "terminal/places.h"
 
 namespace kemi::table {
 
@@ -39,11 +40,6 @@ using FreeCode = void (*)(QrCode* code);
 constexpr int QrLevelLow = 0;  // the smallest code: a link is short, and a screen is clean
 constexpr int QrModeBytes = 2;
 
-fs::path ExecutableFolder() {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return !ec && exe.is_absolute() ? exe.parent_path() : fs::path();
-}
 
 }  // namespace
 
@@ -128,7 +124,7 @@ std::vector<fs::path> SitePlaces(const fs::path& dataDir) {
     const char* given = std::getenv("KEMI_WEB_SITE");
     if (given != nullptr && given[0] != '\0') return {fs::path(given)};
     std::vector<fs::path> places;
-    const fs::path dir = ExecutableFolder();
+    const fs::path dir = terminal::ExecutableFolder();
     if (!dir.empty()) {
         places.push_back(dir.parent_path() / "build-web");
         places.push_back(dir.parent_path() / "share" / "kemi" / "site");
@@ -140,7 +136,7 @@ std::vector<fs::path> SitePlaces(const fs::path& dataDir) {
 
 std::vector<fs::path> ModulePlaces(const fs::path& libDir) {
     std::vector<fs::path> places;
-    const fs::path dir = ExecutableFolder();
+    const fs::path dir = terminal::ExecutableFolder();
     if (!dir.empty()) {
         places.push_back(dir / ModuleName);
         places.push_back(dir.parent_path() / "lib" / "kemi" / ModuleName);
