@@ -1,11 +1,13 @@
 #include "table/site_request.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "table/table_code.h"
+#include "text/text.h"
 
 namespace kemi::table {
 
@@ -13,13 +15,6 @@ namespace {
 
 constexpr std::string_view FollowPage = "follow.html";
 constexpr std::string_view FeedName = "feed";
-
-std::optional<int> HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return std::nullopt;
-}
 
 // The path with its %-escapes decoded once; nothing for a broken escape.
 std::optional<std::string> Decoded(std::string_view path) {
@@ -30,10 +25,10 @@ std::optional<std::string> Decoded(std::string_view path) {
             out += path[i];
             continue;
         }
-        const std::optional<int> high = i + 1 < path.size() ? HexDigit(path[i + 1]) : std::nullopt;
-        const std::optional<int> low = i + 2 < path.size() ? HexDigit(path[i + 2]) : std::nullopt;
-        if (!high || !low) return std::nullopt;
-        out += static_cast<char>(*high * 16 + *low);
+        const std::optional<std::uint64_t> byte =
+            i + 2 < path.size() ? text::DigitsValue(path.substr(i + 1, 2), 16) : std::nullopt;
+        if (!byte) return std::nullopt;
+        out += static_cast<char>(*byte);
         i += 2;
     }
     return out;
