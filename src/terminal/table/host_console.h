@@ -17,10 +17,7 @@ public:
 
     void Show(const screen::Frame& frame) override {
         terminal_.Show(frame);
-        if (frame.view.turn != turn_) {
-            turn_ = frame.view.turn;
-            server_.ShowTurn(frame.view.turn);
-        }
+        server_.ShowTurn(frame.view.turn);
         server_.ShowScreen(frame.cells, frame.cursor);
     }
     std::optional<screen::InputEvent> Poll(int timeoutMs) override { return terminal_.Poll(timeoutMs); }
@@ -31,7 +28,6 @@ public:
 private:
     screen::Console& terminal_;
     Server& server_;
-    movement::Turn turn_;  // the turn last handed to the server
 };
 
 }  // namespace kemi::table
