@@ -26,15 +26,16 @@ int HowMany(std::string_view line) {
     return *n;
 }
 
-// More asked for than a roller rolls: it rolls its most, and says so, with
-// the number as typed (without its blanks and leading zeros), however large.
-std::vector<Problem> LimitProblems(std::string_view line, int most, const std::string& what) {
-    if (HowMany(line) <= most) return {};
-    std::string asked = text::StripChar(line, text::Strip::Both, ' ');
-    asked.erase(0, std::min(asked.find_first_not_of('0'), asked.size() - 1));
+// More asked for (asked, as line reads) than a roller rolls: it rolls its
+// most, and says so, with the number as typed (without its blanks and
+// leading zeros), however large.
+std::vector<Problem> LimitProblems(std::string_view line, int asked, int most, const std::string& what) {
+    if (asked <= most) return {};
+    std::string typed = text::StripChar(line, text::Strip::Both, ' ');
+    typed.erase(0, std::min(typed.find_first_not_of('0'), typed.size() - 1));
     const std::string limit = text::IntToStr(most);
-    return {{"At most " + limit + " " + what + " are rolled at once: " + limit + " of the " + asked + " asked for.",
-             asked, false}};
+    return {{"At most " + limit + " " + what + " are rolled at once: " + limit + " of the " + typed + " asked for.",
+             typed, false}};
 }
 
 }  // namespace
@@ -42,7 +43,7 @@ std::vector<Problem> LimitProblems(std::string_view line, int most, const std::s
 int AnswerDice(std::string_view line, const combat::DieSource& die, Format format, std::ostream& out,
                std::ostream& err) {
     const int dice = HowMany(line);
-    const std::vector<Problem> problems = LimitProblems(line, combat::MaxDice, "dice");
+    const std::vector<Problem> problems = LimitProblems(line, dice, combat::MaxDice, "dice");
     WriteProblems(err, problems);
     const combat::DiceTally tally = combat::TallyDice(dice, die);
     const int rolled = static_cast<int>(tally.rolls.size());
@@ -65,7 +66,7 @@ int AnswerInternals(std::string_view line, const combat::DieSource& die, Format 
                     std::ostream& err) {
     const int points = HowMany(line);
     const std::vector<Problem> problems =
-        LimitProblems(line, combat::MaxInternalDamagePoints, "points of internal damage");
+        LimitProblems(line, points, combat::MaxInternalDamagePoints, "points of internal damage");
     WriteProblems(err, problems);
     const combat::InternalDamageTally tally = combat::TallyInternalDamage(points, die);
     if (format == Format::Json) {

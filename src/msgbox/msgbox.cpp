@@ -17,11 +17,12 @@ BoxColours SetMessageBoxColours(int message, int highlight, int frame, int backg
     return BoxColours{fore, fore, fore, lightOnDark ? 0 : 7};
 }
 
+// The frame, two blank columns and the text, two blank columns, the frame;
+// the frame, a blank row, the lines, a blank row, the frame.
+constexpr int Margin = 3;
+
 MessageBox OpenMessageBox(Screen& screen, const BoxColours& colours, std::string_view message, int offset,
                           int lines) {
-    // The frame, two blank columns and the text, two blank columns, the
-    // frame; the frame, a blank row, the lines, a blank row, the frame.
-    constexpr int Margin = 3;
     message = message.substr(0, screen::ScreenCols);
     const int n = static_cast<int>(message.size());
     MessageBox box{colours};
@@ -39,7 +40,7 @@ MessageBox OpenMessageBox(Screen& screen, const BoxColours& colours, std::string
 
 void AddMessageLine(Screen& screen, MessageBox& box, std::string_view text, int fore, int back) {
     ++box.LineRow;
-    screen.WriteAt(box.BoxColumn + 3, box.LineRow + 2, fore, back, text);
+    screen.WriteAt(box.BoxColumn + Margin, box.LineRow + 2, fore, back, text);
     box.LastFore = fore;
     box.LastBack = back;
 }

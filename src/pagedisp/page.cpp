@@ -16,8 +16,7 @@ constexpr int MaxLineLength = 80;
 constexpr char PausePrompt[] = "Press the spacebar to continue...";
 
 // Takes the next line of the buffer and returns its number. A page holds 25
-// lines; a 26th is a fault of the caller and ends the program.
-// A 26th line can only be a fault of the program: it is not taken, and the
+// lines. A 26th line can only be a fault of the program: it is not taken, and the
 // page's showing ends the program instead (the fatal stop needs the screen,
 // which building a page does not).
 int NextLineNumber(PageDisplay& pages) {
