@@ -1,7 +1,6 @@
 // The turn's chart on the command line: a table of the 32 impulses with a
 // row for each speed, then each impulse's movers; or one impulse's movers as
 // the main screen lists them.
-#include <algorithm>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -106,44 +105,6 @@ void WriteOneImpulse(std::ostream& out, const movement::SpeedList& speeds, int i
     for (const std::string& row : moveRows) out << row << '\n';
 }
 
-// The notice about the form read, naming the token as typed instead: in
-// brackets ("Given speed (999) ...") or at its end ("... ignored:  x").
-std::string NamingTyped(std::string notice, const std::string& read, const std::string& typed) {
-    if (read == typed) return notice;
-    if (const std::size_t at = notice.find("(" + read + ")"); at != std::string::npos)
-        return notice.replace(at + 1, read.size(), typed);
-    if (notice.size() >= read.size() && notice.compare(notice.size() - read.size(), read.size(), read) == 0)
-        return notice.replace(notice.size() - read.size(), read.size(), typed);
-    return notice;
-}
-
-// The speeds of the line as the speed entry reads them, but each token
-// whole: the page cuts a token to its first 3 characters, as its answer
-// field is that wide, and would take 99999 for 999 and 0010 for 1. A longer
-// token of digits is its number (above 32 when it has more than 3 digits
-// past its leading zeros); any other is an invalid number. Each notice names
-// the token as typed.
-movement::SpeedLine ReadSpeedWords(std::string_view line) {
-    constexpr std::size_t FieldWidth = 3;
-    movement::SpeedLine read;
-    std::string rest(line);
-    while (!rest.empty()) {
-        const std::string token = text::TakeWord(rest);
-        std::string form = token;
-        if (token.size() > FieldWidth) {
-            const bool digits = token.find_first_not_of("0123456789") == std::string::npos;
-            form = digits ? token.substr(std::min(token.find_first_not_of('0'), token.size() - 1)) : "?";
-            if (form.size() > FieldWidth) form = "999";
-        }
-        // The page's reader takes a lone blank as one empty token.
-        movement::SpeedLine one = movement::ReadSpeedsToList(form.empty() ? " " : form);
-        read.speeds.insert(read.speeds.end(), one.speeds.begin(), one.speeds.end());
-        for (movement::SpeedProblem& p : one.problems)
-            read.problems.push_back({NamingTyped(std::move(p.notice), form, token), token});
-    }
-    return read;
-}
-
 Json ImpulseJson(const movement::SpeedList& speeds, int impulse) {
     Json moves = Json::array();
     for (const Mover& m : movement::Movers(speeds, impulse)) moves.push_back({{"speed", m.speed}, {"move", m.move}});
@@ -154,7 +115,9 @@ Json ImpulseJson(const movement::SpeedList& speeds, int impulse) {
 
 int AnswerSchedule(std::string_view line, std::optional<int> impulse, Format format, std::ostream& out,
                    std::ostream& err) {
-    const movement::SpeedLine read = ReadSpeedWords(line);
+    // Each token whole: the page cuts a token to its field's width, and
+    // would take 99999 for 999 and 0010 for 1.
+    const movement::SpeedLine read = movement::ReadSpeedsToList(line, std::string_view::npos);
     std::vector<Problem> problems;
     for (const movement::SpeedProblem& p : read.problems) problems.push_back({p.notice, p.token, false});
     movement::SpeedList speeds{};

@@ -3,6 +3,7 @@
 // pages and the command line read a line with these same functions.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +13,7 @@ namespace kemi::movement {
 // A token that names no speed, with the notice that says so.
 struct SpeedProblem {
     std::string notice;  // "Given speed (33) exceeds 32 -- ignored."
-    std::string token;   // as typed, cut to 3 characters
+    std::string token;   // as typed (cut as the reader cuts it)
 };
 
 struct SpeedLine {
@@ -20,13 +21,18 @@ struct SpeedLine {
     std::vector<SpeedProblem> problems;  // in the order typed
 };
 
+// The speed pages' answer fields are this wide: a token typed there is cut
+// to its first 3 characters.
+constexpr std::size_t SpeedFieldWidth = 3;
+
 // Tokens are the texts between single blanks (two blanks in a row, or one
 // in front, make an empty token; one at the end makes none), each cut to its
-// first 3 characters, and read as digits.
+// first cutTo characters, and read as digits.
 //
 // As the speed entry reads a line: 0 and speeds above 32 have notices of
-// their own, and any other token that is not all digits is an invalid number.
-SpeedLine ReadSpeedsToList(std::string_view line);
+// their own (a token of more digits than the field holds is above 32), and
+// any other token that is not all digits is an invalid number.
+SpeedLine ReadSpeedsToList(std::string_view line, std::size_t cutTo = SpeedFieldWidth);
 // As the page that removes speeds reads it: every token but 1..32 is an
 // invalid number.
 SpeedLine ReadSpeedsToRemove(std::string_view line);
