@@ -58,8 +58,3 @@ export function linesOf(screenCells, screenGlyphs) {
   }
   return lines;
 }
-
-// The program's screen's rows as they show.
-export function screenLines() {
-  return linesOf(cells, glyphs);
-}
