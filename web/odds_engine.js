@@ -1,30 +1,10 @@
 // The program's own odds engine, as the Odds panel asks it: kemi_odds of a
 // running program (kemi.js's Module), on the page's thread or in the
 // panel's worker (odds_worker.js), which both import this.
+import { inMemory } from './memory.js';
 
 const Figures = new Set(['expected_damage', 'sd', 'no_damage', 'hit_chance', 'expected_hits']);
-const encoder = new TextEncoder();
 const decoder = new TextDecoder();
-
-// Texts (a string or bytes each) put in the program's memory, each ended by
-// a zero, for the time of use(their addresses).
-function inMemory(program, texts, use) {
-  const bytes = texts.map((text) => (typeof text === 'string' ? encoder.encode(text) : text));
-  const at = program._malloc(bytes.reduce((sum, b) => sum + b.length + 1, 0));
-  const places = [];
-  let place = at;
-  for (const b of bytes) {
-    program.HEAPU8.set(b, place);
-    program.HEAPU8[place + b.length] = 0;
-    places.push(place);
-    place += b.length + 1;
-  }
-  try {
-    return use(places);
-  } finally {
-    program._free(at);
-  }
-}
 
 // The program's answer for the weapons and the span's ends as typed ('' for
 // the default end), with the charts in force (a chart file's text or
