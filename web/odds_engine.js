@@ -10,9 +10,22 @@ const decoder = new TextDecoder();
 // the default end), with the charts in force (a chart file's text or
 // bytes, none for the built-in charts).
 export function oddsOf(program, weapons, fromText, toText, charts = '') {
+  return inMemory(program, [weapons, charts],
+    ([weaponsAt, chartsAt]) => answerOf(program, weaponsAt, chartsAt, fromText, toText));
+}
+
+// The same for a request ({ weapons, from, to, charts }) whose weapons, as
+// the program reads them, fire at most `most` shots; null for more, not
+// worked out.
+export function smallOrderOdds(program, { weapons, from, to, charts = '' }, most) {
+  return inMemory(program, [weapons, charts], ([weaponsAt, chartsAt]) =>
+    (program._kemi_odds_shots(weaponsAt, chartsAt) <= most ? answerOf(program, weaponsAt, chartsAt, from, to) : null));
+}
+
+// kemi_odds of the weapons and the charts in the program's memory, read.
+function answerOf(program, weaponsAt, chartsAt, fromText, toText) {
   const end = (text) => (String(text).trim() === '' ? -1 : Math.trunc(Number(text)));
-  const answer = inMemory(program, [weapons, charts],
-    ([weaponsAt, chartsAt]) => program._kemi_odds(weaponsAt, end(fromText), end(toText), chartsAt));
+  const answer = program._kemi_odds(weaponsAt, end(fromText), end(toText), chartsAt);
   const length = program._kemi_odds_length();
   const text = decoder.decode(program.HEAPU8.subarray(answer, answer + length));
   // The figures travel beside the text, as doubles; the text holds their places.
@@ -23,9 +36,4 @@ export function oddsOf(program, weapons, fromText, toText, charts = '') {
     if (key === 'at_least') return value.map((place) => figures[place]);
     return value;
   });
-}
-
-// The shots of the weapons, as the program reads them, worked out not.
-export function shotsOf(program, weapons, charts = '') {
-  return inMemory(program, [weapons, charts], ([weaponsAt, chartsAt]) => program._kemi_odds_shots(weaponsAt, chartsAt));
 }
