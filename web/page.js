@@ -14,7 +14,7 @@ import { closeInput, openInput, sleep, takeEvent, waitEvent } from './events.js'
 import { answerWanted as wantAnswer, dropKeyboard } from './answer.js';
 import './keys.js';
 import { followCursor, layout, startLayout } from './layout.js';
-import { showOffers } from './offers.js';
+import { placeOffers, showOffers } from './offers.js';
 import { forgetTurn, keepLeft, keepTurn, keepTurnHere, keptColour, keptTurn, leftTurn, watchTabs } from './kept.js';
 import { turnUnderWay, useView } from './view.js';
 import { usePalette } from './palette.js';
@@ -42,7 +42,7 @@ watchTabs(() => {
   showOffers();
 });
 
-startLayout(showOffers);
+startLayout(placeOffers);
 // The screen's size now, so that the first screen is drawn once, at it.
 layout();
 
