@@ -5,7 +5,8 @@
 // over the foot of the room ("Tap to type") stand below the screen, never
 // over it.
 import { Cols, Rows, cursorAt } from './frame.js';
-import { CellHeight, CellWidth, fitScreen } from './screen.js';
+import { CellHeight, CellWidth } from './cell.js';
+import { fitScreen } from './screen.js';
 import { answerOpen, fieldFocused, onFieldFocus } from './answer.js';
 
 // The keyboard is up when the answer field is focused (the only field it

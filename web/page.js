@@ -8,7 +8,8 @@
 // (web/pack.mjs).
 import { readOptions, dropFreshOption } from './options.js';
 import { cursorAt, setFrame, useGlyphs } from './frame.js';
-import { CellHeight, drawFrame, placeCursor } from './screen.js';
+import { CellHeight } from './cell.js';
+import { drawFrame, placeCursor } from './screen.js';
 import { blinkAnswerCursor, stopBlink, useAnswerBlink } from './blink.js';
 import { closeInput, openInput, sleep, takeEvent, waitEvent } from './events.js';
 import { answerWanted as wantAnswer, dropKeyboard } from './answer.js';

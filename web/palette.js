@@ -6,7 +6,12 @@ let colours = [];
 
 // The colours as 0xRRGGBB numbers.
 export function usePalette(values) {
-  colours = Array.from(values, (value) => '#' + [(value >> 16) & 255, (value >> 8) & 255, value & 255]
+  colours = coloursOf(values);
+}
+
+// Colours given as 0xRRGGBB numbers, as CSS gives them ('#rrggbb').
+export function coloursOf(values) {
+  return Array.from(values, (value) => '#' + [(value >> 16) & 255, (value >> 8) & 255, value & 255]
     .map((part) => part.toString(16).padStart(2, '0')).join(''));
 }
 
