@@ -6,13 +6,12 @@
 // core, in its worker, without starting the program. Nothing here needs a secure
 // context: no service worker, no wake lock (plain http on a local network).
 import { Feed } from './follow_feed.mjs';
-import { Cols, Rows, linesOf } from './frame.js';
+import { Cols, Rows, glyphsOf, linesOf } from './frame.js';
+import { coloursOf } from './palette.js';
+import { CellHeight, CellWidth, drawCell, useFont } from './cell.js';
 import { startOddsPanel } from './odds.js';
 
 const $ = (id) => document.getElementById(id);
-const CellWidth = 8;
-const CellHeight = 16;
-const Baseline = 12;
 
 let turn = null;            // the last turn message
 let glyphs = null;          // code page 437 byte -> character, from the host
@@ -130,20 +129,11 @@ function showScreen(message) {
 
 function paint() {
   if (!glyphs) return;
-  context.font = `${CellHeight}px "kemi-vga", monospace`;
-  context.textBaseline = 'alphabetic';
+  useFont(context, 1);
+  const colour = (n) => palette[n];
   for (let i = 0; i < Cols * Rows; ++i) {
-    const ch = cells[2 * i];
-    const attr = cells[2 * i + 1];
-    const x = (i % Cols) * CellWidth;
-    const y = Math.floor(i / Cols) * CellHeight;
-    context.fillStyle = palette[attr >> 4];
-    context.fillRect(x, y, CellWidth, CellHeight);
-    const glyph = glyphs[ch];
-    if (glyph !== ' ' && glyph !== '\u00a0' && (attr & 15) !== attr >> 4) {
-      context.fillStyle = palette[attr & 15];
-      context.fillText(glyph, x, y + Baseline);
-    }
+    drawCell(context, (i % Cols) * CellWidth, Math.floor(i / Cols) * CellHeight, 1, glyphs[cells[2 * i]],
+      cells[2 * i + 1], colour);
   }
   const [col, row, shown] = cursor;
   if (shown && col >= 1 && col <= Cols && row >= 1 && row <= Rows) {
@@ -176,8 +166,8 @@ const feed = new Feed({
   },
   onMessage: (message) => {
     if (message.type === 'hello') {
-      glyphs = Array.from(message.glyphs, (point) => String.fromCodePoint(point));
-      palette = Array.from(message.palette, (rgb) => '#' + rgb.toString(16).padStart(6, '0'));
+      glyphs = glyphsOf(message.glyphs);
+      palette = coloursOf(message.palette);
       hostCharts = message.charts ? new TextEncoder().encode(message.charts) : new Uint8Array(0);
       screenShown = false;
     } else if (message.type === 'turn') {

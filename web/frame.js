@@ -11,7 +11,12 @@ let cursor = { col: 1, row: 1, shape: 0 };
 
 // The program's characters for the 256 bytes, as code points.
 export function useGlyphs(codePoints) {
-  glyphs = Array.from(codePoints, (point) => String.fromCodePoint(point));
+  glyphs = glyphsOf(codePoints);
+}
+
+// The characters of code points: code page 437 byte -> character.
+export function glyphsOf(codePoints) {
+  return Array.from(codePoints, (point) => String.fromCodePoint(point));
 }
 
 export function hasGlyphs() {
@@ -57,9 +62,4 @@ export function linesOf(screenCells, screenGlyphs) {
     lines.push(line);
   }
   return lines;
-}
-
-// The program's screen's rows as they show.
-export function screenLines() {
-  return linesOf(cells, glyphs);
 }

@@ -5,7 +5,8 @@
 // over the foot of the room ("Tap to type") stand below the screen, never
 // over it.
 import { Cols, Rows, cursorAt } from './frame.js';
-import { CellHeight, CellWidth, fitScreen } from './screen.js';
+import { CellHeight, CellWidth } from './cell.js';
+import { fitScreen } from './screen.js';
 import { answerOpen, fieldFocused, onFieldFocus } from './answer.js';
 
 // The keyboard is up when the answer field is focused (the only field it
@@ -22,16 +23,17 @@ const panel = document.getElementById('panel');
 const OffersGap = 4;  // between the offers and the screen, and below them
 const tallest = new Map();  // the tallest height seen at each width
 let keyboardUp = false;
-let laidOut = () => {};
+let placeOffers = () => {};
 
 export function keyboardIsUp() {
   return keyboardUp;
 }
 
-// Lays the page out now and whenever its room changes; afterEach() after
-// each time.
-export function startLayout(afterEach) {
-  laidOut = afterEach;
+// Lays the page out now and whenever its room changes; place() on each
+// pass, once the keyboard's state is known, shows the offers for it
+// (without laying the page out again).
+export function startLayout(place) {
+  placeOffers = place;
   onFieldFocus(layout);
   new ResizeObserver(layout).observe(frame);
   window.addEventListener('resize', layout);
@@ -70,7 +72,7 @@ export function layout() {
   stage.style.top = keyboardUp ? sight.top + 'px' : '';
   stage.style.height = keyboardUp ? sight.height + 'px' : '';
   // What is offered now, as the keyboard stands.
-  laidOut();
+  placeOffers();
   const room = frame.getBoundingClientRect();
   const ratio = window.devicePixelRatio || 1;
   const rowsNeeded = keyboardUp && answerOpen() ? Math.min(Rows, Math.max(1, cursorAt().row)) : Rows;

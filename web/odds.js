@@ -7,7 +7,7 @@
 // winning. A tap on the chart shows that range's figures. Keys typed here
 // stay here: the screen behind does not see them. The page loads this
 // module after its first screen.
-import { oddsOf, shotsOf } from './odds_engine.js';
+import { smallOrderOdds } from './odds_engine.js';
 
 // The most shots worked out on the page's thread: an order of 100 shots
 // takes about 2 ms over any span (a tablet four times slower, 8 ms), less
@@ -71,6 +71,19 @@ function sendNext() {
   oddsWorker().postMessage({ id: sent.id, ...message });
 }
 
+// The answer to a request worked out by the page's program, when it runs
+// and the order is small; null for the worker to work it out.
+function answerHere(message) {
+  const program = window.Module;
+  if (!program || !program.calledRun) return null;
+  try {
+    const odds = smallOrderOdds(program, message, MostShotsHere);
+    return odds === null ? null : { odds };
+  } catch (error) {
+    return { problem: String(error) };
+  }
+}
+
 // The answer ({ odds } or { problem }) to a request: at once from the
 // page's program when the order is small, else from the worker; a request
 // of the panel's still waiting when the panel asks again is dropped (null).
@@ -81,13 +94,9 @@ function ask(message, panel) {
         if (queued[i].panel) queued.splice(i, 1)[0].resolve(null);
       }
     }
-    const program = window.Module;
-    if (program && program.calledRun && shotsOf(program, message.weapons, message.charts) <= MostShotsHere) {
-      try {
-        resolve({ odds: oddsOf(program, message.weapons, message.from, message.to, message.charts) });
-      } catch (error) {
-        resolve({ problem: String(error) });
-      }
+    const here = answerHere(message);
+    if (here) {
+      resolve(here);
       return;
     }
     queued.push({ message, resolve, panel });

@@ -1,38 +1,31 @@
 // The program's own odds engine, as the Odds panel asks it: kemi_odds of a
 // running program (kemi.js's Module), on the page's thread or in the
 // panel's worker (odds_worker.js), which both import this.
+import { inMemory } from './memory.js';
 
 const Figures = new Set(['expected_damage', 'sd', 'no_damage', 'hit_chance', 'expected_hits']);
-const encoder = new TextEncoder();
 const decoder = new TextDecoder();
-
-// Texts (a string or bytes each) put in the program's memory, each ended by
-// a zero, for the time of use(their addresses).
-function inMemory(program, texts, use) {
-  const bytes = texts.map((text) => (typeof text === 'string' ? encoder.encode(text) : text));
-  const at = program._malloc(bytes.reduce((sum, b) => sum + b.length + 1, 0));
-  const places = [];
-  let place = at;
-  for (const b of bytes) {
-    program.HEAPU8.set(b, place);
-    program.HEAPU8[place + b.length] = 0;
-    places.push(place);
-    place += b.length + 1;
-  }
-  try {
-    return use(places);
-  } finally {
-    program._free(at);
-  }
-}
 
 // The program's answer for the weapons and the span's ends as typed ('' for
 // the default end), with the charts in force (a chart file's text or
 // bytes, none for the built-in charts).
 export function oddsOf(program, weapons, fromText, toText, charts = '') {
+  return inMemory(program, [weapons, charts],
+    ([weaponsAt, chartsAt]) => answerOf(program, weaponsAt, chartsAt, fromText, toText));
+}
+
+// The same for a request ({ weapons, from, to, charts }) whose weapons, as
+// the program reads them, fire at most `most` shots; null for more, not
+// worked out.
+export function smallOrderOdds(program, { weapons, from, to, charts = '' }, most) {
+  return inMemory(program, [weapons, charts], ([weaponsAt, chartsAt]) =>
+    (program._kemi_odds_shots(weaponsAt, chartsAt) <= most ? answerOf(program, weaponsAt, chartsAt, from, to) : null));
+}
+
+// kemi_odds of the weapons and the charts in the program's memory, read.
+function answerOf(program, weaponsAt, chartsAt, fromText, toText) {
   const end = (text) => (String(text).trim() === '' ? -1 : Math.trunc(Number(text)));
-  const answer = inMemory(program, [weapons, charts],
-    ([weaponsAt, chartsAt]) => program._kemi_odds(weaponsAt, end(fromText), end(toText), chartsAt));
+  const answer = program._kemi_odds(weaponsAt, end(fromText), end(toText), chartsAt);
   const length = program._kemi_odds_length();
   const text = decoder.decode(program.HEAPU8.subarray(answer, answer + length));
   // The figures travel beside the text, as doubles; the text holds their places.
@@ -43,9 +36,4 @@ export function oddsOf(program, weapons, fromText, toText, charts = '') {
     if (key === 'at_least') return value.map((place) => figures[place]);
     return value;
   });
-}
-
-// The shots of the weapons, as the program reads them, worked out not.
-export function shotsOf(program, weapons, charts = '') {
-  return inMemory(program, [weapons, charts], ([weaponsAt, chartsAt]) => program._kemi_odds_shots(weaponsAt, chartsAt));
 }

@@ -12,9 +12,9 @@ const tapToType = document.getElementById('tap-to-type');
 const backButton = document.getElementById('back-to-turn');
 const coarse = window.matchMedia ? window.matchMedia('(pointer: coarse)') : null;
 
-// Each target shown or hidden as the page stands now; the screen makes
-// room below itself for them (layout.js), or takes it back.
-export function showOffers() {
+// Each target shown or hidden as the page stands now; whether the offers
+// shown changed. The layout places them so on each pass (layout.js).
+export function placeOffers() {
   const before = offersShown();
   const touch = fingersUsed() || (coarse !== null && coarse.matches);
   const live = answerOpen() && !isEnded() && !isElsewhere();
@@ -22,7 +22,13 @@ export function showOffers() {
   const impulse = leftTurnImpulse();
   backButton.hidden = !(impulse !== null && live && speedEntryShown());
   if (impulse !== null) backButton.textContent = 'Back to the turn on impulse ' + impulse;
-  if (offersShown() !== before) layout();
+  return offersShown() !== before;
+}
+
+// The targets placed as the page stands now; the screen makes room below
+// itself for them, or takes it back.
+export function showOffers() {
+  if (placeOffers()) layout();
 }
 
 tapToType.addEventListener('pointerdown', (event) => event.preventDefault());

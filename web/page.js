@@ -8,13 +8,14 @@
 // (web/pack.mjs).
 import { readOptions, dropFreshOption } from './options.js';
 import { cursorAt, setFrame, useGlyphs } from './frame.js';
-import { CellHeight, drawFrame, placeCursor } from './screen.js';
+import { CellHeight } from './cell.js';
+import { drawFrame, placeCursor } from './screen.js';
 import { blinkAnswerCursor, stopBlink, useAnswerBlink } from './blink.js';
 import { closeInput, openInput, sleep, takeEvent, waitEvent } from './events.js';
 import { answerWanted as wantAnswer, dropKeyboard } from './answer.js';
 import './keys.js';
 import { followCursor, layout, startLayout } from './layout.js';
-import { showOffers } from './offers.js';
+import { placeOffers, showOffers } from './offers.js';
 import { forgetTurn, keepLeft, keepTurn, keepTurnHere, keptColour, keptTurn, leftTurn, watchTabs } from './kept.js';
 import { turnUnderWay, useView } from './view.js';
 import { usePalette } from './palette.js';
@@ -42,7 +43,7 @@ watchTabs(() => {
   showOffers();
 });
 
-startLayout(showOffers);
+startLayout(placeOffers);
 // The screen's size now, so that the first screen is drawn once, at it.
 layout();
 

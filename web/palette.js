@@ -3,20 +3,19 @@
 // program hands them over before its first screen.
 
 let colours = [];
-let rgbs = [];
 
 // The colours as 0xRRGGBB numbers.
 export function usePalette(values) {
-  rgbs = Array.from(values, (value) => [(value >> 16) & 255, (value >> 8) & 255, value & 255]);
-  colours = rgbs.map((parts) => '#' + parts.map((part) => part.toString(16).padStart(2, '0')).join(''));
+  colours = coloursOf(values);
+}
+
+// Colours given as 0xRRGGBB numbers, as CSS gives them ('#rrggbb').
+export function coloursOf(values) {
+  return Array.from(values, (value) => '#' + [(value >> 16) & 255, (value >> 8) & 255, value & 255]
+    .map((part) => part.toString(16).padStart(2, '0')).join(''));
 }
 
 // Colour n as CSS gives it ('#rrggbb').
 export function colour(n) {
   return colours[n];
-}
-
-// Colour n as [red, green, blue], 0..255 each.
-export function rgb(n) {
-  return rgbs[n];
 }

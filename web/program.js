@@ -2,6 +2,7 @@
 // Module once it runs): a key's code, a tap's or a click's command, the
 // high-contrast colours, what is said of a chart file. Before the program
 // runs there is nothing to ask.
+import { inMemory } from './memory.js';
 
 const encoder = new TextEncoder();
 
@@ -49,14 +50,7 @@ export function useHighContrast(on) {
 export function checkCharts(name, bytes) {
   if (!running()) return null;
   const program = window.Module;
-  const nameBytes = encoder.encode(name);
-  const at = program._malloc(nameBytes.length + 1 + bytes.length);
-  program.HEAPU8.set(nameBytes, at);
-  program.HEAPU8[at + nameBytes.length] = 0;
-  const textAt = at + nameBytes.length + 1;
-  program.HEAPU8.set(bytes, textAt);
-  const answer = program._kemi_charts(at, textAt, bytes.length);
-  program._free(at);
+  const answer = inMemory(program, [name, bytes], ([nameAt, textAt]) => program._kemi_charts(nameAt, textAt, bytes.length));
   const end = program.HEAPU8.indexOf(0, answer);
   return JSON.parse(new TextDecoder().decode(program.HEAPU8.subarray(answer, end)));
 }

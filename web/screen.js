@@ -6,10 +6,8 @@ import { Cols, Rows, cellAttr, cellChar, cursorAt, glyph, hasGlyphs } from './fr
 import { colour } from './palette.js';
 import { isEnded } from './end.js';
 import { isAnswerCursorCell } from './view.js';
+import { Baseline, CellHeight, CellWidth, blankCell, drawCell, useFont } from './cell.js';
 
-export const CellWidth = 8;   // the font's pixels
-export const CellHeight = 16;
-const Baseline = 12;          // the font's ascent, in its pixels
 const CursorTop = 14;         // the cursor is the cell's two lowest lines
 const CursorBlinkMs = 530;    // the cursor's box shown this long, then hidden as long
 
@@ -60,35 +58,17 @@ export function paintCell(col, row, ch) {
   if (!hasGlyphs() || painted === null) return;
   const i = (row - 1) * Cols + (col - 1);
   const attr = cellAttr(i);
-  useFont(context);
-  drawCell(context, (col - 1) * CellWidth * scale, (row - 1) * CellHeight * scale, ch, attr);
+  useFont(context, scale);
+  drawCell(context, (col - 1) * CellWidth * scale, (row - 1) * CellHeight * scale, scale, glyph(ch), attr, colour);
   painted[2 * i] = ch;
   painted[2 * i + 1] = attr;
-}
-
-// One cell at (x, y) of a canvas, in its pixels.
-function drawCell(on, x, y, ch, attr) {
-  const w = CellWidth * scale;
-  const h = CellHeight * scale;
-  on.fillStyle = colour(attr >> 4);
-  on.fillRect(x, y, w, h);
-  const shown = glyph(ch);
-  if (shown !== ' ' && shown !== '\u00a0' && (attr & 15) !== attr >> 4) {
-    on.fillStyle = colour(attr & 15);
-    on.fillText(shown, x, y + Baseline * scale);
-  }
-}
-
-function useFont(on) {
-  on.font = CellHeight * scale + 'px "kemi-vga", monospace';
-  on.textBaseline = 'alphabetic';
 }
 
 // Draws the cells that differ from what the canvas holds, a stretch of a
 // row at a time.
 function paint() {
   if (!hasGlyphs()) return;
-  useFont(context);
+  useFont(context, scale);
   const all = painted === null;
   if (all) painted = new Uint8Array(Cols * Rows * 2);
   const differs = (i) => all || painted[2 * i] !== cellChar(i) || painted[2 * i + 1] !== cellAttr(i);
@@ -126,7 +106,7 @@ function paintStretch(row, from, to, runs) {
     const ch = cellChar(at(col));
     const attr = cellAttr(at(col));
     const shown = glyph(ch);
-    if (shown === ' ' || shown === '\u00a0' || (attr & 15) === attr >> 4) {
+    if (blankCell(shown, attr)) {
       ++col;
       continue;
     }

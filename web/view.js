@@ -10,10 +10,6 @@ export function useView(next) {
   view = next;
 }
 
-export function showing() {
-  return view.showing;
-}
-
 // The speed entry of a new turn, its speeds being typed.
 export function speedEntryShown() {
   return view.showing === 'speed entry' && view.question !== null;

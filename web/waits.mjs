@@ -20,6 +20,8 @@
 // whose pointer is taken (in the data or as a constant of the code), but
 // those that vtables alone hold.
 import { readFileSync, writeFileSync } from 'node:fs';
+import { resolve as resolvePath } from 'node:path';
+import { fileURLToPath } from 'node:url';
 
 // ---- Reading the module -------------------------------------------------------
 
@@ -520,7 +522,7 @@ function stateGlobalOf(m) {
   return set[0];
 }
 
-if (import.meta.url === `file://${process.argv[1]}`) {
+if (process.argv[1] && resolvePath(process.argv[1]) === fileURLToPath(import.meta.url)) {
   const [mode, wasmPath, gluePath, out] = process.argv.slice(2);
   if (!['list', 'check', 'why'].includes(mode) || !gluePath || (mode !== 'check' && !out)) {
     console.error('usage: node web/waits.mjs list|check|why PROGRAM.wasm PROGRAM.js [OUT.txt | NAME]');

@@ -7,9 +7,14 @@
 
 namespace kemi::web {
 
+// What a JSON string does with the bytes from 0x7f on: keeps them as they
+// are (UTF-8 text), or writes each as \u00XX (text of single bytes, read
+// back one character a byte).
+enum class BeyondAscii { AsIs, Escaped };
+
 // A JSON string: the text between double quotes, with what JSON asks
-// escaped; other bytes (UTF-8 among them) as they are.
-inline void AppendJsonString(std::string& out, std::string_view text) {
+// escaped; the bytes from 0x7f on as beyond says.
+inline void AppendJsonString(std::string& out, std::string_view text, BeyondAscii beyond = BeyondAscii::AsIs) {
     constexpr char Hex[] = "0123456789abcdef";
     out += '"';
     for (const char c : text) {
@@ -17,7 +22,7 @@ inline void AppendJsonString(std::string& out, std::string_view text) {
         if (c == '"' || c == '\\') {
             out += '\\';
             out += c;
-        } else if (u < 0x20) {
+        } else if (u < 0x20 || (u >= 0x7f && beyond == BeyondAscii::Escaped)) {
             out += "\\u00";
             out += Hex[u >> 4];
             out += Hex[u & 15];

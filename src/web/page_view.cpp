@@ -1,30 +1,11 @@
 #include "web/page_view.h"
 
 #include "pages/command_keys.h"
+#include "web/json_text.h"
 
 namespace kemi::web {
 
 namespace {
-
-// A JSON string of ASCII text; any other byte as \u00XX.
-std::string Quoted(std::string_view text) {
-    static constexpr char Hex[] = "0123456789abcdef";
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (b >= 0x20 && b < 0x7f) {
-            out += c;
-        } else {
-            out += "\\u00";
-            out += Hex[b >> 4];
-            out += Hex[b & 15];
-        }
-    }
-    return out + "\"";
-}
 
 std::string TurnObject(const movement::Turn& turn) {
     std::string out = "{\"impulse\":" + std::to_string(turn.impulse) + ",\"speeds\":[";
@@ -41,11 +22,14 @@ std::string TurnObject(const movement::Turn& turn) {
 }  // namespace
 
 std::string PageView(const screen::View& view) {
-    std::string out = "{\"showing\":" + Quoted(screen::ShowingName(view.showing)) + ",\"question\":";
+    std::string out = "{\"showing\":";
+    AppendJsonString(out, screen::ShowingName(view.showing), BeyondAscii::Escaped);
+    out += ",\"question\":";
     if (const auto& q = view.question) {
-        out += "{\"width\":" + std::to_string(q->width) + ",\"allowed\":" + Quoted(q->allowed) +
-               ",\"upperCase\":" + (q->upperCase ? "true" : "false") + ",\"col\":" + std::to_string(q->col) +
-               ",\"row\":" + std::to_string(q->row) + "}";
+        out += "{\"width\":" + std::to_string(q->width) + ",\"allowed\":";
+        AppendJsonString(out, q->allowed, BeyondAscii::Escaped);
+        out += std::string(",\"upperCase\":") + (q->upperCase ? "true" : "false") + ",\"col\":" +
+               std::to_string(q->col) + ",\"row\":" + std::to_string(q->row) + "}";
     } else {
         out += "null";
     }

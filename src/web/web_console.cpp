@@ -25,7 +25,7 @@ EM_JS(void, kemi_use_glyphs, (const char32_t* glyphs), {
 
 // The sixteen colours as 0xRRGGBB, in the order of their numbers.
 EM_JS(void, kemi_use_palette, (const std::uint32_t* rgb), {
-    if (Module.kemiPage.usePalette) Module.kemiPage.usePalette(HEAPU32.subarray(rgb >> 2, (rgb >> 2) + 16));
+    Module.kemiPage.usePalette(HEAPU32.subarray(rgb >> 2, (rgb >> 2) + 16));
 });
 
 EM_JS(void, kemi_show, (const screen::Cell* cells, int col, int row, int shape), {
@@ -57,13 +57,13 @@ EM_JS(void, kemi_answer_wanted, (int wanted), { Module.kemiPage.answerWanted(wan
 
 // The view of the frames from now on (see web/page_view.h).
 EM_JS(void, kemi_view, (const char* json), {
-    if (Module.kemiPage.view) Module.kemiPage.view(JSON.parse(UTF8ToString(json)));
+    Module.kemiPage.view(JSON.parse(UTF8ToString(json)));
 });
 
 // The turn an Esc left, in the kept turn's text, for the page to keep; a
 // null pointer when there is none any more.
 EM_JS(void, kemi_keep_left, (const char* text), {
-    if (Module.kemiPage.keepLeft) Module.kemiPage.keepLeft(text ? UTF8ToString(text) : null);
+    Module.kemiPage.keepLeft(text ? UTF8ToString(text) : null);
 });
 
 EM_ASYNC_JS(void, kemi_wait_after_end, (int status, const char* message), {

@@ -75,8 +75,7 @@ EM_JS(int, kemi_page_seed, (std::uint32_t* halves), {
 // stand in a kept turn and is read as '?'): its length, or -1 when none is
 // kept, or more than size when it is longer than buffer.
 EM_JS(int, kemi_page_kept_turn, (int which, char* buffer, int size), {
-    const text = which === 0 ? Module.kemiPage.keptTurn()
-                             : (Module.kemiPage.leftTurn ? Module.kemiPage.leftTurn() : null);
+    const text = which === 0 ? Module.kemiPage.keptTurn() : Module.kemiPage.leftTurn();
     if (text === null) return -1;
     if (text.length > size) return size + 1;
     for (let i = 0; i < text.length; ++i) {

@@ -225,7 +225,7 @@ test('the site holds every module and the worker, kept by the service worker and
     // The worker's script and the program's, for the worker's blob; the
     // panel's style sheet where the panel finds it.
     assert.match(single, /<script type="text\/plain" id="kemi-odds-worker">\n\(function \(\) \{\n'use strict';\n/);
-    assert.match(whole.read('odds_worker.js'), /^\(function \(\) \{\n'use strict';\nconst modules = \{\};\nmodules\["odds_engine\.js"\]/);
+    assert.match(whole.read('odds_worker.js'), /^\(function \(\) \{\n'use strict';\nconst modules = \{\};\nmodules\["memory\.js"\]/);
     assert.match(single, /<script id="kemi-program">\n\/\/ the program/);
     assert.match(single, /<style data-odds>\n[^<]*\n#odds \{/);
     // The scripts and style sheets go without their comments.
