@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "text/cp437.h"
+#include "text/json_text.h"
 #include "screen/contrast.h"
 #include "screen/frame_diff.h"
 
@@ -99,24 +100,7 @@ std::string HelloMessage(std::string_view charts) {
     } else {
         // A chart file's text is printable ASCII in lines; any other byte is
         // written as an escape all the same, so the message stays JSON.
-        out += '"';
-        for (const char c : charts) {
-            const auto byte = static_cast<unsigned char>(c);
-            if (c == '"' || c == '\\') {
-                out += '\\';
-                out += c;
-            } else if (c == '\n') {
-                out += "\\n";
-            } else if (byte < 0x20 || byte >= 0x7f) {
-                constexpr std::string_view Hex = "0123456789abcdef";
-                out += "\\u00";
-                out += Hex[byte >> 4];
-                out += Hex[byte & 0xf];
-            } else {
-                out += c;
-            }
-        }
-        out += '"';
+        text::AppendJsonString(out, charts, text::BeyondAscii::Escaped);
     }
     out += '}';
     return out;

@@ -5,7 +5,7 @@
 #include "rules/odds_plot.h"
 #include "rules/odds_span.h"
 #include "text/echo.h"
-#include "web/json_text.h"
+#include "text/json_text.h"
 
 
 namespace kemi::web {
@@ -22,7 +22,7 @@ void Number(std::string& out, std::vector<double>& figures, double value) {
 
 void Key(std::string& out, std::string_view key) {
     if (out.back() != '{') out += ',';
-    AppendJsonString(out, key);
+    text::AppendJsonString(out, key);
     out += ':';
 }
 
@@ -40,9 +40,9 @@ void Problems(std::string& out, const combat::SpanOrder& read, const combat::Spa
         const text::Echo echo = text::EchoOf(said[i].text);
         out += i > 0 ? ",{" : "{";
         Key(out, "message");
-        AppendJsonString(out, text::BoundedMessage(said[i].message));
+        text::AppendJsonString(out, text::BoundedMessage(said[i].message));
         Key(out, "text");
-        AppendJsonString(out, echo.shown);
+        text::AppendJsonString(out, echo.shown);
         Key(out, "left_out");
         out += std::to_string(echo.leftOut);
         out += '}';
@@ -124,7 +124,7 @@ OddsPanelAnswer OddsPanel(std::string_view weapons, int from, int to, const comb
         out += '[';
         for (std::size_t c = 0; c < row.changes.size(); ++c) {
             if (c > 0) out += ',';
-            AppendJsonString(out, read.order.entries[row.changes[c]].code);
+            text::AppendJsonString(out, read.order.entries[row.changes[c]].code);
         }
         out += ']';
         Key(out, "entries");
@@ -135,7 +135,7 @@ OddsPanelAnswer OddsPanel(std::string_view weapons, int from, int to, const comb
             Key(out, "count");
             out += std::to_string(line.count);
             Key(out, "code");
-            AppendJsonString(out, read.order.entries[e].code);
+            text::AppendJsonString(out, read.order.entries[e].code);
             Key(out, "hit_chance");
             Number(out, figures, line.hitChance);
             Key(out, "expected_hits");
@@ -150,7 +150,7 @@ OddsPanelAnswer OddsPanel(std::string_view weapons, int from, int to, const comb
     Key(out, "problems");
     Problems(out, read, odds ? &*odds : nullptr);
     Key(out, "svg");
-    AppendJsonString(out, exact ? combat::OddsPlotSvg(*odds, combat::VolleyName(read.order.entries)) : std::string());
+    text::AppendJsonString(out, exact ? combat::OddsPlotSvg(*odds, combat::VolleyName(read.order.entries)) : std::string());
     out += '}';
     return answer;
 }

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "web/json_text.h"
+#include "text/json_text.h"
 
 namespace kemi::web {
 
@@ -12,7 +12,7 @@ void List(std::string& out, const std::vector<std::string>& texts) {
     out += '[';
     for (std::size_t i = 0; i < texts.size(); ++i) {
         if (i > 0) out += ',';
-        AppendJsonString(out, texts[i]);
+        text::AppendJsonString(out, texts[i]);
     }
     out += ']';
 }

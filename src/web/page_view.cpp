@@ -1,7 +1,7 @@
 #include "web/page_view.h"
 
 #include "pages/command_keys.h"
-#include "web/json_text.h"
+#include "text/json_text.h"
 
 namespace kemi::web {
 
@@ -23,11 +23,11 @@ std::string TurnObject(const movement::Turn& turn) {
 
 std::string PageView(const screen::View& view) {
     std::string out = "{\"showing\":";
-    AppendJsonString(out, screen::ShowingName(view.showing), BeyondAscii::Escaped);
+    text::AppendJsonString(out, screen::ShowingName(view.showing), text::BeyondAscii::Escaped);
     out += ",\"question\":";
     if (const auto& q = view.question) {
         out += "{\"width\":" + std::to_string(q->width) + ",\"allowed\":";
-        AppendJsonString(out, q->allowed, BeyondAscii::Escaped);
+        text::AppendJsonString(out, q->allowed, text::BeyondAscii::Escaped);
         out += std::string(",\"upperCase\":") + (q->upperCase ? "true" : "false") + ",\"col\":" +
                std::to_string(q->col) + ",\"row\":" + std::to_string(q->row) + "}";
     } else {

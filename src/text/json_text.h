@@ -1,11 +1,11 @@
-// JSON text for the page, written piece by piece without a library (the
-// page's build counts every byte).
+// JSON text written piece by piece without a library, for the web page
+// (whose build counts every byte) and the table's feed.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-namespace kemi::web {
+namespace kemi::text {
 
 // What a JSON string does with the bytes from 0x7f on: keeps them as they
 // are (UTF-8 text), or writes each as \u00XX (text of single bytes, read
@@ -22,6 +22,8 @@ inline void AppendJsonString(std::string& out, std::string_view text, BeyondAsci
         if (c == '"' || c == '\\') {
             out += '\\';
             out += c;
+        } else if (c == '\n') {
+            out += "\\n";
         } else if (u < 0x20 || (u >= 0x7f && beyond == BeyondAscii::Escaped)) {
             out += "\\u00";
             out += Hex[u >> 4];
@@ -33,4 +35,4 @@ inline void AppendJsonString(std::string& out, std::string_view text, BeyondAsci
     out += '"';
 }
 
-}  // namespace kemi::web
+}  // namespace kemi::text
