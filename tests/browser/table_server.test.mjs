@@ -103,6 +103,9 @@ const closed = (socket) => new Promise((resolve) => {
   else socket.once('close', resolve);
 });
 
+// The code with its last character changed: a code that is one character off.
+const oneOff = (text) => text.slice(0, -1) + (text.endsWith('x') ? 'y' : 'x');
+
 test('only the table gets in: the code in every path but the one that says to ask the host', async () => {
   const page = await get(`/t/${code}/`);
   assert.equal(page.status, 200);
@@ -113,7 +116,7 @@ test('only the table gets in: the code in every path but the one that says to as
   assert.equal(ask.status, 200);
   assert.match(ask.body, /Ask the host for the link/);
   assert.doesNotMatch(ask.body, new RegExp(code));
-  for (const path of [`/t/${code.slice(0, -1)}x/`, `/t/${code}x/`, `/t/${code.toUpperCase()}/`, `/t/${code.slice(1)}/kemi.js`]) {
+  for (const path of [`/t/${oneOff(code)}/`, `/t/${code}x/`, `/t/${code.toUpperCase()}/`, `/t/${code.slice(1)}/kemi.js`]) {
     const wrong = await get(path);
     assert.equal(wrong.status, 404, path);
     assert.match(wrong.body, /Ask the host for the link/, path);
@@ -128,7 +131,7 @@ test('only the table gets in: the code in every path but the one that says to as
   assert.equal(moved.status, 301);
   assert.equal(moved.headers.location, `/t/${code}/`);
   // The feed: the right code alone.
-  await assert.rejects(follow({ path: `/t/${code.slice(0, -1)}x/feed` }), /refused 404/);
+  await assert.rejects(follow({ path: `/t/${oneOff(code)}/feed` }), /refused 404/);
   await assert.rejects(follow({ path: '/feed' }), /refused 404/);
 });
 
