@@ -22,6 +22,8 @@
 #                                the file $STDERR_FILE
 #   start_turn SPEEDS [ARGS...]  kemi with ARGS, SPEEDS typed at the first
 #                                speed entry; returns on the chart of impulse 1
+#   enter_speeds SPEEDS          at the speed entry (waited for), SPEEDS typed;
+#                                returns on the chart of impulse 1
 #   start_as_user [ARGS...]      as start_again, run by an ordinary user: root
 #                                reads and writes whatever a mode says, so as
 #                                root this is the unprivileged user 65534
@@ -212,8 +214,12 @@ start_turn() {
     local speeds=$1
     shift
     start_kemi "$@"
+    enter_speeds "$speeds"
+}
+
+enter_speeds() {
     wait_for_text "Enter new speeds, separated by spaces."
-    type_text "$speeds"
+    type_text "$1"
     send_keys Enter
     wait_for_text "IMPULSE  1"
 }

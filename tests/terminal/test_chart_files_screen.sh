@@ -20,9 +20,7 @@ added_weapons() {
 # From a notice before the first screen: a key, speed 5, the weapons page.
 past_notice_to_weapons() {
     send_keys Space
-    wait_for_text "Enter new speeds, separated by spaces."
-    type_text "5"
-    send_keys Enter
+    enter_speeds 5
     wait_for_chart 1 "5" "" ""
     send_keys w
     wait_for_text "Enter the range, and the weapons being fired."

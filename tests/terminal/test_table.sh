@@ -24,9 +24,7 @@ screen_text | grep -q "The QR code opens $link" || fail "no QR code of the link"
 screen_text | grep -qE '[▀▄█]{7}' || fail "the QR code is not drawn"
 [ "$(cat "$STATE_DIR/kemi/table-links.txt")" = "$link" ] || fail "the links are not kept beside the turn"
 send_keys Enter
-wait_for_text "Enter new speeds, separated by spaces."
-type_text "12"
-send_keys Enter
+enter_speeds 12
 wait_for_chart 1 12 "" ""
 code=${link#*/t/}
 grep -qF "\"tableCode\":\"${code%/}\",\"tablePort\":$port" "$STATE_DIR/kemi/turn.json" ||
