@@ -18,6 +18,9 @@
 #                                for journeys like Ctrl-Z and fg
 #   start_again [ARGS...]        as start_kemi, with the turn the last run
 #                                kept (every other start has none)
+#   run_plain [ARGS...]          kemi without a terminal, standard input from
+#                                $STDIN (by default /dev/null), ended after 20
+#                                seconds; sets OUT, ERR and CODE
 #   start_kemi_logged [ARGS...]  as start_kemi, with kemi's standard error in
 #                                the file $STDERR_FILE
 #   start_turn SPEEDS [ARGS...]  kemi with ARGS, SPEEDS typed at the first
@@ -203,6 +206,13 @@ start_program() {
 
 start_kemi() { start_program "$KEMI" "$@"; }
 start_again() { T_KEEP_STATE=1 start_program "$KEMI" "$@"; }
+
+run_plain() {
+    timeout 20 "$KEMI" "$@" <"${STDIN:-/dev/null}" >"$T_DIR/out" 2>"$T_DIR/err"
+    CODE=$?
+    OUT=$(cat "$T_DIR/out")
+    ERR=$(cat "$T_DIR/err")
+}
 
 STDERR_FILE=$T_DIR/stderr
 start_kemi_logged() {
