@@ -21,7 +21,8 @@ import { performance } from 'node:perf_hooks';
 const args = process.argv.slice(2);
 if (args[0]) process.env.KEMI_WEB_SITE = resolve(args[0]);
 const { Chromium, Root, Site } = await import('../tests/browser/lib.mjs');
-const { Program, freePort } = await import('../tests/browser/table_host.mjs');
+const { Program } = await import('../tests/browser/site.mjs');
+const { freePort } = await import('../tests/browser/table_host.mjs');
 const { default: WebSocket } = await import(join(Root, 'node_modules', 'ws', 'index.js'));
 const { chromium } = await import(join(Root, 'node_modules', 'playwright-core', 'index.mjs'));
 

@@ -10,11 +10,10 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test as nodeTest } from 'node:test';
 
-import { Root, Timeout, idle, open, pastTitle, screenHas, screenLines, start, waitForText } from './lib.mjs';
+import { Timeout, idle, open, pastTitle, screenHas, screenLines, start, waitForText } from './lib.mjs';
+import { Program, Sample } from './site.mjs';
 
 const test = (name, body) => nodeTest(name, Timeout, body);
-const Program = process.env.KEMI_PROGRAM || join(Root, 'build', 'kemi');
-const Sample = join(Root, 'data', 'charts-sample.txt');
 const scratch = mkdtempSync(join(tmpdir(), 'kemi-charts-'));
 
 // Two problems: a seventh result, and a last bracket short of range 100.

@@ -13,8 +13,8 @@ import { join } from 'node:path';
 import { after, before, test as nodeTest } from 'node:test';
 
 import { Chromium, Root, artefacts } from './lib.mjs';
-import { Program, TableHost, Tmux, freePort, hostImpulse, pausableProxy } from './table_host.mjs';
-import { skipWithout } from './site.mjs';
+import { TableHost, Tmux, freePort, hostImpulse, pausableProxy } from './table_host.mjs';
+import { Program, skipWithout } from './site.mjs';
 
 skipWithout([[Program, 'the built kemi (make build)'], [Tmux, "Debian's tmux"]]);
 const { chromium } = await import(join(Root, 'node_modules', 'playwright-core', 'index.mjs'));

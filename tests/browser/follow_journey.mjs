@@ -7,7 +7,8 @@
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 
-import { Program, TableHost, Tmux, freePort } from './table_host.mjs';
+import { Program } from './site.mjs';
+import { TableHost, Tmux, freePort } from './table_host.mjs';
 
 // Whether this machine can run the journey: the built kemi and tmux.
 export const canFollow = () => existsSync(Program) && existsSync(Tmux);

@@ -10,9 +10,8 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 import { freePort } from './engine_journey.mjs';
-import { Root, Site } from './site.mjs';
+import { Program, Root, Site } from './site.mjs';
 
-export const Program = process.env.KEMI_PROGRAM || join(Root, 'build', 'kemi');
 export const Tmux = '/usr/bin/tmux';
 
 export { freePort };

@@ -13,8 +13,8 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test as nodeTest } from 'node:test';
 
-import { Root, Site, skipWithout } from './site.mjs';
-import { Program, TableHost, Tmux, freePort, hostImpulse, until } from './table_host.mjs';
+import { Program, Root, Site, skipWithout } from './site.mjs';
+import { TableHost, Tmux, freePort, hostImpulse, until } from './table_host.mjs';
 
 const Ws = join(Root, 'node_modules', 'ws', 'index.js');
 skipWithout([[Program, 'the built kemi (make build)'], [Tmux, "Debian's tmux"], [Ws, 'the node modules (npm ci)']]);
