@@ -87,7 +87,8 @@ async function step(key, impulse) {
 // The turn's chart as kemi --schedule answers it: for each impulse, each
 // mover's speed and move.
 function scheduleOf(speeds) {
-  const answer = JSON.parse(execFileSync(Program, ['--schedule', ...speeds.map(String), '--json'], { encoding: 'utf8' }));
+  const answer = JSON.parse(execFileSync(Program, ['--schedule', ...speeds.map(String), '--json'],
+    { encoding: 'utf8', env: host.env }));
   return answer.impulses.map(({ moves }) => Object.fromEntries(moves.map(({ speed, move }) => [speed, move])));
 }
 
@@ -185,7 +186,7 @@ test('the Odds panel answers from the site\'s own core in its worker, as kemi --
     return odds && odds.ranges.length === 31 && odds.ranges[10];
   });
   const row = await answer.jsonValue();
-  const expected = JSON.parse(execFileSync(Program, ['--odds', '10', 'P1', '--json'], { encoding: 'utf8' }));
+  const expected = JSON.parse(execFileSync(Program, ['--odds', '10', 'P1', '--json'], { encoding: 'utf8', env: host.env }));
   assert.equal(row.expected_damage, expected.expected_damage);
   assert.equal(row.no_damage, expected.no_damage);
   // The program itself never started: no screen, no kept turn of its own.
