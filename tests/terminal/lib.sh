@@ -114,6 +114,10 @@
 #   pass                         prints the test's name and "ok"
 #   skip_case MESSAGE            says that a case of the test is left out,
 #                                and why
+#
+# Other:
+#   free_port                    prints a loopback TCP port no one listens on
+#                                now, e.g. for --table-at
 
 set -u
 
@@ -446,6 +450,8 @@ fail() {
     dump_screen
     exit 1
 }
+
+free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
 
 pass() { echo "ok: $TEST_NAME"; }
 skip_case() { echo "skipped: $TEST_NAME: $*"; }
