@@ -12,12 +12,11 @@ import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test as nodeTest } from 'node:test';
 
-import { Chromium, Root, artefacts } from './lib.mjs';
+import { artefacts, launchChromium, open } from './lib.mjs';
 import { TableHost, Tmux, freePort, hostImpulse, pausableProxy } from './table_host.mjs';
 import { Program, skipWithout } from './site.mjs';
 
 skipWithout([[Program, 'the built kemi (make build)'], [Tmux, "Debian's tmux"]]);
-const { chromium } = await import(join(Root, 'node_modules', 'playwright-core', 'index.mjs'));
 
 const test = (name, body) => nodeTest(name, { timeout: 90_000 }, body);
 const Phone = { width: 390, height: 844 };
@@ -36,12 +35,7 @@ before(async () => {
   link = await host.link();
   await host.toChart('5 10 31');
   proxy = await pausableProxy(port);
-  browser = await chromium.launch({
-    executablePath: Chromium,
-    chromiumSandbox: process.getuid && process.getuid() !== 0,
-    args: ['--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync',
-      '--no-first-run'],
-  });
+  browser = await launchChromium();
 });
 after(async () => {
   if (browser) await browser.close();
@@ -49,13 +43,8 @@ after(async () => {
   if (host) host.close();
 });
 
-async function openFollower(viewport = Phone, address = link) {
-  const context = await browser.newContext({ viewport, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
-  const page = await context.newPage();
-  page.errors = [];
-  page.on('pageerror', (error) => page.errors.push(error.message));
-  await page.goto(address);
-  return page;
+function openFollower(viewport = Phone, address = link) {
+  return open(browser, address, { viewport, mobile: true, touch: true, pixelRatio: 2 });
 }
 
 // Waits until the follower is live and shows this impulse.
