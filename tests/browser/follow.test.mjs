@@ -68,11 +68,6 @@ function hostMovers() {
   return speeds.map((speed, i) => [speed, moves[i]]);
 }
 
-async function step(key, impulse) {
-  host.keys(key);
-  await host.waitForText(`IMPULSE ${String(impulse).padStart(2)} `);
-}
-
 // The turn's chart as kemi --schedule answers it: for each impulse, each
 // mover's speed and move.
 function scheduleOf(speeds) {
@@ -84,8 +79,8 @@ function scheduleOf(speeds) {
 test('a step on the host shows on every follower, with the movers, the next moves and the chart of the schedule', async () => {
   const phones = [await openFollower(Phone), await openFollower(Sideways)];
   for (const page of phones) await showsImpulse(page, 1);
-  await step('x', 2);
-  await step('x', 3);
+  await host.step('x', 2);
+  await host.step('x', 3);
   const schedule = scheduleOf([5, 10, 31]);
   // When each speed moves next after impulse 3, and which move it is.
   const next = [5, 10, 31].map((speed) => {
@@ -148,7 +143,7 @@ test('the switch mirrors the host\'s screen, read only, its rows at least 14 px 
     host.screen().split('\n')[8].trimEnd(), { timeout: 20_000 });
   await sameAsHost();
   const impulse = hostImpulse(host.screen());
-  await step('x', impulse + 1);
+  await host.step('x', impulse + 1);
   await sameAsHost();
   const rowHeight = await page.evaluate(() => document.getElementById('mirror-screen').getBoundingClientRect().height / 25);
   assert.ok(rowHeight >= 14, `rows of ${rowHeight} px`);
@@ -224,7 +219,7 @@ test('a follower closed and opened again, and one whose network drops, come back
   const closed = await openFollower(Phone);
   await showsImpulse(closed, impulse);
   await closed.context().close();
-  await step('x', ++impulse);
+  await host.step('x', ++impulse);
   const again = await openFollower(Phone);
   await showsImpulse(again, impulse);
   await again.context().close();
@@ -236,8 +231,8 @@ test('a follower closed and opened again, and one whose network drops, come back
   await waitForState(through, 'reconnecting');
   assert.equal(await through.textContent('#impulse'), String(impulse), 'the last turn known stays');
   assert.match(await through.textContent('#status'), /Reconnecting/);
-  await step('x', ++impulse);
-  await step('x', ++impulse);
+  await host.step('x', ++impulse);
+  await host.step('x', ++impulse);
   proxy.restore();
   await showsImpulse(through, impulse);
   await through.context().close();
@@ -257,7 +252,7 @@ test('the host killed, started again and resumed: the followers are back on the 
   host.keys('y');
   await host.waitForText(`IMPULSE ${String(impulse).padStart(2)} `);
   for (const page of phones) await showsImpulse(page, impulse);
-  await step('x', impulse + 1);
+  await host.step('x', impulse + 1);
   for (const page of phones) await showsImpulse(page, impulse + 1);
   for (const page of phones) await page.context().close();
 });

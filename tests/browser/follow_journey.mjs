@@ -46,8 +46,7 @@ export async function followJourney(driver, screenshotPath) {
     await host.toChart('5 10 31');
     await driver.goto(link);
     await shows('live', 1);
-    host.keys('x');
-    await host.waitForText('IMPULSE  2 ');
+    await host.step('x', 2);
     await shows('live', 2);
     const moving = await driver.evaluate(() => [...document.querySelectorAll('#moving li')].map((li) => li.textContent));
     assert.deepEqual(moving, ['Speed 31move 1']);
@@ -61,8 +60,7 @@ export async function followJourney(driver, screenshotPath) {
     await host.waitForText('Go on with the turn left on impulse 2');
     host.keys('y');
     await host.waitForText('IMPULSE  2 ');
-    host.keys('x');
-    await host.waitForText('IMPULSE  3 ');
+    await host.step('x', 3);
     await shows('live', 3);
     await driver.screenshot(screenshotPath);
     assert.deepEqual(await driver.errors(), []);

@@ -254,8 +254,7 @@ test('a follower that never reads costs the host a bounded amount; the others ar
   // And the host steps on meanwhile.
   const start = hostImpulse(host.screen());
   for (let i = 0; i < 40; ++i) host.keys(i % 2 ? 'l' : 'x');
-  host.keys('x');
-  await host.waitForText(`IMPULSE  ${start + 1} `);
+  await host.step('x', start + 1);
   await until('the reader fed the last turn', () => lastTurn(reader) && lastTurn(reader).impulse === start + 1);
   const grown = residentKb(host.pid()) - before;
   assert.ok(grown < 16_384, `the host grew by ${grown} kB`);
