@@ -20,10 +20,10 @@ import { performance } from 'node:perf_hooks';
 
 const args = process.argv.slice(2);
 if (args[0]) process.env.KEMI_WEB_SITE = resolve(args[0]);
-const { Chromium, Root, Site } = await import('../tests/browser/lib.mjs');
-const { Program, freePort } = await import('../tests/browser/table_host.mjs');
+const { Root, Site, launchChromium } = await import('../tests/browser/lib.mjs');
+const { Program } = await import('../tests/browser/site.mjs');
+const { freePort, until } = await import('../tests/browser/table_host.mjs');
 const { default: WebSocket } = await import(join(Root, 'node_modules', 'ws', 'index.js'));
-const { chromium } = await import(join(Root, 'node_modules', 'playwright-core', 'index.mjs'));
 
 const Followers = Number(process.env.KEMI_BENCH_FOLLOWERS ?? 50);
 const Pages = Number(process.env.KEMI_BENCH_PAGES ?? 3);
@@ -38,13 +38,6 @@ const percentile = (values, p) => {
 const ms = (value) => `${value.toFixed(2)} ms`;
 const spread = (values) => values.length === 0 ? 'none' : `p50 ${ms(percentile(values, 50))}, p90 ${ms(percentile(values, 90))}, ` +
   `p99 ${ms(percentile(values, 99))}, most ${ms(Math.max(...values))} (${values.length})`;
-const until = async (what, check, timeoutMs = 30_000) => {
-  const end = Date.now() + timeoutMs;
-  while (!check()) {
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((done) => setImmediate(done));
-  }
-};
 
 // ---- The host -----------------------------------------------------------------
 const dir = mkdtempSync(join(tmpdir(), 'kemi-bench-table-'));
@@ -109,11 +102,7 @@ await until('the chart', () => probe.impulse === 1);
 probe.close();
 await settled();
 
-const browser = await chromium.launch({
-  executablePath: Chromium,
-  chromiumSandbox: process.getuid && process.getuid() !== 0,
-  args: ['--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'],
-});
+const browser = await launchChromium();
 // A page notes, on the wall clock, when each impulse was drawn.
 async function pageFollower() {
   const context = await browser.newContext({ viewport: { width: 390, height: 844 }, isMobile: true });

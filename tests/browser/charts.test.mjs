@@ -5,16 +5,15 @@
 // only" to go back.
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { mkdtempSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test as nodeTest } from 'node:test';
 
-import { Root, Timeout, idle, open, pastTitle, screenHas, screenLines, start, waitForText } from './lib.mjs';
+import { Timeout, idle, open, pastTitle, screenHas, screenLines, start, waitForText } from './lib.mjs';
+import { Program, Sample, programEnv } from './site.mjs';
 
 const test = (name, body) => nodeTest(name, Timeout, body);
-const Program = process.env.KEMI_PROGRAM || join(Root, 'build', 'kemi');
-const Sample = join(Root, 'data', 'charts-sample.txt');
 const scratch = mkdtempSync(join(tmpdir(), 'kemi-charts-'));
 
 // Two problems: a seventh result, and a last bracket short of range 100.
@@ -26,12 +25,15 @@ before(async () => {
   site = await start();
   page = await open(site.browser, `${site.url}?seed=3&new`);
 });
-after(() => site.close());
+after(async () => {
+  rmSync(scratch, { recursive: true, force: true });
+  await site.close();
+});
 
 // The problem lines `kemi --check-charts NAME` gives for a file of that text.
 function checkedProblems(name, text) {
   writeFileSync(join(scratch, name), text);
-  const run = spawnSync(Program, ['--check-charts', name], { cwd: scratch, encoding: 'utf8' });
+  const run = spawnSync(Program, ['--check-charts', name], { cwd: scratch, encoding: 'utf8', env: programEnv() });
   assert.equal(run.status, 1, run.stderr);
   return run.stderr.split('\n').filter((line) => line.startsWith(`${name}:`));
 }
@@ -76,7 +78,7 @@ test("a chart file chosen: its weapons fire on the weapons page and in the Odds 
   await waitForText(page, 'TOTAL');
   const report = (await screenLines(page)).map((line) => line.replace(/[║│]/g, ' ').trim());
   const answer = (args) => execFileSync(Program, ['--charts-file', Sample, ...args],
-    { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+    { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'], env: programEnv() });
   const fired = answer(['--fire', '10', '2IC', 'QS', 'P3', '--seed', '3']).split('\n')
     .filter((line) => /^\d+ (IC|QS|P3) |^TOTAL/.test(line));
   assert.equal(fired.length, 4);

@@ -19,13 +19,11 @@ import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-import { Root, Site, TestInterface, oddsFigures, oddsRangeAt, percent, programEnv } from './site.mjs';
+import { Program, Root, Sample, Site, TestInterface, oddsFigures, oddsRangeAt, percent, programEnv } from './site.mjs';
 
 export { StartTimeout, artefacts, skipWithout, started } from './site.mjs';
 
 const Timeout = 20_000;
-const Program = process.env.KEMI_PROGRAM || join(Root, 'build', 'kemi');
-const Sample = join(Root, 'data', 'charts-sample.txt');
 
 export const nodeModule = (name, file) => join(Root, 'node_modules', name, file);
 

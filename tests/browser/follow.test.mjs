@@ -12,12 +12,11 @@ import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test as nodeTest } from 'node:test';
 
-import { Chromium, Root, artefacts } from './lib.mjs';
-import { Program, TableHost, Tmux, freePort, hostImpulse, pausableProxy } from './table_host.mjs';
-import { skipWithout } from './site.mjs';
+import { artefacts, launchChromium, open } from './lib.mjs';
+import { TableHost, Tmux, freePort, hostImpulse, pausableProxy } from './table_host.mjs';
+import { Program, skipWithout } from './site.mjs';
 
 skipWithout([[Program, 'the built kemi (make build)'], [Tmux, "Debian's tmux"]]);
-const { chromium } = await import(join(Root, 'node_modules', 'playwright-core', 'index.mjs'));
 
 const test = (name, body) => nodeTest(name, { timeout: 90_000 }, body);
 const Phone = { width: 390, height: 844 };
@@ -36,12 +35,7 @@ before(async () => {
   link = await host.link();
   await host.toChart('5 10 31');
   proxy = await pausableProxy(port);
-  browser = await chromium.launch({
-    executablePath: Chromium,
-    chromiumSandbox: process.getuid && process.getuid() !== 0,
-    args: ['--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync',
-      '--no-first-run'],
-  });
+  browser = await launchChromium();
 });
 after(async () => {
   if (browser) await browser.close();
@@ -49,13 +43,8 @@ after(async () => {
   if (host) host.close();
 });
 
-async function openFollower(viewport = Phone, address = link) {
-  const context = await browser.newContext({ viewport, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
-  const page = await context.newPage();
-  page.errors = [];
-  page.on('pageerror', (error) => page.errors.push(error.message));
-  await page.goto(address);
-  return page;
+function openFollower(viewport = Phone, address = link) {
+  return open(browser, address, { viewport, mobile: true, touch: true, pixelRatio: 2 });
 }
 
 // Waits until the follower is live and shows this impulse.
@@ -79,23 +68,19 @@ function hostMovers() {
   return speeds.map((speed, i) => [speed, moves[i]]);
 }
 
-async function step(key, impulse) {
-  host.keys(key);
-  await host.waitForText(`IMPULSE ${String(impulse).padStart(2)} `);
-}
-
 // The turn's chart as kemi --schedule answers it: for each impulse, each
 // mover's speed and move.
 function scheduleOf(speeds) {
-  const answer = JSON.parse(execFileSync(Program, ['--schedule', ...speeds.map(String), '--json'], { encoding: 'utf8' }));
+  const answer = JSON.parse(execFileSync(Program, ['--schedule', ...speeds.map(String), '--json'],
+    { encoding: 'utf8', env: host.env }));
   return answer.impulses.map(({ moves }) => Object.fromEntries(moves.map(({ speed, move }) => [speed, move])));
 }
 
 test('a step on the host shows on every follower, with the movers, the next moves and the chart of the schedule', async () => {
   const phones = [await openFollower(Phone), await openFollower(Sideways)];
   for (const page of phones) await showsImpulse(page, 1);
-  await step('x', 2);
-  await step('x', 3);
+  await host.step('x', 2);
+  await host.step('x', 3);
   const schedule = scheduleOf([5, 10, 31]);
   // When each speed moves next after impulse 3, and which move it is.
   const next = [5, 10, 31].map((speed) => {
@@ -158,7 +143,7 @@ test('the switch mirrors the host\'s screen, read only, its rows at least 14 px 
     host.screen().split('\n')[8].trimEnd(), { timeout: 20_000 });
   await sameAsHost();
   const impulse = hostImpulse(host.screen());
-  await step('x', impulse + 1);
+  await host.step('x', impulse + 1);
   await sameAsHost();
   const rowHeight = await page.evaluate(() => document.getElementById('mirror-screen').getBoundingClientRect().height / 25);
   assert.ok(rowHeight >= 14, `rows of ${rowHeight} px`);
@@ -185,7 +170,7 @@ test('the Odds panel answers from the site\'s own core in its worker, as kemi --
     return odds && odds.ranges.length === 31 && odds.ranges[10];
   });
   const row = await answer.jsonValue();
-  const expected = JSON.parse(execFileSync(Program, ['--odds', '10', 'P1', '--json'], { encoding: 'utf8' }));
+  const expected = JSON.parse(execFileSync(Program, ['--odds', '10', 'P1', '--json'], { encoding: 'utf8', env: host.env }));
   assert.equal(row.expected_damage, expected.expected_damage);
   assert.equal(row.no_damage, expected.no_damage);
   // The program itself never started: no screen, no kept turn of its own.
@@ -234,7 +219,7 @@ test('a follower closed and opened again, and one whose network drops, come back
   const closed = await openFollower(Phone);
   await showsImpulse(closed, impulse);
   await closed.context().close();
-  await step('x', ++impulse);
+  await host.step('x', ++impulse);
   const again = await openFollower(Phone);
   await showsImpulse(again, impulse);
   await again.context().close();
@@ -246,8 +231,8 @@ test('a follower closed and opened again, and one whose network drops, come back
   await waitForState(through, 'reconnecting');
   assert.equal(await through.textContent('#impulse'), String(impulse), 'the last turn known stays');
   assert.match(await through.textContent('#status'), /Reconnecting/);
-  await step('x', ++impulse);
-  await step('x', ++impulse);
+  await host.step('x', ++impulse);
+  await host.step('x', ++impulse);
   proxy.restore();
   await showsImpulse(through, impulse);
   await through.context().close();
@@ -267,7 +252,7 @@ test('the host killed, started again and resumed: the followers are back on the 
   host.keys('y');
   await host.waitForText(`IMPULSE ${String(impulse).padStart(2)} `);
   for (const page of phones) await showsImpulse(page, impulse);
-  await step('x', impulse + 1);
+  await host.step('x', impulse + 1);
   for (const page of phones) await showsImpulse(page, impulse + 1);
   for (const page of phones) await page.context().close();
 });

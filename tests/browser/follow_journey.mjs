@@ -7,7 +7,8 @@
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 
-import { Program, TableHost, Tmux, freePort } from './table_host.mjs';
+import { Program } from './site.mjs';
+import { TableHost, Tmux, freePort } from './table_host.mjs';
 
 // Whether this machine can run the journey: the built kemi and tmux.
 export const canFollow = () => existsSync(Program) && existsSync(Tmux);
@@ -45,8 +46,7 @@ export async function followJourney(driver, screenshotPath) {
     await host.toChart('5 10 31');
     await driver.goto(link);
     await shows('live', 1);
-    host.keys('x');
-    await host.waitForText('IMPULSE  2 ');
+    await host.step('x', 2);
     await shows('live', 2);
     const moving = await driver.evaluate(() => [...document.querySelectorAll('#moving li')].map((li) => li.textContent));
     assert.deepEqual(moving, ['Speed 31move 1']);
@@ -60,8 +60,7 @@ export async function followJourney(driver, screenshotPath) {
     await host.waitForText('Go on with the turn left on impulse 2');
     host.keys('y');
     await host.waitForText('IMPULSE  2 ');
-    host.keys('x');
-    await host.waitForText('IMPULSE  3 ');
+    await host.step('x', 3);
     await shows('live', 3);
     await driver.screenshot(screenshotPath);
     assert.deepEqual(await driver.errors(), []);

@@ -37,12 +37,9 @@ const chromiumSaid = (error) => String(error && error.message).split('\n')
   .filter((line) => /\]\[err\] /.test(line)).map((line) => line.replace(/^.*?\]\[err\] /, '').replace(/\x1b\[[0-9;]*m/g, ''))
   .join('\n');
 
-// The site on a free port of this machine and a browser; close() ends both.
-// A browser that cannot start fails at once with its own words, and leaves
-// nothing running (the server would keep the test's process alive).
-export async function start() {
-  const server = await serve(Site, { port: 0, host: '127.0.0.1' });
-  const port = server.address().port;
+// Debian's chromium, sandboxed unless run as root. One that cannot start
+// fails within StartTimeout, with its own words.
+export async function launchChromium() {
   let failed;
   const launching = chromium.launch({
     executablePath: Chromium,
@@ -53,9 +50,18 @@ export async function start() {
     failed = error;
     throw error;
   });
+  return started('chromium', launching, () => chromiumSaid(failed));
+}
+
+// The site on a free port of this machine and a browser; close() ends both.
+// A browser that cannot start fails at once with its own words, and leaves
+// nothing running (the server would keep the test's process alive).
+export async function start() {
+  const server = await serve(Site, { port: 0, host: '127.0.0.1' });
+  const port = server.address().port;
   let browser;
   try {
-    browser = await started('chromium', launching, () => chromiumSaid(failed));
+    browser = await launchChromium();
   } catch (error) {
     await new Promise((done) => server.close(done));
     throw error;
@@ -82,10 +88,11 @@ export async function withTestInterface(contextOrPage) {
 
 // A new page (in a context of its own, so nothing is shared) at the address;
 // errors of the page fail the test that reads them. init runs in the page
-// before its own scripts, after the tests' interface.
+// before its own scripts, after the tests' interface; mobile makes it a
+// phone's browser (its meta viewport in force).
 export async function open(browser, address,
-  { touch = false, viewport = { width: 1280, height: 900 }, pixelRatio = 1, init } = {}) {
-  const context = await browser.newContext({ viewport, hasTouch: touch, isMobile: false, deviceScaleFactor: pixelRatio });
+  { touch = false, mobile = false, viewport = { width: 1280, height: 900 }, pixelRatio = 1, init } = {}) {
+  const context = await browser.newContext({ viewport, hasTouch: touch, isMobile: mobile, deviceScaleFactor: pixelRatio });
   await withTestInterface(context);
   const page = await context.newPage();
   page.errors = [];

@@ -4,14 +4,12 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
-import { join } from 'node:path';
 import { after, before, test as nodeTest } from 'node:test';
 
-import { Root, Timeout, idle, open, pastTitle, screenLines, start } from './lib.mjs';
-import { oddsFigures, oddsRangeAt, percent, programEnv } from './site.mjs';
+import { Timeout, idle, open, pastTitle, screenLines, start } from './lib.mjs';
+import { Program, oddsFigures, oddsRangeAt, percent, programEnv } from './site.mjs';
 
 const test = (name, body) => nodeTest(name, Timeout, body);
-const Program = process.env.KEMI_PROGRAM || join(Root, 'build', 'kemi');
 
 let site;
 before(async () => { site = await start(); });

@@ -8,6 +8,11 @@ import { fileURLToPath } from 'node:url';
 
 export const Root = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
 export const Site = resolve(process.env.KEMI_WEB_SITE || join(Root, 'build-web'));
+// The built kemi, run natively by the tests that compare with its answers
+// or host a table.
+export const Program = process.env.KEMI_PROGRAM || join(Root, 'build', 'kemi');
+// The sample chart file.
+export const Sample = join(Root, 'data', 'charts-sample.txt');
 // The tests' interface to the page (window.kemiTest), loaded by the tests
 // before the page's own scripts.
 export const TestInterface = join(Root, 'tests', 'browser', 'test_interface.js');

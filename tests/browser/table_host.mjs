@@ -10,9 +10,8 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 import { freePort } from './engine_journey.mjs';
-import { Root, Site } from './site.mjs';
+import { Program, Root, Site } from './site.mjs';
 
-export const Program = process.env.KEMI_PROGRAM || join(Root, 'build', 'kemi');
 export const Tmux = '/usr/bin/tmux';
 
 export { freePort };
@@ -32,7 +31,8 @@ let hosts = 0;
 
 // A host: start(args) runs kemi ARGS in an 80 x 25 window (the state kept
 // from its last run, unless fresh), link() reads its link, keys() types,
-// kill() ends it with SIGKILL as a crash would, close() removes it all.
+// step() types a key and waits for the chart of an impulse, kill() ends it
+// with SIGKILL as a crash would, close() removes it all.
 export class TableHost {
   constructor({ site = Site } = {}) {
     this.dir = mkdtempSync(join(tmpdir(), 'kemi-table-'));
@@ -95,6 +95,12 @@ export class TableHost {
 
   type(text) {
     this.tmux('send-keys', '-t', 'kemi', '-l', text);
+  }
+
+  // The key, then the chart of that impulse on the host's screen.
+  async step(key, impulse) {
+    this.keys(key);
+    await this.waitForText(`IMPULSE ${String(impulse).padStart(2)} `);
   }
 
   // Past the announcement and the title, with these speeds: the chart on

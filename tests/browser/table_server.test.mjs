@@ -13,8 +13,8 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test as nodeTest } from 'node:test';
 
-import { Root, Site, skipWithout } from './site.mjs';
-import { Program, TableHost, Tmux, freePort, hostImpulse, until } from './table_host.mjs';
+import { Program, Root, Site, skipWithout } from './site.mjs';
+import { TableHost, Tmux, freePort, hostImpulse, until } from './table_host.mjs';
 
 const Ws = join(Root, 'node_modules', 'ws', 'index.js');
 skipWithout([[Program, 'the built kemi (make build)'], [Tmux, "Debian's tmux"], [Ws, 'the node modules (npm ci)']]);
@@ -257,8 +257,7 @@ test('a follower that never reads costs the host a bounded amount; the others ar
   // And the host steps on meanwhile.
   const start = hostImpulse(host.screen());
   for (let i = 0; i < 40; ++i) host.keys(i % 2 ? 'l' : 'x');
-  host.keys('x');
-  await host.waitForText(`IMPULSE  ${start + 1} `);
+  await host.step('x', start + 1);
   await until('the reader fed the last turn', () => lastTurn(reader) && lastTurn(reader).impulse === start + 1);
   const grown = residentKb(host.pid()) - before;
   assert.ok(grown < 16_384, `the host grew by ${grown} kB`);

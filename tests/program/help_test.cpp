@@ -12,6 +12,7 @@
 #include "pagedisp/pagedisp.h"
 #include "pagedisp/pagefile.h"
 #include "screen/screen.h"
+#include "support/ending_of.h"
 #include "support/program.h"
 #include "support/scratch_directory.h"
 #include "support/scripted_console.h"
@@ -215,13 +216,8 @@ TEST_F(HelpViewerTest, AnUnusableFileShowsTheFileProblemPageAndEnds) {
 
 TEST_F(HelpViewerTest, ABadParameterStopsTheProgramBeforeAnyPage) {
     console.Keys(" ");
-    try {
-        View(FileLines({"one", "/P", "two", "/A 26"}), false);
-        FAIL() << "the viewer returned";
-    } catch (const screen::Stopped& stopped) {
-            const screen::Ending& end = stopped.ending;
-        EXPECT_EQ(end.status, 255);
-    }
+    EXPECT_EQ(EndingOf([&] { View(FileLines({"one", "/P", "two", "/A 26"}), false); }, "the viewer returned").status,
+              255);
     ASSERT_EQ(console.screens.size(), 1u);
     EXPECT_FALSE(Shows(console.screens[0], "one"));
     EXPECT_TRUE(Shows(console.screens[0], "Invalid numeric parameter for command:"));

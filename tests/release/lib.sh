@@ -42,8 +42,8 @@ assert_serves_its_table() {
     local program=$1 site=$2
     type start_program >/dev/null 2>&1 || source "$(dirname "${BASH_SOURCE[0]}")/../terminal/lib.sh" "$program"
     local port link
-    port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-    start_program env -u KEMI_WEB_SITE XDG_CONFIG_HOME="$T_DIR/config" "$program" --table-at "127.0.0.1:$port"
+    port=$(free_port)
+    start_program env -u KEMI_WEB_SITE "$program" --table-at "127.0.0.1:$port"
     wait_for_text "Press a key to start." 10
     link=$(screen_text | grep -o "http://127.0.0.1:$port/t/[a-z0-9]*/" | head -1)
     [ -n "$link" ] || fail "the installed program prints no link"

@@ -18,10 +18,15 @@
 #                                for journeys like Ctrl-Z and fg
 #   start_again [ARGS...]        as start_kemi, with the turn the last run
 #                                kept (every other start has none)
+#   run_plain [ARGS...]          kemi without a terminal, standard input from
+#                                $STDIN (by default /dev/null), ended after 20
+#                                seconds; sets OUT, ERR and CODE
 #   start_kemi_logged [ARGS...]  as start_kemi, with kemi's standard error in
 #                                the file $STDERR_FILE
 #   start_turn SPEEDS [ARGS...]  kemi with ARGS, SPEEDS typed at the first
 #                                speed entry; returns on the chart of impulse 1
+#   enter_speeds SPEEDS          at the speed entry (waited for), SPEEDS typed;
+#                                returns on the chart of impulse 1
 #   start_as_user [ARGS...]      as start_again, run by an ordinary user: root
 #                                reads and writes whatever a mode says, so as
 #                                root this is the unprivileged user 65534
@@ -109,6 +114,10 @@
 #   pass                         prints the test's name and "ok"
 #   skip_case MESSAGE            says that a case of the test is left out,
 #                                and why
+#
+# Other:
+#   free_port                    prints a loopback TCP port no one listens on
+#                                now, e.g. for --table-at
 
 set -u
 
@@ -202,6 +211,13 @@ start_program() {
 start_kemi() { start_program "$KEMI" "$@"; }
 start_again() { T_KEEP_STATE=1 start_program "$KEMI" "$@"; }
 
+run_plain() {
+    timeout 20 "$KEMI" "$@" <"${STDIN:-/dev/null}" >"$T_DIR/out" 2>"$T_DIR/err"
+    CODE=$?
+    OUT=$(cat "$T_DIR/out")
+    ERR=$(cat "$T_DIR/err")
+}
+
 STDERR_FILE=$T_DIR/stderr
 start_kemi_logged() {
     rm -f "$STDERR_FILE"
@@ -212,8 +228,12 @@ start_turn() {
     local speeds=$1
     shift
     start_kemi "$@"
+    enter_speeds "$speeds"
+}
+
+enter_speeds() {
     wait_for_text "Enter new speeds, separated by spaces."
-    type_text "$speeds"
+    type_text "$1"
     send_keys Enter
     wait_for_text "IMPULSE  1"
 }
@@ -430,6 +450,8 @@ fail() {
     dump_screen
     exit 1
 }
+
+free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
 
 pass() { echo "ok: $TEST_NAME"; }
 skip_case() { echo "skipped: $TEST_NAME: $*"; }

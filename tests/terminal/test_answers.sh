@@ -7,14 +7,6 @@
 # error at all.
 source "$(dirname "$0")/lib.sh" "$@"
 
-# Runs kemi without a terminal; sets OUT, ERR and CODE.
-run_plain() {
-    "$KEMI" "$@" </dev/null >"$T_DIR/out" 2>"$T_DIR/err"
-    CODE=$?
-    OUT=$(cat "$T_DIR/out")
-    ERR=$(cat "$T_DIR/err")
-}
-
 # arguments|status|standard error ("" for none; "usage" for a usage line)
 #   |standard output: "answer" (some), "" (none)
 cases=(

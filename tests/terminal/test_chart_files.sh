@@ -7,15 +7,6 @@ source "$(dirname "$0")/lib.sh" "$@"
 
 SAMPLE=$(cd "$(dirname "$0")/../.." && pwd)/data/charts-sample.txt
 
-# Runs kemi without a terminal, with standard input from $IN (default
-# /dev/null); sets OUT, ERR and CODE.
-run_plain() {
-    timeout 20 "$KEMI" "$@" <"${IN:-/dev/null}" >"$T_DIR/out" 2>"$T_DIR/err"
-    CODE=$?
-    OUT=$(cat "$T_DIR/out")
-    ERR=$(cat "$T_DIR/err")
-}
-
 expect() {  # STATUS STDERR (exactly) WHAT
     [ "$CODE" = "$1" ] || fail "$3: status $CODE, not $1; stderr: $ERR"
     [ "$ERR" = "$2" ] || fail "$3: standard error is
@@ -51,7 +42,7 @@ case $OUT in *"# from $CONFIG_DIR/kemi/charts.txt"$'\n'"IC   Ion cannon: one die
 *) fail "--charts does not show IC as the file's" ;; esac
 # What --charts prints reads back.
 printf '%s\n' "$OUT" >"$T_DIR/card.txt"
-IN=$T_DIR/card.txt run_plain --check-charts -
+STDIN=$T_DIR/card.txt run_plain --check-charts -
 expect 0 "" "--check-charts of the printed card"
 [ "$(head -1 <<<"$OUT")" = "standard input reads: 23 charts" ] || fail "--check-charts -: $OUT"
 run_plain --dice 3 --seed 1

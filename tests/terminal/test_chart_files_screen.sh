@@ -20,9 +20,7 @@ added_weapons() {
 # From a notice before the first screen: a key, speed 5, the weapons page.
 past_notice_to_weapons() {
     send_keys Space
-    wait_for_text "Enter new speeds, separated by spaces."
-    type_text "5"
-    send_keys Enter
+    enter_speeds 5
     wait_for_chart 1 "5" "" ""
     send_keys w
     wait_for_text "Enter the range, and the weapons being fired."
@@ -60,7 +58,7 @@ type_text "10 2IC QS"
 send_keys Enter
 wait_for_text "Press a key..."
 report=$(screen_text | sed -n '/WEAPONRY/,/TOTAL/p' | sed 's/^ *│ *//; s/ *│ *$//')
-expected=$(LC_ALL=C.UTF-8 XDG_CONFIG_HOME=$CONFIG_DIR "$KEMI" --fire 10 2IC QS --seed 2 2>/dev/null |
+expected=$(LC_ALL=C.UTF-8 "$KEMI" --fire 10 2IC QS --seed 2 2>/dev/null |
     LC_ALL=C.UTF-8 sed -n '/WEAPONRY/,/TOTAL/{s/^\(.\{24\}\).*/\1/;s/ *$//;p}')
 [ -n "$expected" ] && [ "$report" = "$expected" ] || fail "the volley of the file's weapons is not --fire's:
 $report

@@ -3,14 +3,6 @@
 # error, before anything is drawn.
 source "$(dirname "$0")/lib.sh" "$@"
 
-# Runs kemi without a terminal; sets OUT, ERR and CODE.
-run_plain() {
-    "$KEMI" "$@" <"${STDIN:-/dev/null}" >"$T_DIR/out" 2>"$T_DIR/err"
-    CODE=$?
-    OUT=$(cat "$T_DIR/out")
-    ERR=$(cat "$T_DIR/err")
-}
-
 run_plain
 [ "$CODE" = 2 ] || fail "kemi </dev/null: status $CODE, expected 2"
 [ "$(wc -l <"$T_DIR/err")" = 1 ] || fail "kemi </dev/null: not one line on stderr: $ERR"

@@ -35,9 +35,7 @@ echo inside >"$KEPT.old/file"
 start_again C
 wait_for_text "$QUESTION"
 send_keys n
-wait_for_text "Enter new speeds, separated by spaces."
-type_text "12"
-send_keys Enter
+enter_speeds 12
 wait_for_chart 1 12 ""
 send_signal TERM
 wait_exit
@@ -80,9 +78,7 @@ if can_start_as_user; then
     send_keys n
     wait_for_text "The turn left could not be set aside: it stays, and this kemi keeps no turn."
     send_keys Space
-    wait_for_text "Enter new speeds, separated by spaces."
-    type_text "12"
-    send_keys Enter
+    enter_speeds 12
     wait_for_chart 1 12 ""
     send_signal TERM
     wait_exit
@@ -101,9 +97,7 @@ for loose in "$FOLDER" "$STATE_DIR"; do
     wait_for_text "Others may write in the turn's folder: kemi reads and keeps no turn there."
     not_on_screen "Go on with" || fail "a turn was offered from a folder others may write"
     send_keys Space
-    wait_for_text "Enter new speeds, separated by spaces."
-    type_text "5"
-    send_keys Enter
+    enter_speeds 5
     wait_for_chart 1 5 ""
     send_keys C-c
     assert_status 130

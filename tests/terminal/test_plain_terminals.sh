@@ -25,10 +25,7 @@ start_kemi C
 wait_for_text "░░░░░░░░░░" 10
 cursor_home() { [ "$(pane_flag cursor_x),$(pane_flag cursor_y)" = "0,0" ]; }
 cursor_home || fail "the cursor is not at the top left on the title: $(pane_flag cursor_x),$(pane_flag cursor_y)"
-wait_for_text "Enter new speeds, separated by spaces."
-type_text "5 16 32"
-send_keys Enter
-wait_for_text "IMPULSE  1"
+enter_speeds "5 16 32"
 for key in Space Space End Left; do
     send_keys "$key"
     sleep 0.2

@@ -4,15 +4,12 @@
 # get it and stops before listening; --table-link when no table is hosted;
 # and an answer on the command line loads nothing of the table's.
 source "$(dirname "$0")/lib.sh" "$@"
-export XDG_CONFIG_HOME=$T_DIR/config
 
 # A site that is enough for the host to start (the follower's page).
 SITE=$T_DIR/site
 mkdir -p "$SITE"
 echo '<!doctype html><title>follow</title>' >"$SITE/follow.html"
 export KEMI_WEB_SITE=$SITE
-
-free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
 
 # The announcement: the link with the code, the QR code, the key.
 port=$(free_port)
@@ -24,9 +21,7 @@ screen_text | grep -q "The QR code opens $link" || fail "no QR code of the link"
 screen_text | grep -qE '[▀▄█]{7}' || fail "the QR code is not drawn"
 [ "$(cat "$STATE_DIR/kemi/table-links.txt")" = "$link" ] || fail "the links are not kept beside the turn"
 send_keys Enter
-wait_for_text "Enter new speeds, separated by spaces."
-type_text "12"
-send_keys Enter
+enter_speeds 12
 wait_for_chart 1 12 "" ""
 code=${link#*/t/}
 grep -qF "\"tableCode\":\"${code%/}\",\"tablePort\":$port" "$STATE_DIR/kemi/turn.json" ||

@@ -58,9 +58,7 @@ send_keys End
 wait_for_chart 32 "3 8" "3 8" "3 8"
 send_keys Space
 wait_for_text "░░░░░░░░░░░░░░░░"
-wait_for_text "Enter new speeds, separated by spaces."
-type_text "5"
-send_keys Enter
+enter_speeds 5
 wait_for_chart 1 5 ""
 
 send_escape              # a new turn, without the title

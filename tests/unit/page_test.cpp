@@ -6,6 +6,7 @@
 
 #include "pagedisp/pagedisp.h"
 #include "screen/screen.h"
+#include "support/ending_of.h"
 #include "support/scripted_console.h"
 #include "unit/page_display_fixture.h"
 
@@ -258,14 +259,9 @@ TEST_F(PageTest, A26thLineIsAProgramError) {
         console.Key(k::Enter).Key('x').Key(' ').Key('z');
         BuildPage(c.lines);
         SCOPED_TRACE(c.what);
-        try {
-            c.add(screen, pages);
-            ADD_FAILURE() << "the program went on";
-        } catch (const screen::Stopped& stopped) {
-            const screen::Ending& end = stopped.ending;
-            EXPECT_EQ(end.status, 255);
-            EXPECT_EQ(end.errorMessage, "Page Display routines can not handle more than 25 lines");
-        }
+        const screen::Ending end = EndingOf([&] { c.add(screen, pages); }, "the program went on");
+        EXPECT_EQ(end.status, 255);
+        EXPECT_EQ(end.errorMessage, "Page Display routines can not handle more than 25 lines");
         // Written at the cursor (row 1 after the fresh start), shown while the
         // spacebar was awaited.
         const auto& shown = console.Shown();

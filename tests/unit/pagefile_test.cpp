@@ -9,6 +9,7 @@
 #include "pagedisp/pagedisp.h"
 #include "pagedisp/pagefile.h"
 #include "screen/screen.h"
+#include "support/ending_of.h"
 #include "support/program.h"
 #include "support/scratch_directory.h"
 #include "support/scripted_console.h"
@@ -34,13 +35,7 @@ protected:
     // fatal pause. Gives the stop; the screen it showed is console.Shown().
     Ending LoadExpectingStop(const std::string& bytes) {
         console.Key(' ');
-        try {
-            Load(bytes);
-        } catch (const screen::Stopped& stopped) {
-            return stopped.ending;
-        }
-        ADD_FAILURE() << "the file loaded without a fatal stop";
-        return {};
+        return EndingOf([&] { Load(bytes); }, "the file loaded without a fatal stop");
     }
 
     std::string ShownRow(int row) const { return RowText(console.Shown(), row); }

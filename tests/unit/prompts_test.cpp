@@ -6,6 +6,7 @@
 
 #include "pagedisp/pagedisp.h"
 #include "screen/screen.h"
+#include "support/ending_of.h"
 #include "support/scripted_console.h"
 #include "unit/page_display_fixture.h"
 
@@ -118,15 +119,10 @@ TEST_F(PromptTest, FatalPauseWaitsForTheSpacebarThenEndsWith255) {
     SetTextColours(screen, pages, SchemeWhite, SchemeBlue);
     screen.GotoXY(1, 4);
     console.Key(k::Enter).Key(k::Esc).Key('x').Mouse(k::LeftButton).Key(' ').Key('z');
-    try {
-        FatalPause(screen, pages, "Something broke");
-        ADD_FAILURE() << "FatalPause returned";
-    } catch (const screen::Stopped& stopped) {
-            const screen::Ending& end = stopped.ending;
-        EXPECT_EQ(end.status, 255);
-        EXPECT_EQ(end.errorMessage, "Something broke");
-        EXPECT_TRUE(end.farewell.empty());
-    }
+    const screen::Ending end = EndingOf([&] { FatalPause(screen, pages, "Something broke"); }, "FatalPause returned");
+    EXPECT_EQ(end.status, 255);
+    EXPECT_EQ(end.errorMessage, "Something broke");
+    EXPECT_TRUE(end.farewell.empty());
     EXPECT_EQ(console.Remaining(), 1u);
     const auto& asked = console.Shown();
     EXPECT_EQ(TextAt(asked, 1, 4, 15), "Something broke");

@@ -10,6 +10,7 @@
 
 #include "screen/frame_diff.h"
 #include "screen/screen.h"
+#include "support/ending_of.h"
 #include "support/program.h"
 #include "support/scripted_console.h"
 
@@ -23,18 +24,6 @@ protected:
     ScriptedConsole console;
     Screen screen{console};
 };
-
-// Runs a toolkit call expected to stop the program; gives its ending.
-template <typename F>
-Ending FatalOf(F&& call) {
-    try {
-        call();
-    } catch (const Stopped& stopped) {
-        return stopped.ending;
-    }
-    ADD_FAILURE() << "the call did not end the program";
-    return {};
-}
 
 TEST_F(ScreenTest, WindowsRestoreTheirRectangleAndTheCursorInReverseOrder) {
     screen.WriteAt(1, 1, 7, 0, std::string(80, 'a'));
@@ -64,7 +53,7 @@ TEST_F(ScreenTest, WindowsRestoreTheirRectangleAndTheCursorInReverseOrder) {
 
 TEST_F(ScreenTest, AnEleventhWindowIsAFatalErrorWithStatusOne) {
     for (int i = 0; i < MaxWindows; ++i) screen.OpenWindow(1 + i, 1, 20 + i, 5, 7, 0);
-    const Ending end = FatalOf([&] { screen.OpenWindow(1, 1, 5, 5, 7, 0); });
+    const Ending end = EndingOf([&] { screen.OpenWindow(1, 1, 5, 5, 7, 0); });
     EXPECT_EQ(end.status, 1);
     EXPECT_EQ(end.errorMessage, "Fatal Error (TextWin No. 4) -- Max_Windows exceeded.");
     // The message stands on the screen for 5000 ms before the end.
@@ -108,7 +97,7 @@ TEST_F(ScreenTest, SlotMisuseGivesItsOwnFatalMessage) {
     };
     for (const Case& c : cases) {
         screen = Screen(console);
-        const Ending end = FatalOf(c.call);
+        const Ending end = EndingOf(c.call);
         EXPECT_EQ(end.status, 1) << c.what;
         EXPECT_EQ(end.errorMessage, "Fatal Error (TextWin No. " + c.message) << c.what;
     }

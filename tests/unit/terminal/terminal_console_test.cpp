@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cwchar>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +23,7 @@
 #include "screen/contrast.h"
 #include "text/cp437.h"
 #include "screen/ending.h"
+#include "support/ending_of.h"
 #include "terminal/cells.h"
 #include "terminal/signals.h"
 #include "terminal/terminal_console.h"
@@ -72,17 +72,6 @@ VideoBuffer Filled(std::uint8_t ch, std::uint8_t attr) {
     VideoBuffer screen;
     for (screen::Cell& cell : screen.cells) cell = screen::Cell{ch, attr};
     return screen;
-}
-
-Ending EndOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const screen::Stopped& stopped) {
-        const Ending& end = stopped.ending;
-        return end;
-    }
-    ADD_FAILURE() << "the program did not end";
-    return Ending{screen::EndKind::FatalStop, -1, {}, {}, 7, 0};
 }
 
 struct KeyCase {
@@ -150,7 +139,7 @@ TEST(TerminalConsoleTest, EscAloneIsAKey) {
 TEST(TerminalConsoleTest, CtrlCEndsTheProgramWithStatus130) {
     OnPty t;
     t.pty.Type("ab\x03");
-    EXPECT_EQ(EndOf([&] { t.console->Poll(2000); }).status, 130) << "keys before Ctrl-C do not hold it up";
+    EXPECT_EQ(EndingOf([&] { t.console->Poll(2000); }).status, 130) << "keys before Ctrl-C do not hold it up";
 }
 
 TEST(TerminalConsoleTest, TimeoutsAreKeptAndKeysTypedDuringASleepWait) {
@@ -169,7 +158,7 @@ TEST(TerminalConsoleTest, TimeoutsAreKeptAndKeysTypedDuringASleepWait) {
 TEST(TerminalConsoleTest, AClosedTerminalEndsTheWaitWithStatus129) {
     OnPty t;
     t.pty.HangUp();
-    EXPECT_EQ(EndOf([&] { t.console->Poll(-1); }).status, 129);
+    EXPECT_EQ(EndingOf([&] { t.console->Poll(-1); }).status, 129);
 }
 
 // Decodes UTF-8; false on a malformed sequence.
@@ -386,12 +375,12 @@ TEST(TerminalConsoleTest, EveryEndingSignalEndsWaitsAndSleepsWith128AndItsNumber
     for (const int sig : terminal::signals::EndingSignals()) {
         OnPty t("xterm-256color", 25, 80, true);
         SignalInTheWait signal(sig);
-        EXPECT_EQ(EndOf([&] { t.console->Poll(-1); }).status, 128 + sig) << "signal " << sig;
+        EXPECT_EQ(EndingOf([&] { t.console->Poll(-1); }).status, 128 + sig) << "signal " << sig;
     }
     OnPty t("xterm-256color", 25, 80, true);
     const std::int64_t start = t.console->NowMs();
     SignalInTheWait signal(SIGTERM);
-    EXPECT_EQ(EndOf([&] { t.console->Sleep(10000); }).status, 143);
+    EXPECT_EQ(EndingOf([&] { t.console->Sleep(10000); }).status, 143);
     EXPECT_LT(t.console->NowMs() - start, 5000) << "the sleep does not run to its end";
 }
 
