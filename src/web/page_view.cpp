@@ -7,6 +7,13 @@ namespace kemi::web {
 
 namespace {
 
+// A JSON string of ASCII text; any other byte as \u00XX.
+std::string Quoted(std::string_view text) {
+    std::string out;
+    text::AppendJsonString(out, text, text::BeyondAscii::Escaped);
+    return out;
+}
+
 std::string TurnObject(const movement::Turn& turn) {
     std::string out = "{\"impulse\":" + std::to_string(turn.impulse) + ",\"speeds\":[";
     bool first = true;
@@ -22,14 +29,11 @@ std::string TurnObject(const movement::Turn& turn) {
 }  // namespace
 
 std::string PageView(const screen::View& view) {
-    std::string out = "{\"showing\":";
-    text::AppendJsonString(out, screen::ShowingName(view.showing), text::BeyondAscii::Escaped);
-    out += ",\"question\":";
+    std::string out = "{\"showing\":" + Quoted(screen::ShowingName(view.showing)) + ",\"question\":";
     if (const auto& q = view.question) {
-        out += "{\"width\":" + std::to_string(q->width) + ",\"allowed\":";
-        text::AppendJsonString(out, q->allowed, text::BeyondAscii::Escaped);
-        out += std::string(",\"upperCase\":") + (q->upperCase ? "true" : "false") + ",\"col\":" +
-               std::to_string(q->col) + ",\"row\":" + std::to_string(q->row) + "}";
+        out += "{\"width\":" + std::to_string(q->width) + ",\"allowed\":" + Quoted(q->allowed) +
+               ",\"upperCase\":" + (q->upperCase ? "true" : "false") + ",\"col\":" + std::to_string(q->col) +
+               ",\"row\":" + std::to_string(q->row) + "}";
     } else {
         out += "null";
     }
