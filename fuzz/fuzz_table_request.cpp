@@ -14,6 +14,7 @@
 
 #include "table/feed.h"
 #include "table/site_request.h"
+#include "terminal/table/server.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)kemi::table::ReadFollowerMessage(text);
 
     http::request_parser<http::empty_body> parser;
-    parser.header_limit(8192);
+    parser.header_limit(kemi::table::ServerLimits{}.headerBytes);
     parser.body_limit(0);
     parser.eager(true);
     beast::error_code error;
