@@ -4,8 +4,10 @@
 //     // "1.13x the hello world; aim at most 1.2x: met"
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace kemi::bench {
 
@@ -18,6 +20,12 @@ inline std::string Fixed(double value, int digits) {
     char text[32];
     std::snprintf(text, sizeof text, "%.*f", digits, value);
     return text;
+}
+
+// The middle of the values (the upper one of an even count).
+inline double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 }  // namespace kemi::bench

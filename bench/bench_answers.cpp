@@ -98,11 +98,6 @@ Run RunToExit(const std::filesystem::path& program, const std::vector<std::strin
     return {wall, ms(usage.ru_utime) + ms(usage.ru_stime)};
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // kemi's answer against the hello world, in pairs run in turn (which runs
 // first alternates), so that the machine's changing speed falls on both;
 // the aim, where there is one, is on the median of the ratios.
@@ -132,12 +127,12 @@ void BM_AnswerStartToExit(benchmark::State& state, std::vector<std::string> args
             cpuMs.push_back(answer.cpuMs);
         }
     }
-    const double ratio = Median(ratios);
+    const double ratio = kemi::bench::Median(ratios);
     state.counters["vs_hello_world_median"] = ratio;
-    state.counters["wall_ms_median"] = Median(kemiMs);
+    state.counters["wall_ms_median"] = kemi::bench::Median(kemiMs);
     state.counters["wall_ms_min"] = *std::min_element(kemiMs.begin(), kemiMs.end());
-    state.counters["hello_world_ms_median"] = Median(helloMs);
-    state.counters["cpu_ms_median"] = Median(cpuMs);
+    state.counters["hello_world_ms_median"] = kemi::bench::Median(helloMs);
+    state.counters["cpu_ms_median"] = kemi::bench::Median(cpuMs);
     const std::string figure = bench::Fixed(ratio, 2) + "x a hello world (median of " + std::to_string(Pairs) + " pairs)";
     state.SetLabel(aim > 0 ? bench::AgainstAim(figure, "at most " + bench::Fixed(aim, 1) + "x", ratio <= aim) : figure);
 }

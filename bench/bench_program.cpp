@@ -106,17 +106,15 @@ void BM_StartUpToFirstScreen(benchmark::State& state) {
             cpuMs.push_back(static_cast<double>(kemi.CpuNs()) / 1e6);
         }
     }
-    std::sort(wallMs.begin(), wallMs.end());
-    std::sort(cpuMs.begin(), cpuMs.end());
-    std::sort(floorMs.begin(), floorMs.end());
-    const double median = wallMs[wallMs.size() / 2];
-    state.counters["wall_ms_min"] = wallMs.front();
+    const double median = kemi::bench::Median(wallMs);
+    const double floorMedian = kemi::bench::Median(floorMs);
+    state.counters["wall_ms_min"] = *std::min_element(wallMs.begin(), wallMs.end());
     state.counters["wall_ms_median"] = median;
-    state.counters["cpu_ms_median"] = cpuMs[cpuMs.size() / 2];
-    state.counters["hello_world_ms_median"] = floorMs[floorMs.size() / 2];
+    state.counters["cpu_ms_median"] = kemi::bench::Median(cpuMs);
+    state.counters["hello_world_ms_median"] = floorMedian;
     state.SetLabel(kemi::bench::AgainstAim("median " + kemi::bench::Fixed(median, 2) + " ms of " + std::to_string(Runs) +
                                                " starts (a hello world's line " +
-                                               kemi::bench::Fixed(floorMs[floorMs.size() / 2], 2) + " ms)",
+                                               kemi::bench::Fixed(floorMedian, 2) + " ms)",
                                            "under " + kemi::bench::Fixed(AimMs, 0) + " ms", median < AimMs));
 }
 BENCHMARK(BM_StartUpToFirstScreen)->Iterations(1)->Unit(benchmark::kMillisecond);
