@@ -42,8 +42,6 @@ struct PageState {
     // Emscripten's own way of handing over a string would take the waiting
     // program for a call of its own.
     char keyValue[64] = {};
-    // The kept turn's text as the page hands it over.
-    char keptText[movement::MaxKeptTurnBytes] = {};
     // The Odds panel's last answer, which the page reads from memory after
     // kemi_odds returns.
     web::OddsPanelAnswer lastOdds;
@@ -117,24 +115,34 @@ EM_JS(int, kemi_page_chart_file, (char* name, int nameSize, char* text, int size
 // What the program says of the chart file it was handed (web/page_charts.h).
 EM_JS(void, kemi_page_charts_said, (const char* json), { Module.kemiPage.chartsSaid(UTF8ToString(json)); });
 
+// A turn kept in the page's storage (which as kemi_page_kept_turn takes it):
+// whether there is one, and the turn when it reads.
+struct PageKeptTurn {
+    bool there = false;
+    std::optional<movement::KeptTurn> kept;
+};
+
+PageKeptTurn ReadPageKeptTurn(int which) {
+    std::string text(movement::MaxKeptTurnBytes, '\0');
+    const int length = kemi_page_kept_turn(which, text.data(), static_cast<int>(text.size()));
+    if (length < 0) return {};
+    if (length > static_cast<int>(text.size())) return {true, std::nullopt};
+    text.resize(static_cast<std::size_t>(length));
+    return {true, movement::ReadKeptTurn(text)};
+}
+
 // A turn an Esc left, as the page kept it; nothing when none is, or it does
 // not read.
 std::optional<movement::Turn> LeftTurn() {
-    std::string text(movement::MaxKeptTurnBytes, '\0');
-    const int length = kemi_page_kept_turn(1, text.data(), static_cast<int>(text.size()));
-    if (length < 0 || length > static_cast<int>(text.size())) return std::nullopt;
-    text.resize(static_cast<std::size_t>(length));
-    const std::optional<movement::KeptTurn> kept = movement::ReadKeptTurn(text);
-    if (!kept || kept->turn.impulse < 1) return std::nullopt;
-    return kept->turn;
+    const PageKeptTurn left = ReadPageKeptTurn(1);
+    if (!left.kept || left.kept->turn.impulse < 1) return std::nullopt;
+    return left.kept->turn;
 }
 
 std::optional<movement::KeptTurn> KeptTurn() {
-    char* text = page.keptText;
-    const int length = kemi_page_kept_turn(0, text, sizeof page.keptText);
-    if (length < 0) return std::nullopt;
-    std::optional<movement::KeptTurn> kept;
-    if (length <= static_cast<int>(sizeof page.keptText)) kept = movement::ReadKeptTurn(std::string_view(text, length));
+    PageKeptTurn read = ReadPageKeptTurn(0);
+    if (!read.there) return std::nullopt;
+    std::optional<movement::KeptTurn>& kept = read.kept;
     if (!kept) {
         kemi_page_kept_turn_unreadable();
         return std::nullopt;
